@@ -1,0 +1,55 @@
+#ifndef NIVO_TTS_H
+#define NIVO_TTS_H
+
+#include <jni.h>
+#include <string>
+
+#include "HTSEng.h"
+#include "LispAna.h"
+
+// The synthesis facade: owns the engine wrapper, holds the process-wide
+// analyser, loads both from the data directory and wires one request's
+// pipeline (utterance, printers, input source, sound driver, scanner).
+class Nivo_tts {
+public:
+    /* Nivo_tts: an engine without a voice; the debug settings from the environment */
+    Nivo_tts();
+    /* ~Nivo_tts: destroys the engine wrapper */
+    virtual ~Nivo_tts();
+
+    /* getAna: the process-wide analyser used by the token nodes */
+    static LispAna& getAna();
+
+    /* jniinit: loads the dictionaries and the voice from dataroot (no trailing "/") */
+    void jniinit(const char* dataroot);
+    /* jnisynt: one request from Java: speaks txt, streaming chunks of maxbufflen bytes to cb */
+    void jnisynt(JNIEnv* env, jclass clazz, char* txt, jint maxbufflen, jobject cb);
+    /* synteesi: one request from standard input, writing the debug files; the argument is not used */
+    void synteesi(std::string ignored);
+    /* jnishut: does nothing */
+    void jnishut();
+
+    /* setDebugDir: the debug output directory; a missing trailing "/" is added */
+    void setDebugDir(const std::string& dir);
+    /* getDebugDir: the debug output directory, ending in "/" */
+    const std::string& getDebugDir() const { return debugDir; }
+    /* setDebugInput: the file read by the ibFail input source */
+    void setDebugInput(const std::string& path) { debugInput = path; }
+    /* getDebugInput: the file read by the ibFail input source */
+    const std::string& getDebugInput() const { return debugInput; }
+
+    /* htseng: the engine wrapper, for the native driver's own requests */
+    HTSEng& getEngine() { return htseng; }
+
+    static LispAna analyys;
+
+private:
+    Nivo_tts(const Nivo_tts&) = delete;
+    Nivo_tts& operator=(const Nivo_tts&) = delete;
+
+    HTSEng htseng;
+    std::string debugDir;
+    std::string debugInput;
+};
+
+#endif
