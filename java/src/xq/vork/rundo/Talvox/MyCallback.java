@@ -1,0 +1,21 @@
+package xq.vork.rundo.Talvox;
+
+/**
+ * Receives the synthesized audio of a request, chunk by chunk, while the
+ * native library is still synthesizing.  The library passes the same array
+ * on every call and overwrites it with the next chunk, so a subclass must use
+ * or copy the bytes before it returns.
+ */
+public class MyCallback {
+    /**
+     * Called for every chunk of signed 16-bit little-endian mono PCM.
+     *
+     * @param audio  the reused chunk array
+     * @param offset always 0
+     * @param length number of valid bytes at the start of the array
+     * @return ignored by the library
+     */
+    public int audioAvailable(byte[] audio, int offset, int length) {
+        return 0;
+    }
+}

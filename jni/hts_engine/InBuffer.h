@@ -1,0 +1,31 @@
+#ifndef INBUFFER_H
+#define INBUFFER_H
+
+// Where the scanner reads its text from, block by block, into a working
+// buffer; also carries the scanner's two error messages.  Every operation
+// has a body, so a source overrides only what it needs.
+class InBuffer {
+public:
+    /* BUFSIZE: working-buffer size in bytes of the standard-input and file sources */
+    static const int BUFSIZE = 8000;
+
+    /* ~InBuffer: nothing to release here */
+    virtual ~InBuffer();
+
+    /* openBufferReader: prepares the source; the base does nothing */
+    virtual void openBufferReader();
+    /* closeBufferReader: releases the source; the base does nothing */
+    virtual void closeBufferReader();
+    /* readBuffer: delivers at most ruum bytes at buff (a source may repoint buff at its own working buffer); returns the count, 0 = end of input and buff unchanged */
+    virtual int readBuffer(char*& buff, int ruum);
+    /* pufferFullErrorHook: reports on standard output that one token filled the working buffer */
+    virtual void pufferFullErrorHook();
+    /* parseErrorHook: reports on standard output a byte without a rule; the arguments are not used */
+    virtual void parseErrorHook(char* inbuf, char* p, char* ts);
+    /* getBuffer: the working buffer, owned by the source; the base has none (null) */
+    virtual char* getBuffer();
+    /* getBufferSize: size of the working buffer in bytes; 0 for the base */
+    virtual int getBufferSize();
+};
+
+#endif

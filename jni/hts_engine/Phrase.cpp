@@ -1,0 +1,78 @@
+#include "Phrase.h"
+
+#include <sstream>
+
+#include "CountCondition.h"
+#include "Token.h"
+
+namespace {
+std::string decimal(int n) {
+    std::ostringstream out;
+    out << n;
+    return out.str();
+}
+}
+
+Phrase::Phrase() {
+    me = 'r';
+    MToken pause;
+    pause.setPau(true);
+    addChild(new Token(pause));
+}
+
+Phrase::~Phrase() {}
+
+std::string Phrase::toString() {
+    std::string out;
+    for (TreeElm* child : TreeElms) {
+        Token* token = static_cast<Token*>(child);
+        if (token->getPrintable()) {
+            out += token->toString();
+            out += ' ';
+        }
+    }
+    return out;
+}
+
+bool Phrase::addToken(MToken& token) {
+    addChild(new Token(token));
+    return false;
+}
+
+int Phrase::igetNumberOfWords() {
+    return countChildrenFromLevel(toWord, &CountCondition::cc) + 1;
+}
+
+int Phrase::igetNumberOfSyllables() {
+    return countChildrenFromLevel(toSyllable, &CountCondition::cc) + 1;
+}
+
+std::string Phrase::igetPreviousNumberOfWords() {
+    TreeElm* p = getLevelPrevious();
+    return p == nullptr ? "x" : decimal(static_cast<Phrase*>(p)->igetNumberOfWords());
+}
+
+std::string Phrase::igetNextNumberOfWords() {
+    TreeElm* p = getLevelNext();
+    return p == nullptr ? "x" : decimal(static_cast<Phrase*>(p)->igetNumberOfWords());
+}
+
+std::string Phrase::igetPreviousNumberOfSyllables() {
+    TreeElm* p = getLevelPrevious();
+    return p == nullptr ? "x" : decimal(static_cast<Phrase*>(p)->igetNumberOfSyllables());
+}
+
+std::string Phrase::igetNextNumberOfSyllables() {
+    TreeElm* p = getLevelNext();
+    return p == nullptr ? "x" : decimal(static_cast<Phrase*>(p)->igetNumberOfSyllables());
+}
+
+int Phrase::igetNumberOfPhrasesInUtteranceBefore() {
+    return countLevelForNthPaarent(toUtterance, &CountCondition::cc);
+}
+
+int Phrase::igetNumberOfPhrasesInUtteranceAffter() {
+    return countLevelForNthPaarentFromEnd(toUtterance, &CountCondition::cc);
+}
+
+std::string Phrase::igetTOBI() { return "x"; }

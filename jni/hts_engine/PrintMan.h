@@ -1,0 +1,61 @@
+#ifndef PRINTMAN_H
+#define PRINTMAN_H
+
+#include <list>
+
+#include "Printer.h"
+
+class Utterance;
+class Phrase;
+class Token;
+class Word;
+class Syllable;
+class Phoneme;
+
+// Shows a finished sentence to every added printer: opens them, walks the
+// tree once in pre-order calling every printer at every node, closes them.
+// Holds plain pointers; owns neither the printers nor the tree.
+class PrintMan {
+public:
+    /* PrintMan: no printers */
+    PrintMan();
+    /* ~PrintMan: releases the list only */
+    virtual ~PrintMan();
+
+    /* addPrinter: appends p (not null, not owned, must outlive every PrintTree); duplicates allowed */
+    void addPrinter(Printer* p);
+    /* PrintTree: open, walk, close; nothing at all without printers */
+    void PrintTree(Utterance* u);
+    /* openFile: doOpenFile(u) on every printer in order */
+    void openFile(Utterance* u);
+    /* closeFile: doCloseFile() on every printer in order */
+    void closeFile();
+
+    /* PtUtterance..PtPhoneme: single-printer walk of the subtree, calling lastPrinter only */
+    void PtUtterance(Utterance* u);
+    void PtPhrase(Phrase* r);
+    void PtToken(Token* t);
+    void PtWord(Word* w);
+    void PtSyllable(Syllable* s);
+    void PtPhoneme(Phoneme* p);
+
+    /* PtsUtterance..PtsPhoneme: multi-printer walk of the subtree, calling every printer per node */
+    void PtsUtterance(Utterance* u);
+    void PtsPhrase(Phrase* r);
+    void PtsToken(Token* t);
+    void PtsWord(Word* w);
+    void PtsSyllable(Syllable* s);
+    void PtsPhoneme(Phoneme* p);
+
+protected:
+    bool single;
+    Printer* lastPrinter;
+    std::list<Printer*> printers;
+    std::list<Printer*>::iterator ajutine;  // spare position; the walk keeps its own
+
+private:
+    PrintMan(const PrintMan&) = delete;
+    PrintMan& operator=(const PrintMan&) = delete;
+};
+
+#endif

@@ -1,0 +1,58 @@
+#ifndef PRTDOT_H
+#define PRTDOT_H
+
+#include <fstream>
+#include <string>
+
+#include "CountCondition.h"
+#include "Printer.h"
+
+class TreeElm;
+
+// Writes each sentence as a Graphviz graph, outDir + "lab" n ".dot", and
+// renders it (iconv to UTF-8, then dot to PNG and an image map) when the
+// sentence is finished.
+class PrtDot : public Printer {
+public:
+    /* PrtDot: graph files go to outDir (ends in "/"), numbered from 1 */
+    explicit PrtDot(const std::string& outDir);
+    /* ~PrtDot: finishes and renders the last open graph */
+    ~PrtDot() override;
+
+    /* doOpenFile: finishes the previous graph, opens the next numbered file, writes the header */
+    void doOpenFile(Utterance* u) override;
+    /* doCloseFile: ends, closes, converts and renders the open graph; nothing when none is open */
+    void doCloseFile() override;
+    /* doUtterance: the root's node statement */
+    void doUtterance(Utterance* u) override;
+    /* doPhrase: node statement and edge from the utterance */
+    void doPhrase(Phrase* r) override;
+    /* doToken: node statement and edge from the phrase */
+    void doToken(Token* t) override;
+    /* doWord: node statement and edge from the token */
+    void doWord(Word* w) override;
+    /* doSyllable: node statement and edge from the word */
+    void doSyllable(Syllable* s) override;
+    /* doPhoneme: doublecircle node with its position in the word, and edge from the syllable */
+    void doPhoneme(Phoneme* p) override;
+
+protected:
+    std::ofstream ptf;
+    CountCondition cc;
+    int num = 1;
+    std::string filename;
+    std::string outDir;
+
+private:
+    PrtDot(const PrtDot&) = delete;
+    PrtDot& operator=(const PrtDot&) = delete;
+
+    /* writeNode: the node statement; extra goes between the label's closing quote and "]" */
+    void writeNode(const char* tag, TreeElm* e, const std::string& extra);
+    /* writeEdge: the edge statement from e's parent (tagged parentTag) to e */
+    void writeEdge(const char* parentTag, const char* tag, TreeElm* e);
+    /* render: converts the closed graph file to UTF-8 and draws it */
+    void render(const std::string& path);
+};
+
+#endif

@@ -1,0 +1,47 @@
+#include "Token.h"
+
+#include "LispAna.h"
+#include "Word.h"
+#include "ex_ctype.h"
+#include "nivo_tts.h"
+
+Token::Token() : printable(true) { me = 't'; }
+
+Token::Token(MToken& token) : tokenText(token.toString()), printable(true) {
+    me = 't';
+    // "," and "." only shape the sentence; they carry no sound.  ":", "!"
+    // and "?" go through the analysis like any other text.
+    if (tokenText == "," || tokenText == ".")
+        return;
+    if (token.isPau()) {
+        tokenText = "pau";
+        printable = false;
+        addChild(new Word(std::string("pau")));
+        return;
+    }
+
+    std::string lower(tokenText);
+    for (char& c : lower)
+        c = static_cast<char>(ex_ctype::iso15lower[static_cast<unsigned char>(c)]);
+
+    dequeStemDataPair words;
+    if (Nivo_tts::getAna().CWanalysisR(words, lower.data(), lower.size())) {
+        for (stemDataPair& part : words)
+            addChild(new Word(part));
+    } else {
+        // Unanalysable text is still spoken, letter by letter as written.
+        stemDataPair fallback;
+        fallback.first = lower;
+        fallback.second.pos = 'x';
+        fallback.second.type = 0;
+        addChild(new Word(fallback));
+    }
+}
+
+Token::~Token() {}
+
+std::string Token::toString() { return tokenText; }
+
+void Token::setPrintable(bool in) { printable = in; }
+
+bool Token::getPrintable() { return printable; }

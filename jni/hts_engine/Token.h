@@ -1,0 +1,39 @@
+#ifndef TOKEN_H
+#define TOKEN_H
+
+#include <string>
+
+#include "MToken.h"
+#include "TreeElm.h"
+
+// One scanned token: its text as scanned and one word per analysed part.
+class Token : public TreeElm {
+public:
+    static constexpr int toUtterance = 2;
+    static constexpr int toPhrase = 1;
+    static constexpr int toToken = 0;
+    static constexpr int toWord = 1;
+    static constexpr int toSyllable = 2;
+    static constexpr int toPhoneme = 3;
+
+    /* Token: printable, empty text, no words */
+    Token();
+    /* Token: copies the record's text and builds the words ("," and "." get none, a pause the word "pau") */
+    explicit Token(MToken& token);
+    /* ~Token: deletes its words */
+    ~Token() override;
+
+    /* toString: the text as scanned, or "pau" */
+    std::string toString() override;
+
+    /* setPrintable: whether Phrase::toString shows this token */
+    void setPrintable(bool in);
+    /* getPrintable: whether Phrase::toString shows this token; false for pauses */
+    bool getPrintable();
+
+protected:
+    std::string tokenText;
+    bool printable;
+};
+
+#endif
