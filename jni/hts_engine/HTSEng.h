@@ -39,6 +39,9 @@ private:
     FILE* wavfp = nullptr;
     FILE* rawfp = nullptr;
     FILE* tracefp = nullptr;
+
+    bool voiceLoaded = false;      // the last init loaded a voice
+    bool noVoiceReported = false;  // the missing voice was reported since the last init
 };
 
 #endif

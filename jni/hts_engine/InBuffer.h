@@ -7,7 +7,7 @@
 class InBuffer {
 public:
     /* BUFSIZE: working-buffer size in bytes of the standard-input and file sources */
-    static const int BUFSIZE = 8000;
+    static constexpr int BUFSIZE = 8000;
 
     /* ~InBuffer: nothing to release here */
     virtual ~InBuffer();

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 /* STEM_DATA_BASE_VAL: base value of the dictionary's codes; kept with the record */
 const char STEM_DATA_BASE_VAL = 97;
@@ -30,8 +31,11 @@ typedef formative_condition formCondition;
 
 typedef std::pair<std::string, stem_data> stemDataPair;
 typedef std::deque<stemDataPair> dequeStemDataPair;
-typedef std::unordered_multimap<std::string, stem_data> stemMap;
-typedef std::unordered_multimap<std::string, formative_condition> formMap;
+// Entries of one key are kept in file order and every lookup walks them from
+// the back, so the latest line comes first on every standard library (a
+// multimap leaves the place of an equal key open).
+typedef std::unordered_map<std::string, std::vector<stem_data>> stemMap;
+typedef std::unordered_map<std::string, std::vector<formative_condition>> formMap;
 
 // The morphological analyser: the stem and formative dictionaries and the
 // word and compound analysis over them.
@@ -72,6 +76,18 @@ public:
 protected:
     stemMap stems;
     formMap formatives;
+
+private:
+    /* splitR: CWanalysisR on the suffix of whole (wlen bytes) from off; failed marks suffixes already known to fail */
+    bool splitR(dequeStemDataPair& words, const char* whole, size_t wlen, size_t off, std::vector<bool>& failed);
+    /* noteStemKey: widens the stem key length bound to len */
+    void noteStemKey(size_t len) { if (len > maxStemLen) maxStemLen = len; }
+    /* noteFormKey: widens the formative key length bound to len */
+    void noteFormKey(size_t len) { if (len > maxFormLen) maxFormLen = len; }
+
+    // Longest key in each table: no lookup longer than these can succeed.
+    size_t maxStemLen = 0;
+    size_t maxFormLen = 0;
 };
 
 #endif

@@ -23,8 +23,10 @@ void PrtPhSeq::doOpenFile(Utterance* u)
 
 void PrtPhSeq::doCloseFile()
 {
+    // The file stays open for the whole run; flushing each finished line
+    // lets it be read while the run goes on.
     if (labPtf.is_open())
-        labPtf << '\n';
+        labPtf << '\n' << std::flush;
 }
 
 void PrtPhSeq::doUtterance(Utterance*) {}

@@ -9,21 +9,21 @@
 // What happens with a token is left to the subclass.
 class tokenMashine {
 public:
-    static const int nivotokens_start = 28;
-    static const int nivotokens_first_final = 28;
-    static const int nivotokens_error = -1;
-    static const int nivotokens_en_main = 28;
+    static constexpr int nivotokens_start = 28;
+    static constexpr int nivotokens_first_final = 28;
+    static constexpr int nivotokens_error = -1;
+    static constexpr int nivotokens_en_main = 28;
 
     // States by name.  2 to 26 hold a mark with 1 to 25 identifier bytes.
-    static const int sMarkM = 0;       /* "#M" */
-    static const int sMarkOpen = 1;    /* "#M#" */
-    static const int sMarkId = 2;      /* "#M#" + 1 identifier byte */
-    static const int sMarkIdFull = 26; /* "#M#" + 25 identifier bytes */
-    static const int sNumPunct = 27;   /* digits and one punctuation byte */
-    static const int sStart = nivotokens_start;
-    static const int sWord = 29;
-    static const int sHash = 30;
-    static const int sNumber = 31;
+    static constexpr int sMarkM = 0;       /* "#M" */
+    static constexpr int sMarkOpen = 1;    /* "#M#" */
+    static constexpr int sMarkId = 2;      /* "#M#" + 1 identifier byte */
+    static constexpr int sMarkIdFull = 26; /* "#M#" + 25 identifier bytes */
+    static constexpr int sNumPunct = 27;   /* digits and one punctuation byte */
+    static constexpr int sStart = nivotokens_start;
+    static constexpr int sWord = 29;
+    static constexpr int sHash = 30;
+    static constexpr int sNumber = 31;
 
     /* ByteClass: letters, digits, printable ASCII punctuation, ignored bytes */
     enum ByteClass : unsigned char { L, D, P, I };

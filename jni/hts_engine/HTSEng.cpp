@@ -1,0 +1,83 @@
+#include "HTSEng.h"
+
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "HTSEngSoundDriver.h"
+#include "HTSaudio.h"
+
+HTSEng::HTSEng() {
+    // Zeroed first, so the audio module sees no interface record yet and
+    // makes one, instead of taking garbage for an existing one.
+    std::memset(&engine, 0, sizeof engine);
+    HTS_Engine_initialize(&engine);
+}
+
+HTSEng::~HTSEng() {
+    HTS_Engine_clear(&engine);
+    // HTS_Engine_clear initialises the engine again, which leaves an
+    // interface record behind that nobody else will free.
+    HTS_Audio_release_interface(&engine.audio);
+    FILE* streams[] = {durfp, mgcfp, lf0fp, lpffp, wavfp, rawfp, tracefp};
+    for (FILE* f : streams)
+        if (f) std::fclose(f);
+}
+
+int HTSEng::init(const std::string& rootdir) {
+    const std::string path = rootdir + "/vork.htsvoice";
+    std::vector<char> voice(path.begin(), path.end());
+    voice.push_back('\0');
+    char* voices[] = {voice.data()};
+    voiceLoaded = HTS_Engine_load(&engine, voices, 1) == TRUE;
+    noVoiceReported = false;
+    if (!voiceLoaded) {
+        std::fputs("Error: HTS voices cannot be loaded.\n", stderr);
+        HTS_Engine_clear(&engine);
+    }
+    return voiceLoaded ? 1 : 0;
+}
+
+int HTSEng::setCalback(HTSEngSoundDriver* callback, size_t max_buff) {
+    HTS_AudioInterface* ai = static_cast<HTS_AudioInterface*>(engine.audio.audio_interface);
+    if (ai) {
+        ai->soundDriver = callback;
+        ai->stop = &engine.condition.stop;
+    }
+    // Two bytes per sample, so only even sizes; a size beyond any Java
+    // array is a negative jint that went through size_t; no driver, no audio.
+    if (!callback || max_buff > static_cast<size_t>(INT_MAX)) max_buff = 0;
+    max_buff &= ~static_cast<size_t>(1);
+    HTS_Engine_set_audio_buff_size(&engine, max_buff);
+    return 1;
+}
+
+int HTSEng::synt(char** lab, size_t num_lines) {
+    if (!voiceLoaded) {
+        // The engine would only fail on an empty model set; say it once, not per sentence.
+        if (!noVoiceReported) std::fputs("Error: no HTS voice loaded.\n", stderr);
+        noVoiceReported = true;
+        return 1;
+    }
+    // The engine reads every line; a missing array or line would crash it.
+    bool linesOk = lab != nullptr && num_lines > 0;
+    for (size_t i = 0; linesOk && i < num_lines; ++i) linesOk = lab[i] != nullptr;
+    if (!linesOk) {
+        std::fputs("Error: waveform cannot be synthesized.\n", stderr);
+        return 1;
+    }
+    int result = 0;
+    if (HTS_Engine_synthesize_from_strings(&engine, lab, num_lines) != TRUE) {
+        std::fputs("Error: waveform cannot be synthesized.\n", stderr);
+        result = 1;
+    }
+    if (tracefp) HTS_Engine_save_information(&engine, tracefp);
+    if (durfp) HTS_Engine_save_label(&engine, durfp);
+    if (rawfp) HTS_Engine_save_generated_speech(&engine, rawfp);
+    if (wavfp) HTS_Engine_save_riff(&engine, wavfp);
+    if (mgcfp) HTS_Engine_save_generated_parameter(&engine, 0, mgcfp);
+    if (lf0fp) HTS_Engine_save_generated_parameter(&engine, 1, lf0fp);
+    if (lpffp) HTS_Engine_save_generated_parameter(&engine, 2, lpffp);
+    HTS_Engine_refresh(&engine);
+    return result;
+}

@@ -1,0 +1,101 @@
+#include "HTSEngSoundDriver.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "AndroidLog.h"
+
+namespace {
+
+const char* const LOG_TAG = "HTS_API";
+
+void warn(const char* text) { __android_log_write(ANDROID_LOG_WARN, LOG_TAG, text); }
+
+// A JNI call that failed leaves an exception pending, and no further JNI call
+// but a few is allowed until it is cleared.
+bool failed(JNIEnv* env) {
+    if (!env->ExceptionCheck()) return false;
+    env->ExceptionClear();
+    return true;
+}
+
+}  // namespace
+
+HTSEngSoundDriver::~HTSEngSoundDriver() = default;
+
+jint HTSEngSoundDriver::usableChunkSize(jint requested) {
+    // Two bytes per sample: an odd size would let the second byte of the
+    // last sample fall past the end of the buffer and of the Java array.
+    return requested > 0 ? (requested & ~1) : 0;
+}
+
+void HTSEngSoundDriver::unbind() {
+    cls = nullptr;
+    mid = nullptr;
+    synthesisCallback = nullptr;
+    maxbufflen = 0;
+    jBuff = nullptr;
+}
+
+void HTSEngSoundDriver::setJniCallback(JNIEnv* env, jint maxbufferlen, jobject cb) {
+    envc = env;
+    unbind();
+    const jint size = usableChunkSize(maxbufferlen);
+    char line[96];
+    if (size == 0) {
+        std::snprintf(line, sizeof line, "audio chunk size %d holds no sample: no audio for this request",
+                      static_cast<int>(maxbufferlen));
+        warn(line);
+        return;
+    }
+    if (!env || !cb) {
+        warn("no audio callback object: no audio for this request");
+        return;
+    }
+    jclass c = env->FindClass("xq/vork/rundo/Talvox/MyCallback");
+    if (failed(env) || !c) {
+        warn("class xq/vork/rundo/Talvox/MyCallback not found: no audio for this request");
+        return;
+    }
+    jmethodID m = env->GetMethodID(c, "audioAvailable", "([BII)I");
+    if (failed(env) || !m) {
+        warn("method audioAvailable([BII)I not found: no audio for this request");
+        return;
+    }
+    // Calling a method ID on an object of another class is undefined.
+    if (!env->IsInstanceOf(cb, c)) {
+        warn("the audio callback is not a MyCallback: no audio for this request");
+        return;
+    }
+    jbyteArray b = env->NewByteArray(size);
+    if (failed(env) || !b) {
+        std::snprintf(line, sizeof line, "audio chunk array of %d bytes not created: no audio for this request",
+                      static_cast<int>(size));
+        warn(line);
+        return;
+    }
+    cls = c;
+    mid = m;
+    synthesisCallback = cb;
+    maxbufflen = size;
+    jBuff = b;
+}
+
+int HTSEngSoundDriver::write(char* buff, size_t /*offset*/, size_t buff_size) {
+    // Unbound: nobody listens, so the engine may stop the sentence early.
+    if (!jBuff || !buff) return 0;
+    // The module's chunk never exceeds the array when both got the same size;
+    // anything larger still goes out in array-sized pieces.
+    for (size_t done = 0; done < buff_size;) {
+        const jsize n = static_cast<jsize>(std::min(buff_size - done, static_cast<size_t>(maxbufflen)));
+        envc->SetByteArrayRegion(jBuff, 0, n, reinterpret_cast<const jbyte*>(buff + done));
+        envc->CallIntMethod(synthesisCallback, mid, jBuff, 0, n);
+        if (failed(envc)) {
+            warn("the audio callback threw: no more audio for this request");
+            unbind();
+            return 0;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return 1;
+}

@@ -1,0 +1,418 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MToken.h"
+#include "PrintMan.h"
+#include "PrtDot.h"
+#include "PrtMonoLab.h"
+#include "PrtPhSeq.h"
+#include "PrtStdout.h"
+#include "Utterance.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Feeds the tokens to the utterance the way the scanner does; true when the
+// last one ended the sentence.
+bool addTokens(Utterance& u, const std::vector<std::string>& tokens, std::string id = "")
+{
+    MToken rec;
+    rec.setUttID(id.data(), id.data() + id.size());
+    bool end = false;
+    for (std::string text : tokens) {
+        rec.setToken(text.data(), text.data() + text.size());
+        end = u.addToken(rec);
+    }
+    return end;
+}
+
+void printSentence(PrintMan& man, const std::vector<std::string>& tokens, const std::string& id = "")
+{
+    Utterance u;
+    ASSERT_TRUE(addTokens(u, tokens, id));
+    man.PrintTree(&u);
+}
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream os;
+    os << in.rdbuf();
+    return os.str();
+}
+
+fs::path freshDir(const std::string& name)
+{
+    fs::path d = fs::path(ETTS_TEST_TMP) / "debugprinters" / name;
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+std::string dirOf(const fs::path& d)
+{
+    return d.string() + "/";
+}
+
+// ---- mono labels and phoneme sequences -------------------------------------
+
+class SeqTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = freshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        mono.setOutPath(dirOf(dir));
+        seq.setOutPath((dir / "000.txt").string());
+        man.addPrinter(&mono);
+        man.addPrinter(&seq);
+    }
+
+    fs::path dir;
+    PrtMonoLab mono;
+    PrtPhSeq seq;
+    PrintMan man;
+};
+
+TEST_F(SeqTest, GoldenSentences)
+{
+    struct Case {
+        std::vector<std::string> tokens;
+        const char* id;
+        const char* mono;
+        const char* seq;
+    };
+    const Case cases[] = {
+        // only the opening and the closing pause
+        {{"."}, "dot", "pau\npau\n", "dot SIL SIL"},
+        // two words in one phrase: a short silence between them
+        {{"tere", "kala", "."}, "two", "pau\nt\ne\nr\ne\nk\na\nl\na\npau\n", "two SIL t e r e ssil k a l a SIL"},
+        // the pause opening phrase 2 leaves no trace in the sequence, and the
+        // word after it gets no short silence; "!" has no phonemes
+        {{"Tere", ",", "maailm", "!"},
+         "tm",
+         "pau\nt\ne\nr\ne\npau\nm\na\na\ni\nl\nm\npau\n",
+         "tm SIL t e r e m a a i l m SIL"},
+        // Latin-9 letters become their phone names
+        {{"\xF5un", "\xA8" "eff", "."}, "qs", "pau\nq\nu\nn\nsh\ne\nf\nf\npau\n", "qs SIL q u n ssil sh e f f SIL"},
+    };
+    std::string expectedSeq;
+    for (const Case& c : cases) {
+        printSentence(man, c.tokens, c.id);
+        EXPECT_EQ(readFile(dir / (std::string(c.id) + ".m.lab")), c.mono) << c.id;
+        expectedSeq += std::string(c.seq) + "\n";
+    }
+    // one sequence file for the whole run, one line per sentence
+    EXPECT_EQ(readFile(dir / "000.txt"), expectedSeq);
+}
+
+TEST_F(SeqTest, EmptyIdGivesDotMDotLabAndALineStartingWithTheFirstItem)
+{
+    printSentence(man, {"kala", "."});
+    EXPECT_EQ(readFile(dir / ".m.lab"), "pau\nk\na\nl\na\npau\n");
+    EXPECT_EQ(readFile(dir / "000.txt"), " SIL k a l a SIL\n");
+}
+
+TEST_F(SeqTest, SameIdOverwritesMonoFileButNotSequenceLines)
+{
+    printSentence(man, {"kala", "."}, "s");
+    printSentence(man, {"ema", "."}, "s");
+    printSentence(man, {"."}, "t");
+    EXPECT_EQ(readFile(dir / "s.m.lab"), "pau\ne\nm\na\npau\n");
+    EXPECT_EQ(readFile(dir / "000.txt"), "s SIL k a l a SIL\ns SIL e m a SIL\nt SIL SIL\n");
+}
+
+TEST_F(SeqTest, UnsafeIdsGetNoMonoFile)
+{
+    fs::create_directories(dir / "a");
+    const std::string ids[] = {"../x", "a/b", std::string("000.txt\0x", 9), "/tmp"};
+    for (const std::string& id : ids)
+        printSentence(man, {"kala", "."}, id);
+    std::vector<std::string> found;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        found.push_back(fs::relative(e.path(), dir).string());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"000.txt", "a"}));
+    // the id cut at its NUL byte would have named the sequence file
+    EXPECT_EQ(readFile(dir / "000.txt"), std::string("../x SIL k a l a SIL\n"
+                                                     "a/b SIL k a l a SIL\n"
+                                                     "000.txt\0x SIL k a l a SIL\n"
+                                                     "/tmp SIL k a l a SIL\n",
+                                                     88));
+    EXPECT_FALSE(fs::exists(dir.parent_path() / "x.m.lab"));
+
+    // ".." has no "/": "...m.lab" stays in the directory.
+    printSentence(man, {"kala", "."}, "..");
+    EXPECT_TRUE(fs::exists(dir / "...m.lab"));
+}
+
+TEST(PrtPhSeq, RetriesTheOpenAtTheNextSentence)
+{
+    const fs::path dir = freshDir("retry") / "later";
+    PrtPhSeq seq;
+    seq.setOutPath((dir / "000.txt").string());
+    PrintMan man;
+    man.addPrinter(&seq);
+    printSentence(man, {"kala", "."}, "one");
+    fs::create_directories(dir);
+    printSentence(man, {"ema", "."}, "two");
+    EXPECT_EQ(readFile(dir / "000.txt"), "two SIL e m a SIL\n");
+}
+
+TEST(PrtPhSeq, PrintToFileOffEndsTheLineAndStopsItems)
+{
+    const fs::path dir = freshDir("off");
+    PrtPhSeq seq;
+    seq.setOutPath((dir / "000.txt").string());
+    PrintMan man;
+    man.addPrinter(&seq);
+    printSentence(man, {"kala", "."}, "a");
+    seq.setPrintToFile(false);
+    printSentence(man, {"ema", "."}, "b");
+    // the file stays open: the id and the line feed still reach it, the items do not
+    EXPECT_EQ(readFile(dir / "000.txt"), "a SIL k a l a SIL\n\nb\n");
+}
+
+TEST(PrtMonoLab, PrintToFileOffWritesNothingMore)
+{
+    const fs::path dir = freshDir("monooff");
+    PrtMonoLab mono;
+    mono.setOutPath(dirOf(dir));
+    mono.setPrintToFile(false);
+    PrintMan man;
+    man.addPrinter(&mono);
+    printSentence(man, {"kala", "."}, "a");
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+// ---- graph files -------------------------------------------------------------
+
+std::string id(const char* tag, const void* p)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "\"%s%p\"", tag, p);
+    return buf;
+}
+
+std::string node(const char* tag, TreeElm* e, const std::string& label)
+{
+    return id(tag, e) + " [ label = \"" + label + "\" ];\n";
+}
+
+std::string phoneme(TreeElm* e, const std::string& label, int before, int after)
+{
+    return id("PHN", e) + " [ label = \"" + label + "\" shape=doublecircle tooltip=\"" + std::to_string(before) + " " +
+           std::to_string(after) + "\" ];\n";
+}
+
+std::string edge(const char* ptag, const char* tag, TreeElm* e)
+{
+    return id(ptag, e->getParent()) + " -> " + id(tag, e) + " [ ];\n";
+}
+
+std::string header(const char* sona)
+{
+    return std::string("digraph token {\n"
+                       "node [ shape = box ];\n"
+                       "lvl1 [ label = \"Lausung\" ];\n"
+                       "lvl2 [ label = \"Fraas\" ];\n"
+                       "lvl3 [ label = \"Token\" ];\n"
+                       "lvl4 [ label = \"") +
+           sona +
+           "\" ];\n"
+           "lvl5 [ label = \"Silp\" ];\n"
+           "lvl6 [ label = \"Foneem\" ];\n"
+           "lvl1 -> lvl2 -> lvl3 -> lvl4 -> lvl5 -> lvl6;\n";
+}
+
+// The graph of "Ema ." written out by hand from the tree's own nodes.
+std::string expectedEmaGraph(Utterance& u, const char* sona)
+{
+    TreeElm* r = u.getFirstChild();
+    TreeElm* t1 = r->getFirstChild();
+    TreeElm* w1 = t1->getFirstChild();
+    TreeElm* s1 = w1->getFirstChild();
+    TreeElm* p1 = s1->getFirstChild();
+    TreeElm* t2 = t1->getNext();
+    TreeElm* w2 = t2->getFirstChild();
+    TreeElm* s2 = w2->getFirstChild();
+    TreeElm* p2 = s2->getFirstChild();
+    TreeElm* s3 = s2->getNext();
+    TreeElm* p3 = s3->getFirstChild();
+    TreeElm* p4 = p3->getNext();
+    TreeElm* t3 = t2->getNext();
+    TreeElm* t4 = t3->getNext();
+    TreeElm* w4 = t4->getFirstChild();
+    TreeElm* s4 = w4->getFirstChild();
+    TreeElm* p5 = s4->getFirstChild();
+    return header(sona) + node("UTT", &u, "Ema .  ") + node("PHR", r, "Ema . ") + edge("UTT", "PHR", r) +
+           node("TOK", t1, "pau") + edge("PHR", "TOK", t1) + node("WRD", w1, "pau") + edge("TOK", "WRD", w1) +
+           node("SLP", s1, "pau") + edge("WRD", "SLP", s1) + phoneme(p1, "pau", 0, 0) + edge("SLP", "PHN", p1) +
+           node("TOK", t2, "Ema") + edge("PHR", "TOK", t2) + node("WRD", w2, "ema") + edge("TOK", "WRD", w2) +
+           node("SLP", s2, "e") + edge("WRD", "SLP", s2) + phoneme(p2, "e", 0, 2) + edge("SLP", "PHN", p2) +
+           node("SLP", s3, "ma") + edge("WRD", "SLP", s3) + phoneme(p3, "m", 1, 1) + edge("SLP", "PHN", p3) +
+           phoneme(p4, "a", 2, 0) + edge("SLP", "PHN", p4) +
+           // "." has no words: a node and its edge, no children
+           node("TOK", t3, ".") + edge("PHR", "TOK", t3) + node("TOK", t4, "pau") + edge("PHR", "TOK", t4) +
+           node("WRD", w4, "pau") + edge("TOK", "WRD", w4) + node("SLP", s4, "pau") + edge("WRD", "SLP", s4) +
+           phoneme(p5, "pau", 0, 0) + edge("SLP", "PHN", p5) + "}\n";
+}
+
+// Runs with an empty PATH, so that neither iconv nor dot can be found.
+class NoProgramsOnPath {
+public:
+    explicit NoProgramsOnPath(const fs::path& empty)
+    {
+        const char* p = std::getenv("PATH");
+        saved = p != nullptr ? p : "";
+        setenv("PATH", empty.c_str(), 1);
+    }
+    ~NoProgramsOnPath() { setenv("PATH", saved.c_str(), 1); }
+
+private:
+    std::string saved;
+};
+
+TEST(PrtDot, GraphTextIsConvertedToUtf8AndRendered)
+{
+    const fs::path dir = freshDir("dot");
+    Utterance u;
+    ASSERT_TRUE(addTokens(u, {"Ema", "."}, "whatever"));
+    {
+        PrtDot dot(dirOf(dir));
+        PrintMan man;
+        man.addPrinter(&dot);
+        man.PrintTree(&u);
+        // rendered at the close step of the same sentence
+        EXPECT_TRUE(fs::exists(dir / "lab1.dot.png"));
+    }
+    EXPECT_EQ(readFile(dir / "lab1.dot"), expectedEmaGraph(u, "S\xC3\xB5na"));
+    const std::string png = readFile(dir / "lab1.dot.png");
+    EXPECT_EQ(png.substr(0, 4), "\x89PNG");
+    const std::string map = readFile(dir / "lab1.dot.cmapx");
+    EXPECT_NE(map.find("<map"), std::string::npos);
+    // the phoneme tooltips reach the image map
+    EXPECT_NE(map.find("title=\"2 0\""), std::string::npos) << map;
+}
+
+TEST(PrtDot, MissingProgramsAreReportedOnceEachAndTheFileStaysLatin9)
+{
+    const fs::path dir = freshDir("noprog");
+    fs::create_directories(dir / "emptybin");
+    Utterance u;
+    ASSERT_TRUE(addTokens(u, {"Ema", "."}));
+    std::string err;
+    {
+        NoProgramsOnPath guard(dir / "emptybin");
+        PrtDot dot(dirOf(dir));
+        PrintMan man;
+        man.addPrinter(&dot);
+        ::testing::internal::CaptureStderr();
+        man.PrintTree(&u);
+        err = ::testing::internal::GetCapturedStderr();
+    }
+    EXPECT_EQ(err, "PrtDot: cannot run iconv\nPrtDot: cannot run dot\n");
+    EXPECT_EQ(readFile(dir / "lab1.dot"), expectedEmaGraph(u, "S\xF5na"));
+    EXPECT_FALSE(fs::exists(dir / "lab1.dot.png"));
+}
+
+TEST(PrtDot, FilesAreNumberedPerPrinterWhateverTheIds)
+{
+    const fs::path a = freshDir("numa");
+    const fs::path b = freshDir("numb");
+    PrtDot first(dirOf(a));
+    PrtDot second(dirOf(b));
+    PrintMan man;
+    man.addPrinter(&first);
+    printSentence(man, {"kala", "."}, "x");
+    printSentence(man, {"ema", "."}, "x");
+    PrintMan other;
+    other.addPrinter(&second);
+    printSentence(other, {"ema", "."}, "y");
+
+    EXPECT_NE(readFile(a / "lab1.dot").find("[ label = \"kala\" ];"), std::string::npos);
+    EXPECT_NE(readFile(a / "lab2.dot").find("[ label = \"ema\" ];"), std::string::npos);
+    EXPECT_FALSE(fs::exists(a / "lab3.dot"));
+    EXPECT_TRUE(fs::exists(a / "lab2.dot.png"));
+    EXPECT_TRUE(fs::exists(b / "lab1.dot"));
+    EXPECT_FALSE(fs::exists(b / "lab2.dot"));
+}
+
+TEST(PrtDot, QuotesAndBackslashesAreEscaped)
+{
+    const fs::path dir = freshDir("escape");
+    {
+        PrtDot dot(dirOf(dir));
+        PrintMan man;
+        man.addPrinter(&dot);
+        printSentence(man, {"\"", "a\"b\\c", "."});
+    }
+    const std::string text = readFile(dir / "lab1.dot");
+    EXPECT_NE(text.find("[ label = \"\\\"\" ];"), std::string::npos) << text;     // token "
+    EXPECT_NE(text.find("[ label = \"a\\\"b\\\\c\" ];"), std::string::npos) << text; // token a"b\c
+    // dot accepted the graph
+    EXPECT_EQ(readFile(dir / "lab1.dot.png").substr(0, 4), "\x89PNG");
+}
+
+TEST(PrtDot, UnopenableFileRunsNothing)
+{
+    const fs::path dir = freshDir("unopen") / "missing";
+    ::testing::internal::CaptureStderr();
+    {
+        PrtDot dot(dirOf(dir));
+        PrintMan man;
+        man.addPrinter(&dot);
+        printSentence(man, {"kala", "."});
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(fs::exists(dir));
+}
+
+// ---- console outline ---------------------------------------------------------
+
+TEST(PrtStdout, OutlineOfASmallSentence)
+{
+    Utterance u;
+    ASSERT_TRUE(addTokens(u, {"Ema", "."}));
+    ::testing::internal::CaptureStdout();
+    {
+        PrtStdout out;
+        PrintMan man;
+        man.addPrinter(&out);
+        man.PrintTree(&u);
+    }
+    const std::string expected = "Uus Lause: \n"
+                                 "Lause: Ema .  \n"
+                                 "    Fraas: Ema .  0 0 .2. \n"
+                                 "        Token: pau .0. \n"
+                                 "        S\xF5na: pau 0 2\n"
+                                 "            Silp: pau S\xF5nas:(0 0) Fraasis:[0 3]\n"
+                                 "                pau 0 0\n"
+                                 "        Token: Ema .0. \n"
+                                 "        S\xF5na: ema 1 1\n"
+                                 "            Silp: e S\xF5nas:(0 1) Fraasis:[1 2]\n"
+                                 "                e 0 2\n"
+                                 "            Silp: ma S\xF5nas:(1 0) Fraasis:[2 1]\n"
+                                 "                m 1 1\n"
+                                 "                a 2 0\n"
+                                 "        Token: . .0. \n"
+                                 "        Token: pau .0. \n"
+                                 "        S\xF5na: pau 2 0\n"
+                                 "            Silp: pau S\xF5nas:(0 0) Fraasis:[3 0]\n"
+                                 "                pau 0 0\n"
+                                 "\n"
+                                 // the destructor closes once more
+                                 "\n";
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), expected);
+}
+
+} // namespace

@@ -1,0 +1,252 @@
+// The scanner's token record and the assembly of tokens into phrases,
+// tokens and words.  Nothing is loaded into the analyser, so every word
+// is the unanalysed lower-cased token text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MToken.h"
+#include "Phrase.h"
+#include "Token.h"
+#include "Utterance.h"
+#include "Word.h"
+
+namespace {
+
+// A record pointing at its own copy of the text, as the scanner's record
+// points into the scanner's buffer.
+class Scanned {
+public:
+    explicit Scanned(const std::string& text, const std::string& id = "", int sentence = 0)
+        : buf(text), idBuf(id) {
+        rec.setToken(&buf[0], &buf[0] + buf.size());
+        rec.setUttID(&idBuf[0], &idBuf[0] + idBuf.size());
+        for (int i = 0; i < sentence; ++i)
+            rec.countersNextUtt();
+    }
+    MToken& operator*() { return rec; }
+
+private:
+    std::string buf;
+    std::string idBuf;
+    MToken rec;
+};
+
+// "[pau] Tere , | [pau] kallis ! [pau]": tokens of every phrase, pauses in
+// brackets, phrases separated by "|".
+std::string tokens(Utterance& u) {
+    std::string out;
+    for (TreeElm* r = u.getFirstChild(); r != nullptr; r = r->getNext()) {
+        if (!out.empty())
+            out += " | ";
+        std::string phrase;
+        for (TreeElm* t = r->getFirstChild(); t != nullptr; t = t->getNext()) {
+            if (!phrase.empty())
+                phrase += ' ';
+            Token* tok = static_cast<Token*>(t);
+            phrase += tok->getPrintable() ? tok->toString() : "[" + tok->toString() + "]";
+        }
+        out += phrase;
+    }
+    return out;
+}
+
+// Words of every token, "-" for a token without words: "pau tere - ...".
+std::string words(Utterance& u) {
+    std::string out;
+    for (TreeElm* r = u.getFirstChild(); r != nullptr; r = r->getNext())
+        for (TreeElm* t = r->getFirstChild(); t != nullptr; t = t->getNext()) {
+            if (!out.empty())
+                out += ' ';
+            if (t->getFirstChild() == nullptr)
+                out += '-';
+            for (TreeElm* w = t->getFirstChild(); w != nullptr; w = w->getNext())
+                out += (w == t->getFirstChild() ? "" : "+") + w->toString();
+        }
+    return out;
+}
+
+struct Sentence {
+    std::vector<const char*> input;
+    std::vector<bool> ends;
+    const char* tokens;
+    const char* words;
+};
+
+}  // namespace
+
+TEST(MTokenRecord, FreshRecord) {
+    MToken t;
+    EXPECT_EQ("", t.toString());
+    EXPECT_EQ("", t.getUttID());
+    EXPECT_EQ(0, t.getUttNum());
+    EXPECT_FALSE(t.isPau());
+    EXPECT_FALSE(t.isLast());
+    EXPECT_EQ(0, t.tokenNumber);
+    EXPECT_EQ(0, t.tokenInUtterance);
+}
+
+TEST(MTokenRecord, CountersAcrossSentences) {
+    MToken t;
+    t.countersFoundToken();
+    t.countersFoundToken();
+    t.countersNextUtt();  // the second token ended a sentence
+    t.countersFoundToken();
+    EXPECT_EQ(3, t.tokenNumber);
+    EXPECT_EQ(1, t.tokenInUtterance);
+    EXPECT_EQ(1, t.getUttNum());
+    t.countersInit();
+    EXPECT_EQ(0, t.tokenNumber);
+    EXPECT_EQ(0, t.tokenInUtterance);
+    EXPECT_EQ(0, t.getUttNum());
+}
+
+TEST(MTokenRecord, TextAndIdentifier) {
+    char buf[] = {'a', '\0', '\xF5', 'b', '#'};
+    MToken t;
+    t.setToken(buf, buf + 4);
+    EXPECT_EQ(std::string("a\0\xF5" "b", 4), t.toString());
+    t.setToken(buf + 2, buf + 2);
+    EXPECT_EQ("", t.toString());
+
+    t.setUttID(buf + 2, buf + 4);
+    buf[2] = 'z';  // the identifier is a copy
+    EXPECT_EQ("\xF5" "b", t.getUttID());
+    t.countersNextUtt();
+    EXPECT_EQ("\xF5" "b", t.getUttID());
+    t.setUttID(buf, buf);
+    EXPECT_EQ("", t.getUttID());
+
+    t.setPau(true);
+    t.setLast(true);
+    EXPECT_TRUE(t.isPau());
+    EXPECT_TRUE(t.isLast());
+    t.reset();
+    EXPECT_FALSE(t.isPau());
+    EXPECT_FALSE(t.isLast());
+    EXPECT_EQ("", t.toString());
+}
+
+TEST(UtteranceAssembly, Sentences) {
+    const Sentence cases[] = {
+        {{"Tere", "."}, {false, true}, "[pau] Tere . [pau]", "pau tere - pau"},
+        {{"Tere", ",", "kallis", "!"}, {false, false, false, true},
+         "[pau] Tere , | [pau] kallis ! [pau]", "pau tere - pau kallis ! pau"},
+        {{"Vaata", ":", "kass", "?"}, {false, false, false, true},
+         "[pau] Vaata : | [pau] kass ? [pau]", "pau vaata : pau kass ? pau"},
+        {{",", "tere"}, {false, false}, "[pau] , | [pau] tere", "pau - pau tere"},
+        {{"."}, {true}, "[pau] . [pau]", "pau - pau"},
+        {{"TERE", "\xD5UN", "12", ";", "."}, {false, false, false, false, true},
+         "[pau] TERE \xD5UN 12 ; . [pau]", "pau tere \xF5un 12 ; - pau"},
+        // Only exact whole texts count as marks.
+        {{"..", ",,", "!?"}, {false, false, false}, "[pau] .. ,, !?", "pau .. ,, !?"},
+    };
+    for (const Sentence& c : cases) {
+        Utterance u;
+        for (size_t i = 0; i < c.input.size(); ++i) {
+            Scanned t(c.input[i]);
+            EXPECT_EQ(c.ends[i], u.addToken(*t)) << c.input[i];
+        }
+        EXPECT_EQ(c.tokens, tokens(u));
+        EXPECT_EQ(c.words, words(u));
+    }
+}
+
+TEST(UtteranceAssembly, WordsOfNonLettersHaveNoSyllables) {
+    Utterance u;
+    Scanned tere("Tere"), bang("!");
+    u.addToken(*tere);
+    u.addToken(*bang);
+    TreeElm* phrase = u.getFirstChild();
+    TreeElm* teretok = phrase->getFirstChild()->getNext();
+    TreeElm* bangtok = teretok->getNext();
+    EXPECT_EQ("te", teretok->getFirstChild()->getFirstChild()->toString());
+    ASSERT_NE(nullptr, bangtok->getFirstChild());
+    EXPECT_EQ("!", bangtok->getFirstChild()->toString());
+    EXPECT_EQ(nullptr, bangtok->getFirstChild()->getFirstChild());
+}
+
+TEST(UtteranceAssembly, PauseFlaggedRecord) {
+    Scanned tere("Tere"), comma(",");
+    (*tere).setPau(true);
+    Token t(*tere);
+    EXPECT_EQ("pau", t.toString());
+    EXPECT_FALSE(t.getPrintable());
+    ASSERT_NE(nullptr, t.getFirstChild());
+    EXPECT_EQ(t.getFirstChild(), t.getLastChild());
+    EXPECT_EQ("pau", t.getFirstChild()->toString());
+
+    // The "," and "." checks come first.
+    (*comma).setPau(true);
+    Token c(*comma);
+    EXPECT_EQ(",", c.toString());
+    EXPECT_TRUE(c.getPrintable());
+    EXPECT_EQ(nullptr, c.getFirstChild());
+
+    Token plain;
+    EXPECT_EQ("", plain.toString());
+    EXPECT_TRUE(plain.getPrintable());
+    plain.setPrintable(false);
+    EXPECT_FALSE(plain.getPrintable());
+}
+
+TEST(UtteranceAssembly, Texts) {
+    Utterance u;
+    Scanned tere("Tere"), comma(",");
+    u.addToken(*tere);
+    u.addToken(*comma);
+    EXPECT_EQ("Tere , ", u.getFirstChild()->toString());
+    EXPECT_EQ("", u.getLastChild()->toString());
+    EXPECT_EQ("Tere ,   ", u.toString());  // the new phrase shows nothing but its space
+
+    Utterance single;
+    Scanned tere2("Tere"), comma2(",");
+    Phrase* r = new Phrase();
+    single.addChild(r);
+    r->addToken(*tere2);
+    r->addToken(*comma2);
+    EXPECT_EQ("Tere ,  ", single.toString());
+    Phrase fresh;
+    EXPECT_EQ("", fresh.toString());
+    EXPECT_EQ("", Utterance().toString());
+}
+
+TEST(UtteranceAssembly, IdentifierAndNumberFromFirstTokenOnly) {
+    Utterance u;
+    EXPECT_EQ("", u.igetUttID());
+    Scanned first("Tere", "id1", 2), second("kallis", "id2", 3), dot(".", "id3", 4);
+    u.addToken(*first);
+    u.addToken(*second);
+    EXPECT_TRUE(u.addToken(*dot));
+    EXPECT_EQ("id1", u.igetUttID());
+    EXPECT_EQ(2, u.igetUttNum());
+
+    // Emptied for the next sentence, the utterance takes them afresh.
+    u.deleteAllChildren();
+    EXPECT_EQ(nullptr, u.getFirstChild());
+    EXPECT_EQ("id1", u.igetUttID());
+    u.addToken(*second);
+    EXPECT_EQ("id2", u.igetUttID());
+    EXPECT_EQ(3, u.igetUttNum());
+    EXPECT_EQ("[pau] kallis", tokens(u));
+}
+
+TEST(UtteranceAssembly, EndSentenceWithoutEndMark) {
+    Utterance u;
+    EXPECT_FALSE(u.endSentence());
+    EXPECT_EQ(nullptr, u.getFirstChild());
+
+    Scanned tere("Tere"), comma(",");
+    u.addToken(*tere);
+    EXPECT_TRUE(u.endSentence());
+    EXPECT_EQ("[pau] Tere [pau]", tokens(u));
+    EXPECT_EQ(4, u.igetNumberOfSyllables());  // pau te re pau
+
+    // A sentence ending in "," closes in its empty last phrase.
+    Utterance v;
+    v.addToken(*tere);
+    v.addToken(*comma);
+    EXPECT_TRUE(v.endSentence());
+    EXPECT_EQ("[pau] Tere , | [pau] [pau]", tokens(v));
+}

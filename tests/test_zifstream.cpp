@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "zifstream.h"
+
+namespace {
+
+const size_t WINDOW = 32768;
+
+std::string tmpDir()
+{
+    std::string dir = std::string(ETTS_TEST_TMP) + "/zifstream";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A gzip member with only the 10-byte fixed header (no name, no time), as
+// the dictionaries are written.  With emptyFinalBlock the data is flushed
+// first, so the member ends in a final block holding nothing.
+std::string gzipBytes(const std::string& data, int level, bool emptyFinalBlock)
+{
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, level, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out;
+    std::vector<unsigned char> chunk(16384);
+    auto pump = [&](int flush) {
+        int ret;
+        do {
+            z.next_out = chunk.data();
+            z.avail_out = static_cast<uInt>(chunk.size());
+            ret = deflate(&z, flush);
+            out.append(reinterpret_cast<char*>(chunk.data()), chunk.size() - z.avail_out);
+        } while (z.avail_out == 0 || (flush == Z_FINISH && ret != Z_STREAM_END));
+    };
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    if (emptyFinalBlock)
+        pump(Z_SYNC_FLUSH);
+    pump(Z_FINISH);
+    deflateEnd(&z);
+    return out;
+}
+
+std::string textOfSize(size_t size)
+{
+    std::mt19937 rng(7);
+    const char* words[] = {"kala", "maja", "t\xf5ke", "s\xfc\xfc" "di", "\xe4ra", "\xa8okk", "\xb8\xfcrii", "vana"};
+    std::string text;
+    while (text.size() < size) {
+        text += words[rng() % 8];
+        text += (rng() % 5 == 0) ? '\n' : '\t';
+    }
+    text.resize(size);
+    return text;
+}
+
+// Random bytes, hardly compressible, with 0xFF planted at the start of every window.
+std::string bytesOfSize(size_t size)
+{
+    std::mt19937 rng(11);
+    std::string bytes(size, 0);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(rng() & 0xFF);
+    for (size_t i = 0; i < size; i += WINDOW)
+        bytes[i] = '\xff';
+    return bytes;
+}
+
+std::string readAll(const std::string& path)
+{
+    zifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string readByGet(const std::string& path)
+{
+    zifstream in(path);
+    std::string got;
+    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get())
+        got += static_cast<char>(c);
+    EXPECT_EQ(in.get(), std::char_traits<char>::eof());
+    return got;
+}
+
+std::vector<std::string> readLines(const std::string& path)
+{
+    zifstream in(path);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+struct RoundTrip {
+    const char* name;
+    size_t size;
+    bool binary;
+    int level;
+    bool emptyFinalBlock;
+    bool compressedOverWindow;  // the compressed file itself exceeds 32 KiB
+};
+
+const RoundTrip roundTrips[] = {
+    {"short_text", 100, false, 9, false, false},
+    {"one_window", WINDOW, false, 9, false, false},
+    {"two_windows_empty_final", 2 * WINDOW, false, 6, true, false},
+    {"three_windows", 3 * WINDOW, false, 9, false, false},
+    {"long_text_fast", 200001, false, 1, false, true},
+    {"stored_one_window", WINDOW, true, 0, false, true},
+    {"stored_three_windows_empty_final", 3 * WINDOW, true, 0, true, true},
+    {"random_bytes", 100000, true, 9, false, true},
+    {"random_bytes_window_minus_one", 2 * WINDOW - 1, true, 9, false, true},
+};
+
+} // namespace
+
+TEST(Zifstream, ReadsBackWhatWasCompressed)
+{
+    for (const RoundTrip& c : roundTrips) {
+        SCOPED_TRACE(c.name);
+        const std::string data = c.binary ? bytesOfSize(c.size) : textOfSize(c.size);
+        const std::string gz = gzipBytes(data, c.level, c.emptyFinalBlock);
+        if (c.compressedOverWindow) {
+            ASSERT_GT(gz.size(), WINDOW);
+        }
+        if (c.emptyFinalBlock) {  // the empty final block just before the trailer
+            if (c.level == 0)
+                ASSERT_EQ(gz.substr(gz.size() - 13, 5), std::string("\x01\x00\x00\xff\xff", 5));
+            else
+                ASSERT_EQ(gz.substr(gz.size() - 10, 2), std::string("\x03\x00", 2));
+        }
+        const std::string path = tmpDir() + "/" + c.name + ".gz";
+        writeFile(path, gz);
+
+        const std::string viaIterator = readAll(path);
+        EXPECT_EQ(viaIterator.size(), data.size());
+        EXPECT_TRUE(viaIterator == data);
+        const std::string viaGet = readByGet(path);
+        EXPECT_EQ(viaGet.size(), data.size());
+        EXPECT_TRUE(viaGet == data);
+    }
+}
+
+TEST(Zifstream, ByteFFAtRunStartIsAByte)
+{
+    const std::string data = bytesOfSize(3 * WINDOW + 5);
+    const std::string path = tmpDir() + "/ff.gz";
+    writeFile(path, gzipBytes(data, 9, false));
+    zifstream in(path);
+    for (size_t run = 0; run * WINDOW < data.size(); ++run) {
+        std::string skip(run == 0 ? 0 : WINDOW - 1, 0);
+        if (run > 0) {
+            in.read(&skip[0], static_cast<std::streamsize>(skip.size()));
+            ASSERT_TRUE(in.good());
+        }
+        EXPECT_EQ(in.peek(), 0xFF) << "run " << run;
+        EXPECT_EQ(in.get(), 0xFF) << "run " << run;
+    }
+}
+
+TEST(Zifstream, LinesComeBackWithLastLineWithoutLF)
+{
+    const std::string text = "kala\tS\ta\n\n\xf5un\tS\tb\r\nl\xf5pp";
+    const std::string path = tmpDir() + "/lines.gz";
+    writeFile(path, gzipBytes(text, 9, false));
+    const std::vector<std::string> expected = {"kala\tS\ta", "", "\xf5un\tS\tb\r", "l\xf5pp"};
+    EXPECT_EQ(readLines(path), expected);
+}
+
+TEST(Zifstream, EmptyFinalBlockOnlyYieldsNothing)
+{
+    const std::string gz = gzipBytes("", 9, false);
+    ASSERT_EQ(gz.size(), 20u);  // header, one empty final block, trailer
+    const std::string path = tmpDir() + "/empty.gz";
+    writeFile(path, gz);
+    EXPECT_TRUE(readLines(path).empty());
+    EXPECT_EQ(readByGet(path), "");
+}
+
+TEST(Zifstream, MissingOrShortFilesYieldNothing)
+{
+    const std::string dir = tmpDir();
+    writeFile(dir + "/short.gz", std::string("\x1f\x8b\x08\x00\x00", 5));
+    writeFile(dir + "/nine.gz", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00", 9));
+    writeFile(dir + "/zero.gz", "");
+    const std::string paths[] = {dir + "/no-such-file.gz", dir + "/short.gz", dir + "/nine.gz", dir + "/zero.gz",
+                                 dir};  // a directory opens but reads nothing
+    for (const std::string& p : paths) {
+        SCOPED_TRACE(p);
+        EXPECT_TRUE(readLines(p).empty());
+        EXPECT_EQ(readAll(p), "");
+    }
+    zifstream missing(dir + "/no-such-file.gz");
+    EXPECT_TRUE(missing.bad());
+    EXPECT_FALSE(missing.is_open());
+}
+
+TEST(Zifstream, TruncatedFileDeliversOnlyWholeWindows)
+{
+    const std::string data = textOfSize(300000);
+    const std::string gz = gzipBytes(data, 0, false);  // stored: the cut lands deep in the text
+    const std::string path = tmpDir() + "/truncated.gz";
+    writeFile(path, gz.substr(0, gz.size() / 2));
+    const std::string got = readAll(path);
+    EXPECT_LT(got.size(), data.size());
+    EXPECT_GT(got.size(), 0u);
+    EXPECT_EQ(got.size() % WINDOW, 0u);
+    EXPECT_TRUE(data.compare(0, got.size(), got) == 0);
+}
+
+TEST(Zifstream, InvalidDeflateDataEndsTheText)
+{
+    const std::string dir = tmpDir();
+    // Block type 3 does not exist.
+    writeFile(dir + "/badblock.gz", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) + "\x07\xff\xff\xff");
+    EXPECT_EQ(readAll(dir + "/badblock.gz"), "");
+    // A name field is read as DEFLATE data: whatever comes out, the stream ends.
+    std::string named = gzipBytes(textOfSize(5000), 9, false);
+    named[3] = 0x08;
+    named.insert(10, std::string("stems.txt\0", 10));
+    writeFile(dir + "/named.gz", named);
+    EXPECT_LE(readAll(dir + "/named.gz").size(), 5000u + WINDOW);
+}
