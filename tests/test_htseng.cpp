@@ -16,6 +16,11 @@
 #include "HTSEngSoundDriver.h"
 #include "HTSaudio.h"
 
+// libHTSEngine itself loses 16 bytes in HTS_fopen_from_fn when a voice file
+// is malformed; that is the engine's, not this wrapper's, so LeakSanitizer
+// (in sanitizer builds) is told to let exactly that one pass.
+extern "C" const char* __lsan_default_suppressions() { return "leak:HTS_fopen_from_fn\n"; }
+
 namespace {
 
 const std::string kData = ETTS_DEMO_DATA;

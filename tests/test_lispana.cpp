@@ -45,14 +45,6 @@ std::string dataDir(const std::string& name, const std::string& stems, const std
     return dir;
 }
 
-std::string safeName(std::string s)
-{
-    for (char& c : s)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return s;
-}
-
 // The zero ending for every typed stem of any part of speech.
 const char* const FORM_ANY = "\t0\tabcdefghijklmnopqrstuvwxyz\t\n";
 
@@ -568,17 +560,20 @@ TEST(LispAnaCompounds, MemoizedSplitMatchesReference)
 
 TEST(LispAnaCompounds, LongTokensDoNotExhaustTheSearch)
 {
+    // "haha" is a stem with a formative, and so is "hah"; a "q" fits nothing.
     LispAna ana;
-    ana.load(dataDir("long", "ha\tS\ta\t\nhah\tS\ta\t\n", "\t0\ta\t\nh\t0\ta\t\n"));
+    ana.load(dataDir("long", "ha\tS\ta\t\nhah\tS\ta\t\n", "\t0\ta\t\nha\t0\ta\t\nh\t0\ta\t\n"));
     std::string laugh;
     for (int i = 0; i < 5000; ++i)
         laugh += "ha";
     EXPECT_EQ(splitOf(ana, laugh + "q"), "-");
     dequeStemDataPair words;
     ASSERT_TRUE(ana.CWanalysisR(words, laugh.data(), laugh.size()));
-    std::string joined;
+    ASSERT_EQ(words.size(), 2500u);
     for (const stemDataPair& p : words)
-        joined += p.first;
-    EXPECT_EQ(joined, laugh);
-    EXPECT_EQ(words.front().first, "hah");  // the longest analysable prefix whose rest succeeds
+        ASSERT_EQ(p.first, "haha");
+    // Short enough for the reference, long enough to revisit remainders.
+    expectSameAsReference(ana, laugh.substr(0, 36) + "q");
+    expectSameAsReference(ana, laugh.substr(0, 38));
+    expectSameAsReference(ana, laugh.substr(0, 37));
 }

@@ -194,7 +194,9 @@ bool LispAna::CWanalysisR(dequeStemDataPair& words, const char* win, size_t len)
             return true;
         }
         if (rest >= 5) {
-            stack.push_back(Frame{off, rest});
+            // No first part longer than a stem plus a formative key can have
+            // an analysis, so the search starts just above that length.
+            stack.push_back(Frame{off, std::min(rest, maxStemLen + maxFormLen + 1)});
         } else {
             failed[off] = true;
             if (stack.empty())
