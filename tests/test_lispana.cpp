@@ -51,18 +51,25 @@ const char* const FORM_ANY = "\t0\tabcdefghijklmnopqrstuvwxyz\t\n";
 // Sees the stored tables, for what analysis cannot show.
 class ProbeAna : public LispAna {
 public:
-    size_t stemCount(const std::string& key) const
+    /* the entries of key, latest line first */
+    std::vector<stem_data> stemsOf(const std::string& key) const
     {
+        std::vector<stem_data> out;
         stemMap::const_iterator it = stems.find(key);
-        return it == stems.end() ? 0 : it->second.size();
+        for (uint32_t e = it == stems.end() ? noEntry : it->second; e != noEntry; e = stemEarlier[e])
+            out.push_back(stemEntries[e]);
+        return out;
     }
-    size_t formCount(const std::string& key) const
+    std::vector<formative_condition> formsOf(const std::string& key) const
     {
+        std::vector<formative_condition> out;
         formMap::const_iterator it = formatives.find(key);
-        return it == formatives.end() ? 0 : it->second.size();
+        for (uint32_t e = it == formatives.end() ? noEntry : it->second; e != noEntry; e = formEarlier[e])
+            out.push_back(formEntries[e]);
+        return out;
     }
-    const stem_data& stemEntry(const std::string& key, size_t i) const { return stems.at(key).at(i); }
-    const formative_condition& formEntry(const std::string& key, size_t i) const { return formatives.at(key).at(i); }
+    size_t stemCount(const std::string& key) const { return stemsOf(key).size(); }
+    size_t formCount(const std::string& key) const { return formsOf(key).size(); }
 };
 
 stemData analyse(LispAna& ana, const std::string& word)
@@ -340,13 +347,24 @@ TEST(LispAnaLoading, EmptyLinesRepeatThePreviousLastField)
                      "ne\t0\tk\t0kala\n\n"));
     // A first empty line has nothing to repeat.
     ASSERT_EQ(ana.stemCount(""), 2u);
-    EXPECT_TRUE(sameRecord(ana.stemEntry("", 0), rec(0, 0, "", "", "")));
-    EXPECT_TRUE(sameRecord(ana.stemEntry("", 1), rec('l', 'l', "last", "last", "last")));
+    EXPECT_TRUE(sameRecord(ana.stemsOf("")[1], rec(0, 0, "", "", "")));
+    EXPECT_TRUE(sameRecord(ana.stemsOf("")[0], rec('l', 'l', "last", "last", "last")));
     // The formatives' empty line becomes a zero ending: pos '0', types and condition "0kala".
     ASSERT_EQ(ana.formCount(""), 1u);
-    EXPECT_EQ(ana.formEntry("", 0).pos, '0');
-    EXPECT_EQ(ana.formEntry("", 0).types, "0kala");
-    EXPECT_EQ(ana.formEntry("", 0).condition, "0kala");
+    EXPECT_EQ(ana.formsOf("")[0].pos, '0');
+    EXPECT_EQ(ana.formsOf("")[0].types, "0kala");
+    EXPECT_EQ(ana.formsOf("")[0].condition, "0kala");
+
+    // Runs of empty lines, after a line of only a key, and a line after them.
+    ProbeAna runs;
+    runs.load(dataDir("empty_runs", "abc\n\n\n\nkala\tS\n\n", "ne\t0\tk\t0kala\n"));
+    const std::vector<stem_data> empties = runs.stemsOf("");
+    ASSERT_EQ(empties.size(), 4u);
+    EXPECT_TRUE(sameRecord(empties[0], rec('S', 'S', "S", "S", "S")));
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_TRUE(sameRecord(empties[i], rec('a', 'a', "abc", "abc", "abc"))) << i;
+    ASSERT_EQ(runs.stemCount("kala"), 1u);
+    EXPECT_TRUE(sameRecord(runs.stemsOf("kala")[0], rec('S', 'S', "S", "S", "S")));
 }
 
 TEST(LispAnaLoading, FormativeFieldsAndZeroEnding)
@@ -356,11 +374,11 @@ TEST(LispAnaLoading, FormativeFieldsAndZeroEnding)
     ana.load(dataDir("form_fields", "kass\tS\ta\tK1\nkala\tS\ta\tK2\nkoer\tS\tc\tK3\nsala\tS\tk\tK4\nvala\tS\tk\tK5\n",
                      "\t0\tab\t-la\nne\tS\tk\t0vala\nxyz\tVerb\tk\n"));
     ASSERT_EQ(ana.formCount(""), 1u);
-    EXPECT_EQ(ana.formEntry("", 0).types, "ab");
-    EXPECT_EQ(ana.formEntry("", 0).condition, "-la");
-    EXPECT_EQ(ana.formEntry("xyz", 0).pos, 'V');
-    EXPECT_EQ(ana.formEntry("xyz", 0).types, "k");
-    EXPECT_EQ(ana.formEntry("xyz", 0).condition, "k");  // missing condition repeats the types
+    EXPECT_EQ(ana.formsOf("")[0].types, "ab");
+    EXPECT_EQ(ana.formsOf("")[0].condition, "-la");
+    EXPECT_EQ(ana.formsOf("xyz")[0].pos, 'V');
+    EXPECT_EQ(ana.formsOf("xyz")[0].types, "k");
+    EXPECT_EQ(ana.formsOf("xyz")[0].condition, "k");  // missing condition repeats the types
     EXPECT_EQ(analyse(ana, "kass").q3, "K1");
     EXPECT_EQ(analyse(ana, "kala").pos, 'x');   // condition -la
     EXPECT_EQ(analyse(ana, "koer").pos, 'x');   // type c
@@ -394,6 +412,21 @@ TEST(LispAnaLoading, DuplicatesAreStoredTwice)
     EXPECT_EQ(ana.formCount(""), 4u);
     EXPECT_TRUE(sameRecord(analyse(ana, "kala"), once));
     EXPECT_EQ(once.q3, "K");
+}
+
+TEST(LispAnaLoading, EqualKeysAreVisitedLatestLineFirst)
+{
+    ProbeAna ana;
+    ana.load(dataDir("order", "kala\tS\ta\tL1\nmuu\tS\ta\tM1\nkala\tS\ta\tL2\nkala\tS\ta\tL3\nmuu\tS\ta\tM2\n",
+                     "ne\t0\ta\tF1\nne\t0\tb\tF2\n"));
+    std::string order;
+    for (const stem_data& s : ana.stemsOf("kala"))
+        order += s.q3;
+    for (const stem_data& s : ana.stemsOf("muu"))
+        order += s.q3;
+    for (const formative_condition& f : ana.formsOf("ne"))
+        order += f.condition;
+    EXPECT_EQ(order, "L3L2L1M2M1F2F1");
 }
 
 TEST(LispAnaLoading, TrailingSeparatorDoublesIt)

@@ -188,3 +188,48 @@ TEST(PhoneName, FlagsAddSuffixes) {
     pause.setIsPau(true);
     EXPECT_EQ("pau", pause.toString());
 }
+
+// Every word of up to six bytes over vowels, consonants and a non-letter:
+// the syllables are non-empty, contiguous from offset 0, numbered from 1,
+// hold at most two vowels, and cover the whole word (the final one marked
+// last) exactly when the word is made of letters only.
+TEST(Syllabify, InvariantsOverSmallAlphabet) {
+    const std::string alphabet = "aokt-\xF5";
+    auto isVowel = [](char c) { return c == 'a' || c == 'o' || c == '\xF5'; };
+    std::string word;
+    for (size_t len = 0; len <= 6; ++len) {
+        size_t total = 1;
+        for (size_t i = 0; i < len; ++i)
+            total *= alphabet.size();
+        for (size_t code = 0; code < total; ++code) {
+            word.clear();
+            for (size_t i = 0, c = code; i < len; ++i, c /= alphabet.size())
+                word += alphabet[c % alphabet.size()];
+            Word w;
+            stemData sd;
+            Syllabificator::syllabify(word.c_str(), sd, &w);
+            std::string covered;
+            size_t n = 0;
+            bool lastSeen = false;
+            for (TreeElm* e = w.getFirstChild(); e != nullptr; e = e->getNext()) {
+                Syllable* s = static_cast<Syllable*>(e);
+                ASSERT_FALSE(lastSeen) << word;
+                ASSERT_FALSE(s->toString().empty()) << word;
+                ASSERT_EQ(covered.size(), s->getFirstPhonemeNumber()) << word;
+                ASSERT_EQ(++n, s->getNumber()) << word;
+                int vowels = 0;
+                for (char c : s->toString())
+                    vowels += isVowel(c) ? 1 : 0;
+                ASSERT_LE(vowels, 2) << word;
+                covered += s->toString();
+                lastSeen = s->getIsLastInWord();
+            }
+            ASSERT_EQ(0u, word.compare(0, covered.size(), covered)) << word;
+            const bool lettersOnly = !word.empty() && word.find('-') == std::string::npos;
+            ASSERT_EQ(lettersOnly, lastSeen) << word;
+            if (lettersOnly) {
+                ASSERT_EQ(word, covered);
+            }
+        }
+    }
+}

@@ -59,7 +59,7 @@ std::string gzipBytes(const std::string& data, int level, bool emptyFinalBlock)
 std::string textOfSize(size_t size)
 {
     std::mt19937 rng(7);
-    const char* words[] = {"kala", "maja", "t\xf5ke", "s\xfc\xfc" "di", "\xe4ra", "\xa8okk", "\xb8\xfcrii", "vana"};
+    const char* words[] = {"kala", "maja", "t\xf5ke", ("s\xfc\xfc" "di"), "\xe4ra", "\xa8okk", "\xb8\xfcrii", "vana"};
     std::string text;
     while (text.size() < size) {
         text += words[rng() % 8];

@@ -27,53 +27,73 @@ bool inClass(const char* cls, size_t clsLen, char c)
     return std::memchr(cls, c, clsLen) != nullptr;
 }
 
-char firstByte(const std::string& s)
-{
-    return s.empty() ? 0 : s[0];
-}
-
-// Splits dictionary lines into a fixed number of TAB-separated fields, the
-// last one taking the rest of the line.  A field the line does not reach
-// repeats the last field read; `last` outlives the line, so an empty line,
-// which reads nothing but its empty key, repeats the previous line's last
-// field.  The dictionaries have been read like this from the start.
-class FieldSplitter {
+// Reads dictionary lines and cuts each into a fixed number of TAB-separated
+// fields, the last one taking the rest of the line.  A field the line does
+// not reach repeats the last field read; an empty line reads nothing but its
+// empty key, so its fields repeat the last field read from the previous line.
+// The dictionaries have been read like this from the start.  Fields are
+// views into the line; two line buffers take turns, so the previous line's
+// last field stays readable while the next line is read.
+class LineFields {
 public:
-    explicit FieldSplitter(size_t count) : fields(count) {}
+    struct Field {
+        const char* p;
+        size_t n;
+    };
 
-    void split(const std::string& line)
+    explicit LineFields(size_t count) : fields(count, Field{"", 0}), lastRead(count - 1), cur(0) {}
+
+    /* next: reads and cuts the next line; false at the end of the text */
+    bool next(std::istream& in)
+    {
+        std::string& line = lines[cur];
+        cur ^= 1;
+        if (!std::getline(in, line))
+            return false;
+        cut(line);
+        return true;
+    }
+
+    const Field& operator[](size_t i) const { return fields[i]; }
+    /* first: the field's first byte, 0 when it is empty */
+    char first(size_t i) const { return fields[i].n ? fields[i].p[0] : 0; }
+
+private:
+    void cut(const std::string& line)
     {
         const size_t n = fields.size();
         if (line.empty()) {
-            fields[0].clear();
+            // Two lines on, the buffer behind the repeated field is reused.
+            const Field last = fields[lastRead];
+            if (last.p != carry.data())
+                carry.assign(last.p, last.n);
             for (size_t i = 1; i < n; ++i)
-                fields[i] = last;
+                fields[i] = Field{carry.data(), carry.size()};
+            fields[0] = Field{"", 0};
+            lastRead = n - 1;
             return;
         }
-        size_t pos = 0;
-        bool ended = false;
-        for (size_t i = 0; i < n; ++i) {
-            if (ended) {
-                fields[i] = last;
-                continue;
+        const char* p = line.data();
+        const char* end = p + line.size();
+        size_t i = 0;
+        // Fields are short: a plain scan beats a memchr call per field.
+        for (const char* q = p; i + 1 < n && q != end; ++q) {
+            if (*q == '\t') {
+                fields[i++] = Field{p, static_cast<size_t>(q - p)};
+                p = q + 1;
             }
-            size_t tab = (i + 1 < n) ? line.find('\t', pos) : std::string::npos;
-            if (tab == std::string::npos) {
-                fields[i].assign(line, pos, std::string::npos);
-                ended = true;
-            } else {
-                fields[i].assign(line, pos, tab - pos);
-                pos = tab + 1;
-            }
-            last = fields[i];
         }
+        fields[i] = Field{p, static_cast<size_t>(end - p)};
+        lastRead = i;
+        for (++i; i < n; ++i)
+            fields[i] = fields[lastRead];
     }
 
-    const std::string& operator[](size_t i) const { return fields[i]; }
-
-private:
-    std::vector<std::string> fields;
-    std::string last;
+    std::vector<Field> fields;
+    size_t lastRead;        // index of the last field read from the latest line
+    std::string lines[2];
+    int cur;                // buffer the next line goes into
+    std::string carry;      // the repeated field of an empty line
 };
 
 // Opens a dictionary; a file that cannot be opened is the one failure
@@ -102,46 +122,60 @@ void LispAna::unload() {}
 
 void LispAna::loadS(const std::string& rootDir)
 {
-    if (stems.bucket_count() < STEM_BUCKETS)
+    if (stems.bucket_count() < STEM_BUCKETS) {
         stems.rehash(STEM_BUCKETS);
+        stemEntries.reserve(STEM_BUCKETS);
+        stemEarlier.reserve(STEM_BUCKETS);
+    }
     const std::string path = rootDir + "/stems.gzxt";
     zifstream in(path);
     if (!openDictionary(in, path))
         return;
-    std::string line;
-    FieldSplitter f(STEM_FIELDS);
-    while (std::getline(in, line)) {
-        f.split(line);
-        stem_data rec;
-        rec.pos = firstByte(f[1]);
-        rec.type = firstByte(f[2]);
-        rec.q3 = f[3];
-        rec.palatalized = f[4];
-        rec.stress = f[5];
-        stems[f[0]].push_back(std::move(rec));
-        noteStemKey(f[0].size());
+    LineFields f(STEM_FIELDS);
+    std::string key;
+    while (f.next(in)) {
+        key.assign(f[0].p, f[0].n);
+        const uint32_t index = static_cast<uint32_t>(stemEntries.size());
+        std::pair<stemMap::iterator, bool> slot = stems.try_emplace(key, index);
+        stemEarlier.push_back(slot.second ? noEntry : slot.first->second);
+        slot.first->second = index;
+        noteStemKey(key.size());
+        stemEntries.emplace_back();
+        stem_data& rec = stemEntries.back();
+        rec.pos = f.first(1);
+        rec.type = f.first(2);
+        rec.q3.assign(f[3].p, f[3].n);
+        rec.palatalized.assign(f[4].p, f[4].n);
+        rec.stress.assign(f[5].p, f[5].n);
     }
 }
 
 void LispAna::loadF(const std::string& rootDir)
 {
-    if (formatives.bucket_count() < FORM_BUCKETS)
+    if (formatives.bucket_count() < FORM_BUCKETS) {
         formatives.rehash(FORM_BUCKETS);
+        formEntries.reserve(FORM_BUCKETS);
+        formEarlier.reserve(FORM_BUCKETS);
+    }
     const std::string path = rootDir + "/format.gzxt";
     zifstream in(path);
     if (!openDictionary(in, path))
         return;
-    std::string line;
-    FieldSplitter f(FORM_FIELDS);
-    while (std::getline(in, line)) {
-        f.split(line);
-        formative_condition rec;
-        rec.pos = firstByte(f[1]);
+    LineFields f(FORM_FIELDS);
+    std::string key;
+    while (f.next(in)) {
+        key.assign(f[0].p, f[0].n);
+        const uint32_t index = static_cast<uint32_t>(formEntries.size());
+        std::pair<formMap::iterator, bool> slot = formatives.try_emplace(key, index);
+        formEarlier.push_back(slot.second ? noEntry : slot.first->second);
+        slot.first->second = index;
+        noteFormKey(key.size());
+        formEntries.emplace_back();
+        formative_condition& rec = formEntries.back();
+        rec.pos = f.first(1);
         // The file gives the types before the condition.
-        rec.types = f[2];
-        rec.condition = f[3];
-        formatives[f[0]].push_back(std::move(rec));
-        noteFormKey(f[0].size());
+        rec.types.assign(f[2].p, f[2].n);
+        rec.condition.assign(f[3].p, f[3].n);
     }
 }
 
@@ -161,9 +195,8 @@ stemData LispAna::analysis(const char* win, size_t len)
         stemMap::iterator it = stems.find(key);
         if (it == stems.end())
             continue;
-        std::vector<stem_data>& entries = it->second;
-        for (std::vector<stem_data>::reverse_iterator e = entries.rbegin(); e != entries.rend(); ++e) {
-            stem_data& cand = *e;
+        for (uint32_t e = it->second; e != noEntry; e = stemEarlier[e]) {
+            stem_data& cand = stemEntries[e];
             if (testStemData(*best, cand)
                 && formativeFits(win, L, len - L, cand.pos, cand.type))
                 best = &cand;
@@ -206,7 +239,8 @@ bool LispAna::CWanalysisR(dequeStemDataPair& words, const char* win, size_t len)
         for (;;) {
             Frame& f = stack.back();
             bool found = false;
-            while (--f.l >= 2) {
+            while (f.l > 2) {
+                --f.l;
                 if (failed[f.off + f.l])
                     continue;
                 s = analysis(win + f.off, f.l);
@@ -241,7 +275,8 @@ bool LispAna::formativeFits(const char* wIn, size_t slen, size_t wlen, char pos,
     formMap::iterator it = formatives.find(std::string(wIn + slen, wlen));
     if (it == formatives.end())
         return false;
-    for (formative_condition& fc : it->second) {
+    for (uint32_t e = it->second; e != noEntry; e = formEarlier[e]) {
+        formative_condition& fc = formEntries[e];
         if (typeFits(type, fc.types.c_str()) && posFits(pos, fc.pos)
             && conditionFits(wIn, slen, fc.condition.c_str()))
             return true;

@@ -2,6 +2,7 @@
 #define LISPANA_H
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -31,12 +32,12 @@ typedef formative_condition formCondition;
 
 typedef std::pair<std::string, stem_data> stemDataPair;
 typedef std::deque<stemDataPair> dequeStemDataPair;
-// Entries of one key are kept in file order and every lookup walks them from
-// the back, so the latest line comes first on every standard library (a
-// multimap leaves the place of an equal key open).
-typedef std::unordered_map<std::string, std::vector<stem_data>> stemMap;
-typedef std::unordered_map<std::string, std::vector<formative_condition>> formMap;
-
+// A table maps each key to its latest entry; every entry links back to the
+// entry of the same key from the line before.  So lookups meet the latest
+// line first on every standard library (a multimap leaves the place of an
+// equal key open), and an entry costs no allocation of its own.
+typedef std::unordered_map<std::string, uint32_t> stemMap;
+typedef std::unordered_map<std::string, uint32_t> formMap;
 // The morphological analyser: the stem and formative dictionaries and the
 // word and compound analysis over them.
 class LispAna {
@@ -74,12 +75,17 @@ public:
     bool conditionFits(const char* stem, size_t len, const char* formativeCondition);
 
 protected:
-    stemMap stems;
-    formMap formatives;
+    /* noEntry: the link of an entry that is the first of its key */
+    static constexpr uint32_t noEntry = UINT32_MAX;
+
+    stemMap stems;                        // stem text -> index of its latest entry
+    formMap formatives;                   // formative text -> index of its latest entry
+    std::vector<stem_data> stemEntries;   // every stem line, in file order
+    std::vector<uint32_t> stemEarlier;    // per stem entry: the previous one of its key, or noEntry
+    std::vector<formative_condition> formEntries;  // every formative line, in file order
+    std::vector<uint32_t> formEarlier;    // per formative entry: the previous one of its key, or noEntry
 
 private:
-    /* splitR: CWanalysisR on the suffix of whole (wlen bytes) from off; failed marks suffixes already known to fail */
-    bool splitR(dequeStemDataPair& words, const char* whole, size_t wlen, size_t off, std::vector<bool>& failed);
     /* noteStemKey: widens the stem key length bound to len */
     void noteStemKey(size_t len) { if (len > maxStemLen) maxStemLen = len; }
     /* noteFormKey: widens the formative key length bound to len */

@@ -31,7 +31,7 @@ public:
     void doPhoneme(Phoneme* p) override;
 
 protected:
-    CountCondition cc;
+    CountCondition cc; /* counting predicate of the position counts */
 };
 
 #endif

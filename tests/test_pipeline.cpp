@@ -1,0 +1,152 @@
+// The request pipeline end to end, below JNI: scanner, tree, label printer,
+// engine with the demo voice, audio module and a recording sound driver.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "HTSEng.h"
+#include "HTSEngSoundDriver.h"
+#include "PrintMan.h"
+#include "PrtLab.h"
+#include "PrtMonoLab.h"
+#include "PrtPhSeq.h"
+#include "Tokenizer.h"
+#include "Utterance.h"
+#include "ibString.h"
+
+namespace {
+
+// Marks every chunk in the standard output stream, between the scanner's
+// trace lines, so the test can see what happened in which order.
+class MarkingDriver : public HTSEngSoundDriver {
+public:
+    int write(char*, size_t, size_t size) override {
+        chunks.push_back(size);
+        std::fputs("CHUNK\n", stdout);
+        return 1;
+    }
+    std::vector<size_t> chunks;
+};
+
+int speak(HTSEng& engine, const std::string& text) {
+    Utterance utt;
+    PrintMan printMan;
+    PrtLab prtLab;
+    prtLab.setHTSeng(&engine);
+    printMan.addPrinter(&prtLab);
+    ibString input;
+    input.setTextAND(text.c_str());
+    return Tokenizer::tokenize(&input, &utt, &printMan);
+}
+
+class Pipeline : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        engine = new HTSEng;
+        ASSERT_EQ(engine->init(ETTS_DEMO_DATA), 1);
+    }
+    static void TearDownTestSuite() {
+        delete engine;
+        engine = nullptr;
+    }
+    static HTSEng* engine;
+};
+HTSEng* Pipeline::engine = nullptr;
+
+}  // namespace
+
+TEST_F(Pipeline, FirstSentenceIsSpokenBeforeTheSecondIsScanned) {
+    MarkingDriver driver;
+    engine->setCalback(&driver, 4096);
+    testing::internal::CaptureStdout();
+    speak(*engine, "Tere, maailm! Kuidas?");
+    std::fflush(stdout);
+    std::string out = testing::internal::GetCapturedStdout();
+    engine->setCalback(nullptr, 0);
+
+    size_t excl = out.find("token(1) :!\n");
+    size_t kuidas = out.find("token(6) :Kuidas\n");
+    ASSERT_NE(excl, std::string::npos) << out;
+    ASSERT_NE(kuidas, std::string::npos) << out;
+    size_t firstChunk = out.find("CHUNK\n");
+    size_t lastChunkOfFirst = out.rfind("CHUNK\n", kuidas);
+    ASSERT_NE(firstChunk, std::string::npos);
+    EXPECT_GT(firstChunk, excl) << "audio before the sentence was complete";
+    EXPECT_NE(lastChunkOfFirst, std::string::npos);
+    EXPECT_LT(lastChunkOfFirst, kuidas);
+    // The second sentence is spoken after it was scanned.
+    EXPECT_NE(out.find("CHUNK\n", kuidas), std::string::npos);
+    // Full chunks, except the last of each sentence, which is shorter but never empty.
+    size_t inFirst = 0;
+    for (size_t at = out.find("CHUNK\n"); at < kuidas; at = out.find("CHUNK\n", at + 1)) ++inFirst;
+    ASSERT_GT(inFirst, 0u);
+    ASSERT_GT(driver.chunks.size(), inFirst);
+    for (size_t i = 0; i < driver.chunks.size(); ++i) {
+        bool lastOfSentence = i == inFirst - 1 || i == driver.chunks.size() - 1;
+        if (lastOfSentence) {
+            EXPECT_GT(driver.chunks[i], 0u);
+            EXPECT_LE(driver.chunks[i], 4096u);
+        } else {
+            EXPECT_EQ(driver.chunks[i], 4096u) << "chunk " << i;
+        }
+    }
+}
+
+TEST_F(Pipeline, UnfinishedLastSentenceIsSpokenToo) {
+    MarkingDriver driver;
+    engine->setCalback(&driver, 4096);
+    testing::internal::CaptureStdout();
+    speak(*engine, "Seaded");
+    testing::internal::GetCapturedStdout();
+    engine->setCalback(nullptr, 0);
+    EXPECT_FALSE(driver.chunks.empty());
+}
+
+// Any byte string goes through scanner, analyser, syllabifier and every
+// printer without a crash (the sanitizer build checks memory on the way).
+TEST(PipelineRobustness, RandomBytesAndCrashVectors) {
+    std::vector<std::string> texts = {
+        "", ".", ",", ":", "!?!?", "#", "#M#", "#M##", "#M#" + std::string(30, 'a') + "#",
+        std::string("a\0b.", 4), "1.2.3.4.5.", "...,,,:::", "\xA2\xA2\xA2.", "\xFF\xFE\xE9.",
+        "x, , , , .", "pst. tyyp! aoo? kaoo.", "A" + std::string(7000, 'b') + ".",
+        "hahahahahahahahahahahahahahahahahahahah.",
+    };
+    std::mt19937 rng(12345);
+    const char alphabet[] = "aeiouõäöüstkmplrnhv .,:!?#M0123456789\xA8\xB8-\"\\/";
+    for (int i = 0; i < 300; ++i) {
+        std::string t;
+        size_t n = rng() % 80;
+        for (size_t k = 0; k < n; ++k) t += alphabet[rng() % (sizeof alphabet - 1)];
+        texts.push_back(t);
+    }
+    for (int i = 0; i < 50; ++i) {
+        std::string t;
+        for (size_t k = 0, n = rng() % 200; k < n; ++k) t += static_cast<char>(rng() % 255 + 1);
+        texts.push_back(t);
+    }
+    std::string dir = std::string(ETTS_TEST_TMP) + "/robust/";
+    std::string mk = "mkdir -p '" + dir + "'";
+    ASSERT_EQ(std::system(mk.c_str()), 0);
+    testing::internal::CaptureStdout();
+    for (const std::string& t : texts) {
+        Utterance utt;
+        PrintMan printMan;
+        PrtLab prtLab;
+        prtLab.setOutPath(dir);
+        PrtMonoLab mono;
+        mono.setOutPath(dir);
+        PrtPhSeq seq;
+        seq.setOutPath(dir + "000.txt");
+        printMan.addPrinter(&prtLab);
+        printMan.addPrinter(&mono);
+        printMan.addPrinter(&seq);
+        ibString input;
+        input.setTextAND(t.c_str());
+        int r = Tokenizer::tokenize(&input, &utt, &printMan);
+        EXPECT_EQ(r, 1) << t;
+    }
+    testing::internal::GetCapturedStdout();
+}
