@@ -69,7 +69,7 @@ class Wav(unittest.TestCase):
 class DebugFiles(unittest.TestCase):
     def test_three_marked_sentences(self):
         d = fresh_dir("marked")
-        text = "#M#s1# Tere. #M#s2# Kuidas läheb? #M#s3# Hästi!\n".encode("iso8859-15")
+        text = "#M#s1# Tere. #M#s2# Kuidas läheb? #M#s3# Hästi!\n".encode("utf-8")
         r = run(["--debug-dir", d], stdin=text)
         self.assertEqual(r.returncode, 0, r.stderr)
         names = sorted(os.listdir(d))
@@ -82,6 +82,14 @@ class DebugFiles(unittest.TestCase):
         self.assertEqual([l.split(b" ")[0] for l in lines[:-1]], [b"s1", b"s2", b"s3"])
         with open(os.path.join(d, "s1.m.lab"), "rb") as f:
             self.assertEqual(f.read(), b"pau\nt\ne\nr\ne\npau\n")
+        self.assertEqual(lines[1], b"s2 SIL k u i d a s ssil l x h e b SIL")
+
+    def test_latin9_input(self):
+        d = fresh_dir("latin9")
+        r = run(["--debug-dir", d, "--latin9"], stdin="Läheb.\n".encode("iso8859-15"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(os.path.join(d, "000.txt"), "rb") as f:
+            self.assertEqual(f.read(), b" SIL l x h e b SIL\n")
 
     def test_unmarked_sentences_replace_their_files(self):
         d = fresh_dir("unmarked")

@@ -9,12 +9,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "PrtDot.h"
 #include "PrtStdout.h"
+#include "Utf8Latin9Buf.h"
 #include "WavSoundDriver.h"
 #include "ibStdin.h"
 #include "ibString.h"
@@ -34,9 +36,11 @@ const char* const USAGE =
     "  --chunk BYTES     audio chunk size for --wav (default 4096)\n"
     "  --graph           also write a Graphviz graph (and PNG) per sentence\n"
     "  --outline         also print an outline of every sentence tree\n"
+    "  --latin9          the text is ISO-8859-15 already, not UTF-8\n"
     "  --help            this text\n"
     "\n"
-    "Text is converted from UTF-8 to Latin-9; characters outside Latin-9 are dropped.\n";
+    "Text is UTF-8 unless --latin9 is given; it is converted to Latin-9 like Java\n"
+    "text, and characters outside Latin-9 are dropped.\n";
 
 struct Options {
     std::string data = ETTS_DEMO_DATA;
@@ -45,6 +49,7 @@ struct Options {
     int chunk = 4096;
     bool graph = false;
     bool outline = false;
+    bool latin9 = false;
     std::vector<std::string> texts;
 };
 
@@ -81,6 +86,8 @@ int parseOptions(int argc, char** argv, Options& o, bool& help) {
             o.graph = true;
         } else if (a == "--outline") {
             o.outline = true;
+        } else if (a == "--latin9") {
+            o.latin9 = true;
         } else if (a == "--") {
             for (++i; i < argc; ++i) o.texts.push_back(argv[i]);
         } else if (a.size() > 1 && a[0] == '-') {
@@ -110,26 +117,6 @@ bool makeDirectories(const std::string& path) {
     return isDirectory(path);
 }
 
-// UTF-8 command-line text to Latin-9, through the same conversion as Java text.
-std::string toLatin9(const std::string& utf8) {
-    std::string out;
-    for (size_t i = 0; i < utf8.size();) {
-        unsigned char c = utf8[i];
-        unsigned cp;
-        int n;
-        if (c < 0x80) { cp = c; n = 1; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; n = 2; }
-        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; n = 3; }
-        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; n = 4; }
-        else { out += static_cast<char>(0xA2); ++i; continue; }
-        if (i + n > utf8.size()) { out += static_cast<char>(0xA2); break; }
-        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        out += cp > 0xFFFF ? static_cast<char>(0xA2) : cnv(static_cast<jchar>(cp));
-        i += n;
-    }
-    return out;
-}
-
 int run(const Options& o) {
     if (!isDirectory(o.data)) return fail("cannot read data directory " + o.data);
     if (access((o.data + "/vork.htsvoice").c_str(), R_OK) != 0)
@@ -156,12 +143,14 @@ int run(const Options& o) {
     if (o.outline) extra.push_back((outline = std::make_unique<PrtStdout>()).get());
 
     if (o.texts.empty()) {
-        ibStdin input;
+        Utf8Latin9Buf converted(std::cin.rdbuf());
+        std::istream in(&converted);
+        ibStdin input(o.latin9 ? std::cin : in);
         etts.synteesi(input, extra);
     } else {
         for (const std::string& t : o.texts) {
             ibString input;
-            input.setTextAND(toLatin9(t).c_str());
+            input.setTextAND((o.latin9 ? t : Utf8Latin9Buf::toLatin9(t)).c_str());
             etts.synteesi(input, extra);
         }
     }
