@@ -17,6 +17,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
@@ -46,11 +48,24 @@ void writeGz(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary).write(gz.data(), static_cast<std::streamsize>(gz.size()));
 }
 
+// The run's scratch directories, removed again when the program ends.
+struct ScratchDirs {
+    std::vector<std::string> dirs;
+    ~ScratchDirs()
+    {
+        std::error_code ec;
+        for (const std::string& d : dirs)
+            std::filesystem::remove_all(d, ec);
+    }
+};
+
 std::string benchDir(const char* name)
 {
+    static ScratchDirs scratch;
     std::string dir = (std::filesystem::temp_directory_path() /
                        ("etts-bench-morph-" + std::to_string(getpid()) + "-" + name)).string();
     std::filesystem::create_directories(dir);
+    scratch.dirs.push_back(dir);
     return dir;
 }
 
