@@ -1,17 +1,9 @@
 #include "Phrase.h"
 
-#include <sstream>
+#include <string>
 
 #include "CountCondition.h"
 #include "Token.h"
-
-namespace {
-std::string decimal(int n) {
-    std::ostringstream out;
-    out << n;
-    return out.str();
-}
-}
 
 Phrase::Phrase() {
     me = 'r';
@@ -49,22 +41,22 @@ int Phrase::igetNumberOfSyllables() {
 
 std::string Phrase::igetPreviousNumberOfWords() {
     TreeElm* p = getLevelPrevious();
-    return p == nullptr ? "x" : decimal(static_cast<Phrase*>(p)->igetNumberOfWords());
+    return p == nullptr ? "x" : std::to_string(static_cast<Phrase*>(p)->igetNumberOfWords());
 }
 
 std::string Phrase::igetNextNumberOfWords() {
     TreeElm* p = getLevelNext();
-    return p == nullptr ? "x" : decimal(static_cast<Phrase*>(p)->igetNumberOfWords());
+    return p == nullptr ? "x" : std::to_string(static_cast<Phrase*>(p)->igetNumberOfWords());
 }
 
 std::string Phrase::igetPreviousNumberOfSyllables() {
     TreeElm* p = getLevelPrevious();
-    return p == nullptr ? "x" : decimal(static_cast<Phrase*>(p)->igetNumberOfSyllables());
+    return p == nullptr ? "x" : std::to_string(static_cast<Phrase*>(p)->igetNumberOfSyllables());
 }
 
 std::string Phrase::igetNextNumberOfSyllables() {
     TreeElm* p = getLevelNext();
-    return p == nullptr ? "x" : decimal(static_cast<Phrase*>(p)->igetNumberOfSyllables());
+    return p == nullptr ? "x" : std::to_string(static_cast<Phrase*>(p)->igetNumberOfSyllables());
 }
 
 int Phrase::igetNumberOfPhrasesInUtteranceBefore() {

@@ -17,3 +17,10 @@ void Printer::doWord(Word*) {}
 void Printer::doSyllable(Syllable*) {}
 
 void Printer::doPhoneme(Phoneme*) {}
+
+// The id comes from the input text and becomes part of a path: a "/" could
+// lead out of the debug directory and a NUL byte would cut the path short,
+// letting an id name some other file.  Such sentences get no file.
+bool Printer::idFitsFileName(const std::string& id) {
+    return id.find('/') == std::string::npos && id.find('\0') == std::string::npos;
+}

@@ -1,6 +1,8 @@
 #ifndef PRINTER_H
 #define PRINTER_H
 
+#include <string>
+
 class Utterance;
 class Phrase;
 class Token;
@@ -31,6 +33,10 @@ public:
     virtual void doSyllable(Syllable* s);
     /* doPhoneme: each phoneme */
     virtual void doPhoneme(Phoneme* p);
+
+protected:
+    /* idFitsFileName: whether an utterance id may name a file in the debug directory (no "/", no NUL byte) */
+    static bool idFitsFileName(const std::string& id);
 };
 
 #endif

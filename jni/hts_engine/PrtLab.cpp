@@ -13,14 +13,6 @@
 
 namespace {
 
-// The id comes from the input text and becomes part of a path: a "/" could
-// lead out of the label directory and a NUL byte would cut the path short,
-// letting an id name some other file.  Such sentences get no file.
-bool idFitsFileName(const std::string& id)
-{
-    return id.find('/') == std::string::npos && id.find('\0') == std::string::npos;
-}
-
 std::string num(int v)
 {
     return std::to_string(v);

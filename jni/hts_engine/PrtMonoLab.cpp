@@ -5,17 +5,6 @@
 #include "Phoneme.h"
 #include "Utterance.h"
 
-namespace {
-
-// The id comes from the input text: a "/" could lead out of the directory
-// and a NUL byte would cut the path short, so such sentences get no file.
-bool idFitsFileName(const std::string& id)
-{
-    return id.find('/') == std::string::npos && id.find('\0') == std::string::npos;
-}
-
-} // namespace
-
 PrtMonoLab::PrtMonoLab() = default;
 
 PrtMonoLab::~PrtMonoLab() = default;

@@ -1,17 +1,9 @@
 #include "Syllable.h"
 
-#include <sstream>
+#include <string>
 
 #include "CountCondition.h"
 #include "Phoneme.h"
-
-namespace {
-std::string decimal(int n) {
-    std::ostringstream out;
-    out << n;
-    return out.str();
-}
-}
 
 Syllable::Syllable(const std::string& str)
     : syllable(str), firstPhonemeNumber(0), number(1), lastInWord(true) {
@@ -44,12 +36,12 @@ int Syllable::igetNumberOfPhonemes() {
 
 std::string Syllable::igetPreviousNumberOfPhonemes() {
     TreeElm* p = getLevelPrevious();
-    return p == nullptr ? "x" : decimal(static_cast<Syllable*>(p)->igetNumberOfPhonemes());
+    return p == nullptr ? "x" : std::to_string(static_cast<Syllable*>(p)->igetNumberOfPhonemes());
 }
 
 std::string Syllable::igetNextNumberOfPhonemes() {
     TreeElm* p = getLevelNext();
-    return p == nullptr ? "x" : decimal(static_cast<Syllable*>(p)->igetNumberOfPhonemes());
+    return p == nullptr ? "x" : std::to_string(static_cast<Syllable*>(p)->igetNumberOfPhonemes());
 }
 
 int Syllable::igetNumberOfSyllablesInWordBefore() {

@@ -1,18 +1,10 @@
 #include "Word.h"
 
-#include <sstream>
+#include <string>
 
 #include "CountCondition.h"
 #include "Syllabificator.h"
 #include "Syllable.h"
-
-namespace {
-std::string decimal(int n) {
-    std::ostringstream out;
-    out << n;
-    return out.str();
-}
-}
 
 Word::Word() { me = 'w'; }
 
@@ -37,12 +29,12 @@ int Word::igetNumberOfSyllables() {
 
 std::string Word::igetPreviousNumberOfSyllables() {
     TreeElm* p = getLevelPrevious();
-    return p == nullptr ? "x" : decimal(static_cast<Word*>(p)->igetNumberOfSyllables());
+    return p == nullptr ? "x" : std::to_string(static_cast<Word*>(p)->igetNumberOfSyllables());
 }
 
 std::string Word::igetNextNumberOfSyllables() {
     TreeElm* p = getLevelNext();
-    return p == nullptr ? "x" : decimal(static_cast<Word*>(p)->igetNumberOfSyllables());
+    return p == nullptr ? "x" : std::to_string(static_cast<Word*>(p)->igetNumberOfSyllables());
 }
 
 int Word::igetNumberOfWordssInPhraseBefore() {
