@@ -23,28 +23,14 @@
 #include <unistd.h>
 
 #include "LispAna.h"
+#include "test_support.h"
 #include "zifstream.h"
 
 namespace {
 
-std::string gzipBytes(const std::string& data)
-{
-    z_stream z{};
-    deflateInit2(&z, 9, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    z.avail_in = static_cast<uInt>(data.size());
-    z.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
-
 void writeGz(const std::string& path, const std::string& text)
 {
-    const std::string gz = gzipBytes(text);
+    const std::string gz = test_support::gzipBytes(text);
     std::ofstream(path, std::ios::binary).write(gz.data(), static_cast<std::streamsize>(gz.size()));
 }
 
@@ -283,27 +269,6 @@ void BM_AdversarialSplitLargeDictionary(benchmark::State& state)
 }
 BENCHMARK(BM_AdversarialSplitLargeDictionary)->Arg(16)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMicrosecond);
 
-// The splitting without memory of failed remainders, for comparison.
-bool unmemoizedSplit(LispAna& ana, dequeStemDataPair& words, const char* win, size_t len)
-{
-    stemData s = ana.analysis(win, len);
-    if (s.pos != 'x') {
-        words.emplace_back(std::string(win, len), s);
-        return true;
-    }
-    if (len < 5)
-        return false;
-    for (size_t l = len - 1; l >= 2; --l) {
-        s = ana.analysis(win, l);
-        if (s.pos == 'x')
-            continue;
-        words.emplace_back(std::string(win, l), s);
-        if (unmemoizedSplit(ana, words, win + l, len - l))
-            return true;
-        words.pop_back();
-    }
-    return false;
-}
 
 void BM_AdversarialSplitUnmemoized(benchmark::State& state)
 {
@@ -316,7 +281,7 @@ void BM_AdversarialSplitUnmemoized(benchmark::State& state)
     const std::string token = adversarialToken(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
         dequeStemDataPair words;
-        benchmark::DoNotOptimize(unmemoizedSplit(ana, words, token.data(), token.size()));
+        benchmark::DoNotOptimize(test_support::referenceSplit(ana, words, token.data(), token.size()));
     }
 }
 BENCHMARK(BM_AdversarialSplitUnmemoized)->Arg(16)->Arg(32)->Arg(48)->Arg(64)->Unit(benchmark::kMillisecond);

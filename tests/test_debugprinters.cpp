@@ -17,24 +17,13 @@
 #include "PrtPhSeq.h"
 #include "PrtStdout.h"
 #include "Utterance.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Feeds the tokens to the utterance the way the scanner does; true when the
-// last one ended the sentence.
-bool addTokens(Utterance& u, const std::vector<std::string>& tokens, std::string id = "")
-{
-    MToken rec;
-    rec.setUttID(id.data(), id.data() + id.size());
-    bool end = false;
-    for (std::string text : tokens) {
-        rec.setToken(text.data(), text.data() + text.size());
-        end = u.addToken(rec);
-    }
-    return end;
-}
+using test_support::addTokens;
 
 void printSentence(PrintMan& man, const std::vector<std::string>& tokens, const std::string& id = "")
 {

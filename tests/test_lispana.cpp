@@ -10,30 +10,13 @@
 #include <vector>
 
 #include "LispAna.h"
+#include "test_support.h"
 
 namespace {
 
-// A gzip member with only the 10-byte fixed header, as the dictionaries are written.
-std::string gzipBytes(const std::string& data)
-{
-    z_stream z{};
-    EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    std::string out(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    z.avail_in = static_cast<uInt>(data.size());
-    z.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    z.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
-
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using test_support::gzipBytes;
+using test_support::referenceSplit;
+using test_support::writeFile;
 
 // A data directory holding the two dictionaries; returned without a trailing "/".
 std::string dataDir(const std::string& name, const std::string& stems, const std::string& forms)
@@ -89,27 +72,6 @@ std::string splitOf(LispAna& ana, const std::string& word)
     return joined;
 }
 
-// The splitting algorithm without any memory, as the analyser once was.
-bool referenceSplit(LispAna& ana, dequeStemDataPair& words, const char* win, size_t len)
-{
-    stemData s = ana.analysis(win, len);
-    if (s.pos != 'x') {
-        words.emplace_back(std::string(win, len), s);
-        return true;
-    }
-    if (len < 5)
-        return false;
-    for (size_t l = len - 1; l >= 2; --l) {
-        s = ana.analysis(win, l);
-        if (s.pos == 'x')
-            continue;
-        words.emplace_back(std::string(win, l), s);
-        if (referenceSplit(ana, words, win + l, len - l))
-            return true;
-        words.pop_back();
-    }
-    return false;
-}
 
 bool sameRecord(const stem_data& a, const stem_data& b)
 {

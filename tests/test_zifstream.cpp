@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
 #include "zifstream.h"
 
 namespace {
+
+using test_support::gzipBytes;
+using test_support::writeFile;
 
 const size_t WINDOW = 32768;
 
@@ -21,39 +25,6 @@ std::string tmpDir()
     std::string dir = std::string(ETTS_TEST_TMP) + "/zifstream";
     std::filesystem::create_directories(dir);
     return dir;
-}
-
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// A gzip member with only the 10-byte fixed header (no name, no time), as
-// the dictionaries are written.  With emptyFinalBlock the data is flushed
-// first, so the member ends in a final block holding nothing.
-std::string gzipBytes(const std::string& data, int level, bool emptyFinalBlock)
-{
-    z_stream z{};
-    EXPECT_EQ(deflateInit2(&z, level, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    std::string out;
-    std::vector<unsigned char> chunk(16384);
-    auto pump = [&](int flush) {
-        int ret;
-        do {
-            z.next_out = chunk.data();
-            z.avail_out = static_cast<uInt>(chunk.size());
-            ret = deflate(&z, flush);
-            out.append(reinterpret_cast<char*>(chunk.data()), chunk.size() - z.avail_out);
-        } while (z.avail_out == 0 || (flush == Z_FINISH && ret != Z_STREAM_END));
-    };
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    z.avail_in = static_cast<uInt>(data.size());
-    if (emptyFinalBlock)
-        pump(Z_SYNC_FLUSH);
-    pump(Z_FINISH);
-    deflateEnd(&z);
-    return out;
 }
 
 std::string textOfSize(size_t size)
