@@ -28,7 +28,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const char* const kText =
-    "Tere, maailm! Kuidas läheb? Täna on ilus ilm, aga homme tuleb vihma.";
+    "Tere, maailm! Kuidas läheb? Täna on ilus ilm, aga homme tuleb vihma. "
+    "Mina olen arvuti ja räägin eesti keeles. Kõnesüntees loeb teksti ette, "
+    "sõna sõna haaval, lause lause haaval. Head päeva ja nägemist!";
 const double kRate = 16000.0;
 
 // Counts the bytes and notes when the first chunk came.
@@ -55,7 +57,7 @@ public:
     std::vector<std::vector<std::string>> sentences;
 };
 
-// Latin-9 bytes of kText (its only non-ASCII letter is ä, the same byte in Latin-1).
+// Latin-9 bytes of kText (its non-ASCII letters ä, õ, ü sit at their Latin-1 bytes).
 std::string latin9Text() {
     std::string out;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(kText); *p; ++p) {
@@ -167,6 +169,19 @@ void BM_EngineAlone(benchmark::State& state) {
     HTS_Audio_release_interface(&e.audio);
 }
 BENCHMARK(BM_EngineAlone)->Unit(benchmark::kMillisecond);
+
+// The engine's own time for the first sentence: the least any request can
+// take before its first chunk, to set against first_chunk_ms of BM_EndToEnd.
+void BM_EngineFirstSentence(benchmark::State& state) {
+    Setup& s = setup();
+    if (!s.ok || s.sentences.empty()) return state.SkipWithError("no voice or no label lines");
+    Lines first(s.sentences.front());
+    CountingDriver driver;
+    s.eng.setCalback(&driver, 4096);
+    for (auto _ : state) s.eng.synt(first.ptrs.data(), first.ptrs.size());
+    s.eng.setCalback(nullptr, 0);
+}
+BENCHMARK(BM_EngineFirstSentence)->Unit(benchmark::kMillisecond);
 
 void BM_WrapperStreaming(benchmark::State& state) {
     Setup& s = setup();
