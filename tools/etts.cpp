@@ -156,6 +156,7 @@ int run(const Options& o) {
     }
     engine.setCalback(nullptr, 0);
 
+    std::fflush(stdout);  // the scanner's trace lines come before the summary
     if (!o.wav.empty()) {
         size_t bytes = wav.bytesWritten();
         if (!wav.close()) return fail("could not finish " + o.wav);
