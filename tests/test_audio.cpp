@@ -102,18 +102,15 @@ TEST_P(AudioChunkingTest, FullChunksThenTheRestNeverEmpty) {
     EXPECT_EQ(all, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, AudioChunkingTest,
-    ::testing::Values(ChunkingCase{4, 5, {4, 4, 2}},          // 10 bytes in chunks of 4
-                      ChunkingCase{4, 4, {4, 4}},             // exact multiple: no extra call
-                      ChunkingCase{6, 7, {6, 6, 2}},
-                      ChunkingCase{2, 3, {2, 2, 2}},
-                      ChunkingCase{100, 3, {6}},              // larger than the sentence
-                      ChunkingCase{5, 5, {4, 4, 2}},          // odd sizes are rounded down
-                      ChunkingCase{7, 3, {6}},
-                      ChunkingCase{1, 3, {}},                 // no room for a sample
-                      ChunkingCase{0, 3, {}},                 // no buffer
-                      ChunkingCase{4, 0, {}}));
+INSTANTIATE_TEST_SUITE_P(Table, AudioChunkingTest,
+                         ::testing::Values(ChunkingCase{4, 5, {4, 4, 2}},  // 10 bytes in chunks of 4
+                                           ChunkingCase{4, 4, {4, 4}},     // exact multiple: no extra call
+                                           ChunkingCase{6, 7, {6, 6, 2}}, ChunkingCase{2, 3, {2, 2, 2}},
+                                           ChunkingCase{100, 3, {6}},      // larger than the sentence
+                                           ChunkingCase{5, 5, {4, 4, 2}},  // odd sizes are rounded down
+                                           ChunkingCase{7, 3, {6}}, ChunkingCase{1, 3, {}},  // no room for a sample
+                                           ChunkingCase{0, 3, {}},                           // no buffer
+                                           ChunkingCase{4, 0, {}}));
 
 TEST_F(AudioModuleTest, SameParametersKeepBufferAndPendingBytes) {
     HTS_Audio_set_parameter(&audio, 16000, 8);
@@ -300,8 +297,12 @@ jint JNICALL fakeCallIntMethodV(JNIEnv*, jobject, jmethodID m, va_list ap) {
     return 0;
 }
 
-jboolean JNICALL fakeExceptionCheck(JNIEnv*) { return jvm->pending ? JNI_TRUE : JNI_FALSE; }
-void JNICALL fakeExceptionClear(JNIEnv*) { jvm->pending = false; }
+jboolean JNICALL fakeExceptionCheck(JNIEnv*) {
+    return jvm->pending ? JNI_TRUE : JNI_FALSE;
+}
+void JNICALL fakeExceptionClear(JNIEnv*) {
+    jvm->pending = false;
+}
 
 class SoundDriverTest : public ::testing::Test {
 protected:
@@ -366,7 +367,7 @@ TEST_F(SoundDriverTest, OversizedChunkGoesOutInArraySizedPieces) {
 
 struct SizeCase {
     jint requested;
-    jsize array;     // 0: no array
+    jsize array;  // 0: no array
     size_t warnings;
 };
 
@@ -386,9 +387,8 @@ TEST_P(SoundDriverSizeTest, ChunkSizeIsEvenAndPositive) {
 
 INSTANTIATE_TEST_SUITE_P(Table, SoundDriverSizeTest,
                          ::testing::Values(SizeCase{4096, 4096, 0}, SizeCase{4097, 4096, 0}, SizeCase{3, 2, 0},
-                                           SizeCase{2, 2, 0}, SizeCase{1, 0, 1}, SizeCase{0, 0, 1},
-                                           SizeCase{-1, 0, 1}, SizeCase{-4096, 0, 1},
-                                           SizeCase{-2147483647 - 1, 0, 1}));
+                                           SizeCase{2, 2, 0}, SizeCase{1, 0, 1}, SizeCase{0, 0, 1}, SizeCase{-1, 0, 1},
+                                           SizeCase{-4096, 0, 1}, SizeCase{-2147483647 - 1, 0, 1}));
 
 enum class Fault { NullCallback, ClassMissing, MethodMissing, NotInstance, ArrayTooLarge };
 
@@ -397,11 +397,21 @@ class SoundDriverFaultTest : public SoundDriverTest, public ::testing::WithParam
 TEST_P(SoundDriverFaultTest, FaultMeansOneWarningNoAudioAndTheNextRequestWorks) {
     jobject target = cb;
     switch (GetParam()) {
-        case Fault::NullCallback: target = nullptr; break;
-        case Fault::ClassMissing: state.classMissing = true; break;
-        case Fault::MethodMissing: state.methodMissing = true; break;
-        case Fault::NotInstance: state.notInstance = true; break;
-        case Fault::ArrayTooLarge: state.arrayLimit = 1000; break;
+        case Fault::NullCallback:
+            target = nullptr;
+            break;
+        case Fault::ClassMissing:
+            state.classMissing = true;
+            break;
+        case Fault::MethodMissing:
+            state.methodMissing = true;
+            break;
+        case Fault::NotInstance:
+            state.notInstance = true;
+            break;
+        case Fault::ArrayTooLarge:
+            state.arrayLimit = 1000;
+            break;
     }
     const auto warned = bind(4096, target);
     ASSERT_EQ(warned.size(), 1u);

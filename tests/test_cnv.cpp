@@ -46,11 +46,12 @@ TEST(Cnv, EveryCodeUnitAgreesWithIconv) {
 
 TEST(Cnv, MapHoldsTheUpperHalfOfLatin9) {
     EXPECT_EQ(to_iso.size(), 96u);
-    struct Case { jchar unit; unsigned char byte; } cases[] = {
-        {0x0054, 0x54}, {0x00F5, 0xF5}, {0x0160, 0xA6}, {0x20AC, 0xA4},
-        {0x00A4, 0xA2}, {0x0101, 0xA2}, {0x0085, 0xA2}, {0x2014, 0xA2},
-        {0xD83D, 0xA2}, {0xDE00, 0xA2}, {0x0000, 0x00}, {0x00A0, 0xA0},
+    struct Case {
+        jchar unit;
+        unsigned char byte;
+    } cases[] = {
+        {0x0054, 0x54}, {0x00F5, 0xF5}, {0x0160, 0xA6}, {0x20AC, 0xA4}, {0x00A4, 0xA2}, {0x0101, 0xA2},
+        {0x0085, 0xA2}, {0x2014, 0xA2}, {0xD83D, 0xA2}, {0xDE00, 0xA2}, {0x0000, 0x00}, {0x00A0, 0xA0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(static_cast<unsigned char>(cnv(c.unit)), c.byte) << std::hex << c.unit;
+    for (const auto& c : cases) EXPECT_EQ(static_cast<unsigned char>(cnv(c.unit)), c.byte) << std::hex << c.unit;
 }

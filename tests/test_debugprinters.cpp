@@ -25,31 +25,27 @@ namespace {
 
 using test_support::addTokens;
 
-void printSentence(PrintMan& man, const std::vector<std::string>& tokens, const std::string& id = "")
-{
+void printSentence(PrintMan& man, const std::vector<std::string>& tokens, const std::string& id = "") {
     Utterance u;
     ASSERT_TRUE(addTokens(u, tokens, id));
     man.PrintTree(&u);
 }
 
-std::string readFile(const fs::path& p)
-{
+std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream os;
     os << in.rdbuf();
     return os.str();
 }
 
-fs::path freshDir(const std::string& name)
-{
+fs::path freshDir(const std::string& name) {
     fs::path d = fs::path(ETTS_TEST_TMP) / "debugprinters" / name;
     fs::remove_all(d);
     fs::create_directories(d);
     return d;
 }
 
-std::string dirOf(const fs::path& d)
-{
+std::string dirOf(const fs::path& d) {
     return d.string() + "/";
 }
 
@@ -57,8 +53,7 @@ std::string dirOf(const fs::path& d)
 
 class SeqTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dir = freshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         mono.setOutPath(dirOf(dir));
         seq.setOutPath((dir / "000.txt").string());
@@ -72,8 +67,7 @@ protected:
     PrintMan man;
 };
 
-TEST_F(SeqTest, GoldenSentences)
-{
+TEST_F(SeqTest, GoldenSentences) {
     struct Case {
         std::vector<std::string> tokens;
         const char* id;
@@ -92,7 +86,7 @@ TEST_F(SeqTest, GoldenSentences)
          "pau\nt\ne\nr\ne\npau\nm\na\na\ni\nl\nm\npau\n",
          "tm SIL t e r e m a a i l m SIL"},
         // Latin-9 letters become their phone names
-        {{"\xF5un", "\xA8" "eff", "."}, "qs", "pau\nq\nu\nn\nsh\ne\nf\nf\npau\n", "qs SIL q u n ssil sh e f f SIL"},
+        {{"\xF5un", "\250eff", "."}, "qs", "pau\nq\nu\nn\nsh\ne\nf\nf\npau\n", "qs SIL q u n ssil sh e f f SIL"},
     };
     std::string expectedSeq;
     for (const Case& c : cases) {
@@ -104,15 +98,13 @@ TEST_F(SeqTest, GoldenSentences)
     EXPECT_EQ(readFile(dir / "000.txt"), expectedSeq);
 }
 
-TEST_F(SeqTest, EmptyIdGivesDotMDotLabAndALineStartingWithTheFirstItem)
-{
+TEST_F(SeqTest, EmptyIdGivesDotMDotLabAndALineStartingWithTheFirstItem) {
     printSentence(man, {"kala", "."});
     EXPECT_EQ(readFile(dir / ".m.lab"), "pau\nk\na\nl\na\npau\n");
     EXPECT_EQ(readFile(dir / "000.txt"), " SIL k a l a SIL\n");
 }
 
-TEST_F(SeqTest, SameIdOverwritesMonoFileButNotSequenceLines)
-{
+TEST_F(SeqTest, SameIdOverwritesMonoFileButNotSequenceLines) {
     printSentence(man, {"kala", "."}, "s");
     printSentence(man, {"ema", "."}, "s");
     printSentence(man, {"."}, "t");
@@ -120,15 +112,12 @@ TEST_F(SeqTest, SameIdOverwritesMonoFileButNotSequenceLines)
     EXPECT_EQ(readFile(dir / "000.txt"), "s SIL k a l a SIL\ns SIL e m a SIL\nt SIL SIL\n");
 }
 
-TEST_F(SeqTest, UnsafeIdsGetNoMonoFile)
-{
+TEST_F(SeqTest, UnsafeIdsGetNoMonoFile) {
     fs::create_directories(dir / "a");
     const std::string ids[] = {"../x", "a/b", std::string("000.txt\0x", 9), "/tmp"};
-    for (const std::string& id : ids)
-        printSentence(man, {"kala", "."}, id);
+    for (const std::string& id : ids) printSentence(man, {"kala", "."}, id);
     std::vector<std::string> found;
-    for (const auto& e : fs::recursive_directory_iterator(dir))
-        found.push_back(fs::relative(e.path(), dir).string());
+    for (const auto& e : fs::recursive_directory_iterator(dir)) found.push_back(fs::relative(e.path(), dir).string());
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<std::string>{"000.txt", "a"}));
     // the id cut at its NUL byte would have named the sequence file
@@ -144,8 +133,7 @@ TEST_F(SeqTest, UnsafeIdsGetNoMonoFile)
     EXPECT_TRUE(fs::exists(dir / "...m.lab"));
 }
 
-TEST(PrtPhSeq, RetriesTheOpenAtTheNextSentence)
-{
+TEST(PrtPhSeq, RetriesTheOpenAtTheNextSentence) {
     const fs::path dir = freshDir("retry") / "later";
     PrtPhSeq seq;
     seq.setOutPath((dir / "000.txt").string());
@@ -157,8 +145,7 @@ TEST(PrtPhSeq, RetriesTheOpenAtTheNextSentence)
     EXPECT_EQ(readFile(dir / "000.txt"), "two SIL e m a SIL\n");
 }
 
-TEST(PrtPhSeq, PrintToFileOffEndsTheLineAndStopsItems)
-{
+TEST(PrtPhSeq, PrintToFileOffEndsTheLineAndStopsItems) {
     const fs::path dir = freshDir("off");
     PrtPhSeq seq;
     seq.setOutPath((dir / "000.txt").string());
@@ -171,8 +158,7 @@ TEST(PrtPhSeq, PrintToFileOffEndsTheLineAndStopsItems)
     EXPECT_EQ(readFile(dir / "000.txt"), "a SIL k a l a SIL\n\nb\n");
 }
 
-TEST(PrtMonoLab, PrintToFileOffWritesNothingMore)
-{
+TEST(PrtMonoLab, PrintToFileOffWritesNothingMore) {
     const fs::path dir = freshDir("monooff");
     PrtMonoLab mono;
     mono.setOutPath(dirOf(dir));
@@ -185,37 +171,33 @@ TEST(PrtMonoLab, PrintToFileOffWritesNothingMore)
 
 // ---- graph files -------------------------------------------------------------
 
-std::string id(const char* tag, const void* p)
-{
+std::string id(const char* tag, const void* p) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "\"%s%p\"", tag, p);
     return buf;
 }
 
-std::string node(const char* tag, TreeElm* e, const std::string& label)
-{
+std::string node(const char* tag, TreeElm* e, const std::string& label) {
     return id(tag, e) + " [ label = \"" + label + "\" ];\n";
 }
 
-std::string phoneme(TreeElm* e, const std::string& label, int before, int after)
-{
+std::string phoneme(TreeElm* e, const std::string& label, int before, int after) {
     return id("PHN", e) + " [ label = \"" + label + "\" shape=doublecircle tooltip=\"" + std::to_string(before) + " " +
            std::to_string(after) + "\" ];\n";
 }
 
-std::string edge(const char* ptag, const char* tag, TreeElm* e)
-{
+std::string edge(const char* ptag, const char* tag, TreeElm* e) {
     return id(ptag, e->getParent()) + " -> " + id(tag, e) + " [ ];\n";
 }
 
-std::string header(const char* sona)
-{
-    return std::string("digraph token {\n"
-                       "node [ shape = box ];\n"
-                       "lvl1 [ label = \"Lausung\" ];\n"
-                       "lvl2 [ label = \"Fraas\" ];\n"
-                       "lvl3 [ label = \"Token\" ];\n"
-                       "lvl4 [ label = \"") +
+std::string header(const char* sona) {
+    return std::string(
+               "digraph token {\n"
+               "node [ shape = box ];\n"
+               "lvl1 [ label = \"Lausung\" ];\n"
+               "lvl2 [ label = \"Fraas\" ];\n"
+               "lvl3 [ label = \"Token\" ];\n"
+               "lvl4 [ label = \"") +
            sona +
            "\" ];\n"
            "lvl5 [ label = \"Silp\" ];\n"
@@ -224,8 +206,7 @@ std::string header(const char* sona)
 }
 
 // The graph of "Ema ." written out by hand from the tree's own nodes.
-std::string expectedEmaGraph(Utterance& u, const char* sona)
-{
+std::string expectedEmaGraph(Utterance& u, const char* sona) {
     TreeElm* r = u.getFirstChild();
     TreeElm* t1 = r->getFirstChild();
     TreeElm* w1 = t1->getFirstChild();
@@ -259,8 +240,7 @@ std::string expectedEmaGraph(Utterance& u, const char* sona)
 // Runs with an empty PATH, so that neither iconv nor dot can be found.
 class NoProgramsOnPath {
 public:
-    explicit NoProgramsOnPath(const fs::path& empty)
-    {
+    explicit NoProgramsOnPath(const fs::path& empty) {
         const char* p = std::getenv("PATH");
         saved = p != nullptr ? p : "";
         setenv("PATH", empty.c_str(), 1);
@@ -271,8 +251,7 @@ private:
     std::string saved;
 };
 
-TEST(PrtDot, GraphTextIsConvertedToUtf8AndRendered)
-{
+TEST(PrtDot, GraphTextIsConvertedToUtf8AndRendered) {
     const fs::path dir = freshDir("dot");
     Utterance u;
     ASSERT_TRUE(addTokens(u, {"Ema", "."}, "whatever"));
@@ -293,8 +272,7 @@ TEST(PrtDot, GraphTextIsConvertedToUtf8AndRendered)
     EXPECT_NE(map.find("title=\"2 0\""), std::string::npos) << map;
 }
 
-TEST(PrtDot, MissingProgramsAreReportedOnceEachAndTheFileStaysLatin9)
-{
+TEST(PrtDot, MissingProgramsAreReportedOnceEachAndTheFileStaysLatin9) {
     const fs::path dir = freshDir("noprog");
     fs::create_directories(dir / "emptybin");
     Utterance u;
@@ -314,8 +292,7 @@ TEST(PrtDot, MissingProgramsAreReportedOnceEachAndTheFileStaysLatin9)
     EXPECT_FALSE(fs::exists(dir / "lab1.dot.png"));
 }
 
-TEST(PrtDot, FilesAreNumberedPerPrinterWhateverTheIds)
-{
+TEST(PrtDot, FilesAreNumberedPerPrinterWhateverTheIds) {
     const fs::path a = freshDir("numa");
     const fs::path b = freshDir("numb");
     PrtDot first(dirOf(a));
@@ -336,8 +313,7 @@ TEST(PrtDot, FilesAreNumberedPerPrinterWhateverTheIds)
     EXPECT_FALSE(fs::exists(b / "lab2.dot"));
 }
 
-TEST(PrtDot, QuotesAndBackslashesAreEscaped)
-{
+TEST(PrtDot, QuotesAndBackslashesAreEscaped) {
     const fs::path dir = freshDir("escape");
     {
         PrtDot dot(dirOf(dir));
@@ -346,14 +322,13 @@ TEST(PrtDot, QuotesAndBackslashesAreEscaped)
         printSentence(man, {"\"", "a\"b\\c", "."});
     }
     const std::string text = readFile(dir / "lab1.dot");
-    EXPECT_NE(text.find("[ label = \"\\\"\" ];"), std::string::npos) << text;     // token "
-    EXPECT_NE(text.find("[ label = \"a\\\"b\\\\c\" ];"), std::string::npos) << text; // token a"b\c
+    EXPECT_NE(text.find("[ label = \"\\\"\" ];"), std::string::npos) << text;         // token "
+    EXPECT_NE(text.find("[ label = \"a\\\"b\\\\c\" ];"), std::string::npos) << text;  // token a"b\c
     // dot accepted the graph
     EXPECT_EQ(readFile(dir / "lab1.dot.png").substr(0, 4), "\x89PNG");
 }
 
-TEST(PrtDot, UnopenableFileRunsNothing)
-{
+TEST(PrtDot, UnopenableFileRunsNothing) {
     const fs::path dir = freshDir("unopen") / "missing";
     ::testing::internal::CaptureStderr();
     {
@@ -368,8 +343,7 @@ TEST(PrtDot, UnopenableFileRunsNothing)
 
 // ---- console outline ---------------------------------------------------------
 
-TEST(PrtStdout, OutlineOfASmallSentence)
-{
+TEST(PrtStdout, OutlineOfASmallSentence) {
     Utterance u;
     ASSERT_TRUE(addTokens(u, {"Ema", "."}));
     ::testing::internal::CaptureStdout();
@@ -379,29 +353,30 @@ TEST(PrtStdout, OutlineOfASmallSentence)
         man.addPrinter(&out);
         man.PrintTree(&u);
     }
-    const std::string expected = "Uus Lause: \n"
-                                 "Lause: Ema .  \n"
-                                 "    Fraas: Ema .  0 0 .2. \n"
-                                 "        Token: pau .0. \n"
-                                 "        S\xF5na: pau 0 2\n"
-                                 "            Silp: pau S\xF5nas:(0 0) Fraasis:[0 3]\n"
-                                 "                pau 0 0\n"
-                                 "        Token: Ema .0. \n"
-                                 "        S\xF5na: ema 1 1\n"
-                                 "            Silp: e S\xF5nas:(0 1) Fraasis:[1 2]\n"
-                                 "                e 0 2\n"
-                                 "            Silp: ma S\xF5nas:(1 0) Fraasis:[2 1]\n"
-                                 "                m 1 1\n"
-                                 "                a 2 0\n"
-                                 "        Token: . .0. \n"
-                                 "        Token: pau .0. \n"
-                                 "        S\xF5na: pau 2 0\n"
-                                 "            Silp: pau S\xF5nas:(0 0) Fraasis:[3 0]\n"
-                                 "                pau 0 0\n"
-                                 "\n"
-                                 // the destructor closes once more
-                                 "\n";
+    const std::string expected =
+        "Uus Lause: \n"
+        "Lause: Ema .  \n"
+        "    Fraas: Ema .  0 0 .2. \n"
+        "        Token: pau .0. \n"
+        "        S\xF5na: pau 0 2\n"
+        "            Silp: pau S\xF5nas:(0 0) Fraasis:[0 3]\n"
+        "                pau 0 0\n"
+        "        Token: Ema .0. \n"
+        "        S\xF5na: ema 1 1\n"
+        "            Silp: e S\xF5nas:(0 1) Fraasis:[1 2]\n"
+        "                e 0 2\n"
+        "            Silp: ma S\xF5nas:(1 0) Fraasis:[2 1]\n"
+        "                m 1 1\n"
+        "                a 2 0\n"
+        "        Token: . .0. \n"
+        "        Token: pau .0. \n"
+        "        S\xF5na: pau 2 0\n"
+        "            Silp: pau S\xF5nas:(0 0) Fraasis:[3 0]\n"
+        "                pau 0 0\n"
+        "\n"
+        // the destructor closes once more
+        "\n";
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), expected);
 }
 
-} // namespace
+}  // namespace

@@ -100,6 +100,5 @@ TEST_F(Facade, MarkedSentencesGetTheirOwnFiles) {
     // An id with a "/" names no file, inside or outside the directory.
     EXPECT_FALSE(std::filesystem::exists(dir + "../up.lab"));
     EXPECT_FALSE(std::filesystem::exists(dir + "../up.m.lab"));
-    EXPECT_EQ(slurp(dir + "000.txt"),
-              "a1 SIL t e r e SIL\na2 SIL k u i d a s SIL\n../up SIL j a h SIL\n");
+    EXPECT_EQ(slurp(dir + "000.txt"), "a1 SIL t e r e SIL\na2 SIL k u i d a s SIL\n../up SIL j a h SIL\n");
 }

@@ -32,21 +32,20 @@ void addMark(Phrase* r, const char* mark) {
     r->addToken(rec);
 }
 
-Word* wordOf(TreeElm* token) { return static_cast<Word*>(token->getFirstChild()); }
+Word* wordOf(TreeElm* token) {
+    return static_cast<Word*>(token->getFirstChild());
+}
 Syllable* syllableOf(TreeElm* word, int i) {
     TreeElm* s = word->getFirstChild();
-    while (i-- > 0)
-        s = s->getNext();
+    while (i-- > 0) s = s->getNext();
     return static_cast<Syllable*>(s);
 }
 Phoneme* first(TreeElm* e) {
-    while (e->getFirstChild() != nullptr)
-        e = e->getFirstChild();
+    while (e->getFirstChild() != nullptr) e = e->getFirstChild();
     return static_cast<Phoneme*>(e);
 }
 Phoneme* last(TreeElm* e) {
-    while (e->getLastChild() != nullptr)
-        e = e->getLastChild();
+    while (e->getLastChild() != nullptr) e = e->getLastChild();
     return static_cast<Phoneme*>(e);
 }
 
@@ -157,10 +156,8 @@ TEST_F(Example, SyllableQueries) {
         EXPECT_EQ("x", s->igetSyllableVocal());
         for (int v : {s->igetNumberOfStressedInPhraseBefore(), s->igetNumberOfStressedInPhraseAffter(),
                       s->igetNumberOfAccentedInPhraseBefore(), s->igetNumberOfAccentedInPhraseAffter(),
-                      s->igetNumberOfSyllablesSinceStressedBefore(),
-                      s->igetNumberOfSyllablesSinceStressedAffter(),
-                      s->igetNumberOfSyllablesSinceAccentedBefore(),
-                      s->igetNumberOfSyllablesSinceAccentedAffter()})
+                      s->igetNumberOfSyllablesSinceStressedBefore(), s->igetNumberOfSyllablesSinceStressedAffter(),
+                      s->igetNumberOfSyllablesSinceAccentedBefore(), s->igetNumberOfSyllablesSinceAccentedAffter()})
             EXPECT_EQ(-1, v);
         ++seen;
     }
@@ -205,8 +202,7 @@ TEST_F(Example, PhonemeQueries) {
     EXPECT_EQ(1, a2->igetNumberOfPhonemesInSyllableAffter());
 
     int count = 0;
-    for (TreeElm* p = pause; p != nullptr; p = p->getLevelNext())
-        ++count;
+    for (TreeElm* p = pause; p != nullptr; p = p->getLevelNext()) ++count;
     EXPECT_EQ(14, count);  // pau k a l a pau r a a m a t u pau
 }
 

@@ -19,7 +19,9 @@
 // libHTSEngine itself loses 16 bytes in HTS_fopen_from_fn when a voice file
 // is malformed; that is the engine's, not this wrapper's, so LeakSanitizer
 // (in sanitizer builds) is told to let exactly that one pass.
-extern "C" const char* __lsan_default_suppressions() { return "leak:HTS_fopen_from_fn\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:HTS_fopen_from_fn\n";
+}
 
 namespace {
 

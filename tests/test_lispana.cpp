@@ -19,8 +19,7 @@ using test_support::referenceSplit;
 using test_support::writeFile;
 
 // A data directory holding the two dictionaries; returned without a trailing "/".
-std::string dataDir(const std::string& name, const std::string& stems, const std::string& forms)
-{
+std::string dataDir(const std::string& name, const std::string& stems, const std::string& forms) {
     std::string dir = std::string(ETTS_TEST_TMP) + "/lispana/" + name;
     std::filesystem::create_directories(dir);
     writeFile(dir + "/stems.gzxt", gzipBytes(stems));
@@ -35,16 +34,14 @@ const char* const FORM_ANY = "\t0\tabcdefghijklmnopqrstuvwxyz\t\n";
 class ProbeAna : public LispAna {
 public:
     /* the entries of key, latest line first */
-    std::vector<stem_data> stemsOf(const std::string& key) const
-    {
+    std::vector<stem_data> stemsOf(const std::string& key) const {
         std::vector<stem_data> out;
         stemMap::const_iterator it = stems.find(key);
         for (uint32_t e = it == stems.end() ? noEntry : it->second; e != noEntry; e = stemEarlier[e])
             out.push_back(stemEntries[e]);
         return out;
     }
-    std::vector<formative_condition> formsOf(const std::string& key) const
-    {
+    std::vector<formative_condition> formsOf(const std::string& key) const {
         std::vector<formative_condition> out;
         formMap::const_iterator it = formatives.find(key);
         for (uint32_t e = it == formatives.end() ? noEntry : it->second; e != noEntry; e = formEarlier[e])
@@ -55,33 +52,25 @@ public:
     size_t formCount(const std::string& key) const { return formsOf(key).size(); }
 };
 
-stemData analyse(LispAna& ana, const std::string& word)
-{
+stemData analyse(LispAna& ana, const std::string& word) {
     return ana.analysis(word.data(), word.size());
 }
 
 // The parts joined with "|", or "-" when the word cannot be split.
-std::string splitOf(LispAna& ana, const std::string& word)
-{
+std::string splitOf(LispAna& ana, const std::string& word) {
     dequeStemDataPair words;
-    if (!ana.CWanalysisR(words, word.data(), word.size()))
-        return "-";
+    if (!ana.CWanalysisR(words, word.data(), word.size())) return "-";
     std::string joined;
-    for (const stemDataPair& p : words)
-        joined += (joined.empty() ? "" : "|") + p.first;
+    for (const stemDataPair& p : words) joined += (joined.empty() ? "" : "|") + p.first;
     return joined;
 }
 
-
-bool sameRecord(const stem_data& a, const stem_data& b)
-{
-    return a.pos == b.pos && a.type == b.type && a.q3 == b.q3 && a.palatalized == b.palatalized
-        && a.stress == b.stress;
+bool sameRecord(const stem_data& a, const stem_data& b) {
+    return a.pos == b.pos && a.type == b.type && a.q3 == b.q3 && a.palatalized == b.palatalized && a.stress == b.stress;
 }
 
 // Runs both algorithms on word, after one sentinel part already in the container.
-void expectSameAsReference(LispAna& ana, const std::string& word)
-{
+void expectSameAsReference(LispAna& ana, const std::string& word) {
     SCOPED_TRACE("word \"" + word + "\"");
     stem_data sentinel;
     sentinel.q3 = "sentinel";
@@ -103,7 +92,7 @@ struct Expect {
     const char* q3;
 };
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------- analysis
 
@@ -112,25 +101,48 @@ struct AnalysisCase {
     const char* stems;
     const char* forms;  // FORM_ANY when null
     const char* word;
-    Expect want;        // pos 'x', type 0, q3 "" for no analysis
+    Expect want;  // pos 'x', type 0, q3 "" for no analysis
 };
 
-TEST(LispAnaAnalysis, ChoosesTheBestReading)
-{
+TEST(LispAnaAnalysis, ChoosesTheBestReading) {
     const AnalysisCase cases[] = {
         {"smaller_pos_wins", "kala\tS\ta\tL1\nkala\tA\tz\tL2\n", nullptr, "kala", {'A', 'z', "L2"}},
         {"smaller_pos_wins_from_earlier_line", "kala\tA\tz\tL1\nkala\tS\ta\tL2\n", nullptr, "kala", {'A', 'z', "L1"}},
-        {"equal_pos_smaller_type", "kala\tS\tc\tL1\nkala\tS\ta\tL2\nkala\tS\tb\tL3\n", nullptr, "kala", {'S', 'a', "L2"}},
-        {"equal_pair_latest_line", "kala\tS\ta\tL1\nkala\tS\ta\tL2\nkala\tS\ta\tL3\n", nullptr, "kala", {'S', 'a', "L3"}},
-        {"equal_pair_latest_line_across_keys", "kala\tS\ta\tL1\nmuu\tS\ta\tM\nkala\tS\ta\tL2\nmaja\tS\ta\tN\n",
-         nullptr, "kala", {'S', 'a', "L2"}},
-        {"shorter_stem_smaller_pos_wins", "kalad\tS\ta\tLONG\nkala\tA\ta\tSHORT\n", "\t0\ta\t\nd\t0\ta\t\n", "kalad",
+        {"equal_pos_smaller_type",
+         "kala\tS\tc\tL1\nkala\tS\ta\tL2\nkala\tS\tb\tL3\n",
+         nullptr,
+         "kala",
+         {'S', 'a', "L2"}},
+        {"equal_pair_latest_line",
+         "kala\tS\ta\tL1\nkala\tS\ta\tL2\nkala\tS\ta\tL3\n",
+         nullptr,
+         "kala",
+         {'S', 'a', "L3"}},
+        {"equal_pair_latest_line_across_keys",
+         "kala\tS\ta\tL1\nmuu\tS\ta\tM\nkala\tS\ta\tL2\nmaja\tS\ta\tN\n",
+         nullptr,
+         "kala",
+         {'S', 'a', "L2"}},
+        {"shorter_stem_smaller_pos_wins",
+         "kalad\tS\ta\tLONG\nkala\tA\ta\tSHORT\n",
+         "\t0\ta\t\nd\t0\ta\t\n",
+         "kalad",
          {'A', 'a', "SHORT"}},
-        {"longer_stem_wins_a_tie", "kala\tS\ta\tSHORT\nkalad\tS\ta\tLONG\n", "\t0\ta\t\nd\t0\ta\t\n", "kalad",
+        {"longer_stem_wins_a_tie",
+         "kala\tS\ta\tSHORT\nkalad\tS\ta\tLONG\n",
+         "\t0\ta\t\nd\t0\ta\t\n",
+         "kalad",
          {'S', 'a', "LONG"}},
-        {"longer_stem_larger_type_loses", "kalad\tS\tb\tLONG\nkala\tS\ta\tSHORT\n", "\t0\tab\t\nd\t0\tab\t\n", "kalad",
+        {"longer_stem_larger_type_loses",
+         "kalad\tS\tb\tLONG\nkala\tS\ta\tSHORT\n",
+         "\t0\tab\t\nd\t0\tab\t\n",
+         "kalad",
          {'S', 'a', "SHORT"}},
-        {"pos_bytes_above_7f_are_negative", "kala\tS\ta\tL1\nkala\t\xc4\tz\tL2\n", nullptr, "kala", {'\xc4', 'z', "L2"}},
+        {"pos_bytes_above_7f_are_negative",
+         "kala\tS\ta\tL1\nkala\t\xc4\tz\tL2\n",
+         nullptr,
+         "kala",
+         {'\xc4', 'z', "L2"}},
         {"pos_above_x_never_chosen", "kala\ty\ta\tL1\n", nullptr, "kala", {'x', 0, ""}},
         {"pos_x_reads_as_unanalysed", "kala\tx\t\xe9\tL1\n", "\t0\t\xe9\t\n", "kala", {'x', '\xe9', "L1"}},
         {"stem_without_fitting_zero_ending", "kala\tS\ta\tK\n", "d\t0\ta\t\n", "kala", {'x', 0, ""}},
@@ -158,8 +170,7 @@ TEST(LispAnaAnalysis, ChoosesTheBestReading)
     }
 }
 
-TEST(LispAnaAnalysis, EmptyAndShortTextAndPrefixesOnly)
-{
+TEST(LispAnaAnalysis, EmptyAndShortTextAndPrefixesOnly) {
     LispAna ana;
     ana.load(dataDir("short", "ka\tS\ta\tK\n", FORM_ANY));
     const char text[] = "kaXXXX";
@@ -169,28 +180,26 @@ TEST(LispAnaAnalysis, EmptyAndShortTextAndPrefixesOnly)
     EXPECT_EQ(ana.analysis(nullptr, 0).pos, 'x');
 }
 
-TEST(LispAnaAnalysis, ConditionForms)
-{
+TEST(LispAnaAnalysis, ConditionForms) {
     struct Case {
         const char* stem;
         const char* condition;
         bool fits;
     };
     const Case cases[] = {
-        {"kala", "", true},
-        {"kala", "-la", false},      {"kass", "-la", true},       {"a", "-la", true},  // shorter than the rest
-        {"kala", "-", false},
-        {"kala", "A", true},         {"kory", "A", false},        {"kal\xe4", "A", false},
-        {"kala", "Ass", true},       // further bytes of a class test are ignored
-        {"kass", "C", true},         {"kala", "C", false},        {"kay", "C", false},
-        {"ka\xa8", "C", true},       {"ka\xb8", "C", true},       {"kaw", "C", true},   {"kax", "C", true},
-        {"kanu", "E", true},         {"kani", "E", false},        {"kano", "E", false},
-        {"kory", "W", true},         {"kala", "W", true},         {"kal\xf5", "W", true},
-        {"kal\xe4", "W", true},      {"kal\xf6", "W", true},      {"kal\xfc", "W", true},
-        {"kals", "W", false},        {"kalY", "W", false},
-        {"kala", "xla", true},       {"kass", "xla", false},      {"la", "xkala", false},
-        {"kala", "cla", true},       {"kala", "Cla", false},      // class letters are upper case only
-        {"kass", "a", true},         // literal with nothing after the first byte
+        {"kala", "", true},      {"kala", "-la", false}, {"kass", "-la", true},
+        {"a", "-la", true},  // shorter than the rest
+        {"kala", "-", false},    {"kala", "A", true},    {"kory", "A", false},
+        {"kal\xe4", "A", false}, {"kala", "Ass", true},  // further bytes of a class test are ignored
+        {"kass", "C", true},     {"kala", "C", false},   {"kay", "C", false},
+        {"ka\xa8", "C", true},   {"ka\xb8", "C", true},  {"kaw", "C", true},
+        {"kax", "C", true},      {"kanu", "E", true},    {"kani", "E", false},
+        {"kano", "E", false},    {"kory", "W", true},    {"kala", "W", true},
+        {"kal\xf5", "W", true},  {"kal\xe4", "W", true}, {"kal\xf6", "W", true},
+        {"kal\xfc", "W", true},  {"kals", "W", false},   {"kalY", "W", false},
+        {"kala", "xla", true},   {"kass", "xla", false}, {"la", "xkala", false},
+        {"kala", "cla", true},   {"kala", "Cla", false},  // class letters are upper case only
+        {"kass", "a", true},                              // literal with nothing after the first byte
         {"kala", "-lx", true},
     };
     LispAna ana;
@@ -204,15 +213,14 @@ TEST(LispAnaAnalysis, ConditionForms)
     EXPECT_FALSE(ana.conditionFits("kalade", 0, "A"));
 }
 
-TEST(LispAnaAnalysis, TypePosAndOrderingTests)
-{
+TEST(LispAnaAnalysis, TypePosAndOrderingTests) {
     LispAna ana;
     struct TypeCase {
         char type;
         const char* types;
         bool fits;
     };
-    const TypeCase typeCases[] = {{'a', "abc", true}, {'c', "abc", true}, {'d', "abc", false}, {0, "abc", true},
+    const TypeCase typeCases[] = {{'a', "abc", true}, {'c', "abc", true}, {'d', "abc", false},    {0, "abc", true},
                                   {0, "", true},      {'a', "", false},   {'\xe9', "x\xe9", true}};
     for (const TypeCase& c : typeCases) {
         char t = c.type;
@@ -234,8 +242,8 @@ TEST(LispAnaAnalysis, TypePosAndOrderingTests)
         bool better;
     };
     const OrderCase orderCases[] = {
-        {'x', 0, 'S', 'a', true},      {'S', 'a', 'S', 'a', false},  {'S', 'b', 'S', 'a', true},
-        {'S', 'a', 'A', 'z', true},    {'A', 'a', 'S', 'a', false},  {'x', 0, 'y', 'a', false},
+        {'x', 0, 'S', 'a', true},      {'S', 'a', 'S', 'a', false},   {'S', 'b', 'S', 'a', true},
+        {'S', 'a', 'A', 'z', true},    {'A', 'a', 'S', 'a', false},   {'x', 0, 'y', 'a', false},
         {'A', 'a', '\xc4', 'z', true}, {'S', 'a', 'S', '\xe9', true}, {'x', 0, 'x', '\xe9', true},
         {'x', 0, 'x', 0, false},
     };
@@ -259,8 +267,7 @@ struct LoadCase {
     stem_data want;
 };
 
-stem_data rec(char pos, char type, const char* q3, const char* pal, const char* stress)
-{
+stem_data rec(char pos, char type, const char* q3, const char* pal, const char* stress) {
     stem_data s;
     s.pos = pos;
     s.type = type;
@@ -270,8 +277,7 @@ stem_data rec(char pos, char type, const char* q3, const char* pal, const char* 
     return s;
 }
 
-TEST(LispAnaLoading, StemLineFields)
-{
+TEST(LispAnaLoading, StemLineFields) {
     const LoadCase cases[] = {
         {"all_fields", "kala\tS\ta\tq\tp\ts\n", "kala", rec('S', 'a', "q", "p", "s")},
         {"first_bytes_only", "kala\tSub\tabc\tq\tp\ts\n", "kala", rec('S', 'a', "q", "p", "s")},
@@ -281,12 +287,14 @@ TEST(LispAnaLoading, StemLineFields)
         {"empty_fields", "kala\tS\ta\t\t\t\n", "kala", rec('S', 'a', "", "", "")},
         {"trailing_tab", "kala\tS\ta\t\n", "kala", rec('S', 'a', "", "", "")},
         {"empty_type", "kala\tS\t\tq\tp\ts\n", "kala", rec('S', 0, "q", "p", "s")},
-        {"stress_takes_the_rest", "kala\tS\ta\tq\tp\ts\tmore\ttabs\n", "kala", rec('S', 'a', "q", "p", "s\tmore\ttabs")},
+        {"stress_takes_the_rest", "kala\tS\ta\tq\tp\ts\tmore\ttabs\n", "kala",
+         rec('S', 'a', "q", "p", "s\tmore\ttabs")},
         {"cr_is_kept", "kala\tS\ta\tq\tp\ts\r\n", "kala", rec('S', 'a', "q", "p", "s\r")},
         {"last_line_without_lf", "muu\tS\ta\tm\nkala\tS\ta\tq\tp\ts", "kala", rec('S', 'a', "q", "p", "s")},
         {"short_line_ignores_previous_line", "muu\tS\ta\tm1\tm2\tm3\nkala\tA\n", "kala", rec('A', 'A', "A", "A", "A")},
         {"line_after_empty_line", "muu\tS\ta\tm\n\nkala\tA\tb\tq\tp\ts\n", "kala", rec('A', 'b', "q", "p", "s")},
-        {"latin9_bytes", "k\xf5\xf5n\t\xc4\t\xe9\t\xb8\t\xa8\t\xff\n", "k\xf5\xf5n", rec('\xc4', '\xe9', "\xb8", "\xa8", "\xff")},
+        {"latin9_bytes", "k\xf5\xf5n\t\xc4\t\xe9\t\xb8\t\xa8\t\xff\n", "k\xf5\xf5n",
+         rec('\xc4', '\xe9', "\xb8", "\xa8", "\xff")},
     };
     const std::string allTypes = std::string("\t0\tabcdefghijklmnopqrstuvwxyzASk\xe9\t\n");
     for (const LoadCase& c : cases) {
@@ -302,11 +310,9 @@ TEST(LispAnaLoading, StemLineFields)
     }
 }
 
-TEST(LispAnaLoading, EmptyLinesRepeatThePreviousLastField)
-{
+TEST(LispAnaLoading, EmptyLinesRepeatThePreviousLastField) {
     ProbeAna ana;
-    ana.load(dataDir("empty_lines", "\nmuu\tS\ta\tm1\tm2\tlast\n\nkala\tS\ta\n",
-                     "ne\t0\tk\t0kala\n\n"));
+    ana.load(dataDir("empty_lines", "\nmuu\tS\ta\tm1\tm2\tlast\n\nkala\tS\ta\n", "ne\t0\tk\t0kala\n\n"));
     // A first empty line has nothing to repeat.
     ASSERT_EQ(ana.stemCount(""), 2u);
     EXPECT_TRUE(sameRecord(ana.stemsOf("")[1], rec(0, 0, "", "", "")));
@@ -323,14 +329,12 @@ TEST(LispAnaLoading, EmptyLinesRepeatThePreviousLastField)
     const std::vector<stem_data> empties = runs.stemsOf("");
     ASSERT_EQ(empties.size(), 4u);
     EXPECT_TRUE(sameRecord(empties[0], rec('S', 'S', "S", "S", "S")));
-    for (size_t i = 1; i < 4; ++i)
-        EXPECT_TRUE(sameRecord(empties[i], rec('a', 'a', "abc", "abc", "abc"))) << i;
+    for (size_t i = 1; i < 4; ++i) EXPECT_TRUE(sameRecord(empties[i], rec('a', 'a', "abc", "abc", "abc"))) << i;
     ASSERT_EQ(runs.stemCount("kala"), 1u);
     EXPECT_TRUE(sameRecord(runs.stemsOf("kala")[0], rec('S', 'S', "S", "S", "S")));
 }
 
-TEST(LispAnaLoading, FormativeFieldsAndZeroEnding)
-{
+TEST(LispAnaLoading, FormativeFieldsAndZeroEnding) {
     // Types come before the condition in the file.
     ProbeAna ana;
     ana.load(dataDir("form_fields", "kass\tS\ta\tK1\nkala\tS\ta\tK2\nkoer\tS\tc\tK3\nsala\tS\tk\tK4\nvala\tS\tk\tK5\n",
@@ -342,14 +346,13 @@ TEST(LispAnaLoading, FormativeFieldsAndZeroEnding)
     EXPECT_EQ(ana.formsOf("xyz")[0].types, "k");
     EXPECT_EQ(ana.formsOf("xyz")[0].condition, "k");  // missing condition repeats the types
     EXPECT_EQ(analyse(ana, "kass").q3, "K1");
-    EXPECT_EQ(analyse(ana, "kala").pos, 'x');   // condition -la
-    EXPECT_EQ(analyse(ana, "koer").pos, 'x');   // type c
+    EXPECT_EQ(analyse(ana, "kala").pos, 'x');  // condition -la
+    EXPECT_EQ(analyse(ana, "koer").pos, 'x');  // type c
     EXPECT_EQ(analyse(ana, "valane").q3, "K5");
-    EXPECT_EQ(analyse(ana, "salane").pos, 'x'); // condition 0vala: stem must end in "vala"
+    EXPECT_EQ(analyse(ana, "salane").pos, 'x');  // condition 0vala: stem must end in "vala"
 }
 
-TEST(LispAnaLoading, EmptyFormativeLineServesAsZeroEnding)
-{
+TEST(LispAnaLoading, EmptyFormativeLineServesAsZeroEnding) {
     LispAna ana;
     ana.load(dataDir("form_empty_line", "kala\tS\tk\tK\nsala\tS\tk\tS\nmala\tS\tz\tM\n", "ne\t0\tk\t0kala\n\n"));
     EXPECT_EQ(analyse(ana, "kala").q3, "K");   // pos '0', type k in "0kala", ends in "kala"
@@ -358,8 +361,7 @@ TEST(LispAnaLoading, EmptyFormativeLineServesAsZeroEnding)
     EXPECT_EQ(analyse(ana, "kalane").q3, "K");
 }
 
-TEST(LispAnaLoading, DuplicatesAreStoredTwice)
-{
+TEST(LispAnaLoading, DuplicatesAreStoredTwice) {
     const std::string stems = "kala\tS\ta\tK\nkala\tS\ta\tK\nmaja\tS\ta\tM\n";
     const std::string dir = dataDir("duplicates", stems, std::string(FORM_ANY) + FORM_ANY);
     ProbeAna ana;
@@ -376,23 +378,18 @@ TEST(LispAnaLoading, DuplicatesAreStoredTwice)
     EXPECT_EQ(once.q3, "K");
 }
 
-TEST(LispAnaLoading, EqualKeysAreVisitedLatestLineFirst)
-{
+TEST(LispAnaLoading, EqualKeysAreVisitedLatestLineFirst) {
     ProbeAna ana;
     ana.load(dataDir("order", "kala\tS\ta\tL1\nmuu\tS\ta\tM1\nkala\tS\ta\tL2\nkala\tS\ta\tL3\nmuu\tS\ta\tM2\n",
                      "ne\t0\ta\tF1\nne\t0\tb\tF2\n"));
     std::string order;
-    for (const stem_data& s : ana.stemsOf("kala"))
-        order += s.q3;
-    for (const stem_data& s : ana.stemsOf("muu"))
-        order += s.q3;
-    for (const formative_condition& f : ana.formsOf("ne"))
-        order += f.condition;
+    for (const stem_data& s : ana.stemsOf("kala")) order += s.q3;
+    for (const stem_data& s : ana.stemsOf("muu")) order += s.q3;
+    for (const formative_condition& f : ana.formsOf("ne")) order += f.condition;
     EXPECT_EQ(order, "L3L2L1M2M1F2F1");
 }
 
-TEST(LispAnaLoading, TrailingSeparatorDoublesIt)
-{
+TEST(LispAnaLoading, TrailingSeparatorDoublesIt) {
     const std::string dir = dataDir("trailing", "kala\tS\ta\tK\n", FORM_ANY);
     LispAna ana;
     testing::internal::CaptureStderr();
@@ -403,20 +400,21 @@ TEST(LispAnaLoading, TrailingSeparatorDoublesIt)
     LispAna missing;
     testing::internal::CaptureStderr();
     missing.load(dir + "/nowhere/");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Error: cannot open dictionary " + dir + "/nowhere//stems.gzxt\n"
-              "Error: cannot open dictionary " + dir + "/nowhere//format.gzxt\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: cannot open dictionary " + dir +
+                                                          "/nowhere//stems.gzxt\n"
+                                                          "Error: cannot open dictionary " +
+                                                          dir + "/nowhere//format.gzxt\n");
 }
 
-TEST(LispAnaLoading, MissingFilesGiveOneLineEachAndNoAnalysis)
-{
+TEST(LispAnaLoading, MissingFilesGiveOneLineEachAndNoAnalysis) {
     const std::string nowhere = std::string(ETTS_TEST_TMP) + "/lispana/no-such-dir";
     LispAna ana;
     testing::internal::CaptureStderr();
     ana.load(nowhere);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Error: cannot open dictionary " + nowhere + "/stems.gzxt\n"
-              "Error: cannot open dictionary " + nowhere + "/format.gzxt\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: cannot open dictionary " + nowhere +
+                                                          "/stems.gzxt\n"
+                                                          "Error: cannot open dictionary " +
+                                                          nowhere + "/format.gzxt\n");
     EXPECT_EQ(analyse(ana, "kala").pos, 'x');
     EXPECT_EQ(splitOf(ana, "kalamaja"), "-");
 
@@ -432,8 +430,7 @@ TEST(LispAnaLoading, MissingFilesGiveOneLineEachAndNoAnalysis)
     EXPECT_EQ(analyse(stemsOnly, "kala").pos, 'x');
 }
 
-TEST(LispAnaLoading, UnreadableContentIsSilent)
-{
+TEST(LispAnaLoading, UnreadableContentIsSilent) {
     const std::string dir = std::string(ETTS_TEST_TMP) + "/lispana/garbage";
     std::filesystem::create_directories(dir);
     writeFile(dir + "/stems.gzxt", "kala\tS\ta\tK\n not compressed at all\n");
@@ -455,16 +452,13 @@ struct SplitCase {
     const char* parts;  // joined with "|", "-" when there is no split
 };
 
-std::string stemLines(const char* keys)
-{
+std::string stemLines(const char* keys) {
     std::string out, key;
     for (const char* p = keys;; ++p) {
         if (*p == ' ' || *p == 0) {
-            if (!key.empty())
-                out += key + "\tS\ta\t" + key + "\n";
+            if (!key.empty()) out += key + "\tS\ta\t" + key + "\n";
             key.clear();
-            if (*p == 0)
-                break;
+            if (*p == 0) break;
         } else {
             key += *p;
         }
@@ -487,8 +481,7 @@ const SplitCase splitCases[] = {
     {"no_part_at_all", "xy", "kalamaja", "-"},
 };
 
-TEST(LispAnaCompounds, SplitTable)
-{
+TEST(LispAnaCompounds, SplitTable) {
     for (const SplitCase& c : splitCases) {
         SCOPED_TRACE(c.name);
         LispAna ana;
@@ -498,8 +491,7 @@ TEST(LispAnaCompounds, SplitTable)
     }
 }
 
-TEST(LispAnaCompounds, PartsCarryTheirAnalysis)
-{
+TEST(LispAnaCompounds, PartsCarryTheirAnalysis) {
     LispAna ana;
     ana.load(dataDir("parts", "kala\tS\ta\tK\nmaja\tA\tb\tM\tp\ts\n", FORM_ANY));
     stem_data sentinel;
@@ -518,55 +510,46 @@ TEST(LispAnaCompounds, PartsCarryTheirAnalysis)
 
 // Dictionaries under which many prefixes analyse, so that the un-memoized
 // search visits the same failing remainders again and again.
-TEST(LispAnaCompounds, MemoizedSplitMatchesReference)
-{
+TEST(LispAnaCompounds, MemoizedSplitMatchesReference) {
     LispAna ana;
     ana.load(dataDir("memo",
                      "ab\tS\ta\tab1\nba\tS\tb\tba1\naba\tA\ta\taba1\nbab\tS\tc\tbab1\nabc\tV\ta\tabc1\n"
                      "cab\tS\ta\tcab1\nab\tA\tb\tab2\nbca\tS\tb\tbca1\nha\tS\ta\tha\nhah\tS\ta\thah\n",
                      "\t0\tabc\t\na\t0\tab\t-ba\nb\tS\tac\tA\nca\t0\tb\tC\nh\t0\ta\t\n"));
-    const char* tableWords[] = {"hahahahahahahahahahq", "abababababababc", "ababcbabcabcab", "cabcabcabcabcaq",
-                                "bababababababababab", "abcabcabcabcabca", "hahahahahahahahahah"};
-    for (const char* w : tableWords)
-        expectSameAsReference(ana, w);
+    const char* tableWords[] = {"hahahahahahahahahahq", "abababababababc",  "ababcbabcabcab",     "cabcabcabcabcaq",
+                                "bababababababababab",  "abcabcabcabcabca", "hahahahahahahahahah"};
+    for (const char* w : tableWords) expectSameAsReference(ana, w);
     // Every word over {a, b, c} up to 9 bytes.
     for (size_t len = 0; len <= 9; ++len) {
         std::string w(len, 'a');
         for (;;) {
             expectSameAsReference(ana, w);
-            if (testing::Test::HasFailure())
-                return;
+            if (testing::Test::HasFailure()) return;
             size_t i = 0;
-            while (i < len && w[i] == 'c')
-                w[i++] = 'a';
-            if (i == len)
-                break;
+            while (i < len && w[i] == 'c') w[i++] = 'a';
+            if (i == len) break;
             ++w[i];
         }
     }
     std::mt19937 rng(5);
     for (int n = 0; n < 300; ++n) {
         std::string w(10 + rng() % 9, 'a');
-        for (char& ch : w)
-            ch = "abch"[rng() % 4];
+        for (char& ch : w) ch = "abch"[rng() % 4];
         expectSameAsReference(ana, w);
     }
 }
 
-TEST(LispAnaCompounds, LongTokensDoNotExhaustTheSearch)
-{
+TEST(LispAnaCompounds, LongTokensDoNotExhaustTheSearch) {
     // "haha" is a stem with a formative, and so is "hah"; a "q" fits nothing.
     LispAna ana;
     ana.load(dataDir("long", "ha\tS\ta\t\nhah\tS\ta\t\n", "\t0\ta\t\nha\t0\ta\t\nh\t0\ta\t\n"));
     std::string laugh;
-    for (int i = 0; i < 5000; ++i)
-        laugh += "ha";
+    for (int i = 0; i < 5000; ++i) laugh += "ha";
     EXPECT_EQ(splitOf(ana, laugh + "q"), "-");
     dequeStemDataPair words;
     ASSERT_TRUE(ana.CWanalysisR(words, laugh.data(), laugh.size()));
     ASSERT_EQ(words.size(), 2500u);
-    for (const stemDataPair& p : words)
-        ASSERT_EQ(p.first, "haha");
+    for (const stemDataPair& p : words) ASSERT_EQ(p.first, "haha");
     // Short enough for the reference, long enough to revisit remainders.
     expectSameAsReference(ana, laugh.substr(0, 36) + "q");
     expectSameAsReference(ana, laugh.substr(0, 38));

@@ -109,9 +109,23 @@ TEST_F(Pipeline, UnfinishedLastSentenceIsSpokenToo) {
 // printer without a crash (the sanitizer build checks memory on the way).
 TEST(PipelineRobustness, RandomBytesAndCrashVectors) {
     std::vector<std::string> texts = {
-        "", ".", ",", ":", "!?!?", "#", "#M#", "#M##", "#M#" + std::string(30, 'a') + "#",
-        std::string("a\0b.", 4), "1.2.3.4.5.", "...,,,:::", "\xA2\xA2\xA2.", "\xFF\xFE\xE9.",
-        "x, , , , .", "pst. tyyp! aoo? kaoo.", "A" + std::string(7000, 'b') + ".",
+        "",
+        ".",
+        ",",
+        ":",
+        "!?!?",
+        "#",
+        "#M#",
+        "#M##",
+        "#M#" + std::string(30, 'a') + "#",
+        std::string("a\0b.", 4),
+        "1.2.3.4.5.",
+        "...,,,:::",
+        "\xA2\xA2\xA2.",
+        "\xFF\xFE\xE9.",
+        "x, , , , .",
+        "pst. tyyp! aoo? kaoo.",
+        "A" + std::string(7000, 'b') + ".",
         "hahahahahahahahahahahahahahahahahahahah.",
     };
     std::mt19937 rng(12345);

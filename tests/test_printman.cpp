@@ -67,13 +67,11 @@ protected:
 
     // Every hook of the walk in order, each called on the given printers in turn.
     Log expected(const std::vector<std::string>& printers) {
-        const char* calls[] = {"doOpenFile(u)", "doUtterance(u)", "doPhrase(r)", "doToken(t)",
-                               "doWord(w)",     "doSyllable(s)",  "doPhoneme(p1)",
-                               "doPhoneme(p2)", "doCloseFile()"};
+        const char* calls[] = {"doOpenFile(u)", "doUtterance(u)", "doPhrase(r)",   "doToken(t)",   "doWord(w)",
+                               "doSyllable(s)", "doPhoneme(p1)",  "doPhoneme(p2)", "doCloseFile()"};
         Log out;
         for (const char* c : calls)
-            for (const std::string& p : printers)
-                out.push_back(p + "." + c);
+            for (const std::string& p : printers) out.push_back(p + "." + c);
         return out;
     }
 

@@ -27,19 +27,14 @@ using test_support::addTokens;
 // without lines; PrtLabEngine below checks that on the real engine).
 class RecordingLab : public PrtLab {
 public:
-    void printLines() override
-    {
-        if (labs.empty())
-            return;
+    void printLines() override {
+        if (labs.empty()) return;
         std::vector<std::string> lines;
-        for (char* l : labs)
-            lines.emplace_back(l);
+        for (char* l : labs) lines.emplace_back(l);
         calls.push_back(lines);
-        for (char* l : labs)
-            lineLengths.push_back(std::strlen(l));
+        for (char* l : labs) lineLengths.push_back(std::strlen(l));
     }
-    void printLine() override
-    {
+    void printLine() override {
         PrtLab::printLine();
         maxKept = std::max(maxKept, labs.size());
         if (stopFileAfter > 0 && labs.size() == stopFileAfter) {
@@ -51,35 +46,30 @@ public:
     std::vector<std::vector<std::string>> calls;
     std::vector<size_t> lineLengths;
     size_t maxKept = 0;
-    size_t stopFileAfter = 0; // turn file output off after this many lines
+    size_t stopFileAfter = 0;  // turn file output off after this many lines
 };
 
-std::string readFile(const fs::path& p)
-{
+std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream os;
     os << in.rdbuf();
     return os.str();
 }
 
-std::string joined(const std::vector<std::string>& lines)
-{
+std::string joined(const std::vector<std::string>& lines) {
     std::string s;
-    for (const std::string& l : lines)
-        s += l;
+    for (const std::string& l : lines) s += l;
     return s;
 }
 
 // p3 of a label line: the current phoneme, between "-" and "+".
-std::string currentPhoneme(const std::string& line)
-{
+std::string currentPhoneme(const std::string& line) {
     const size_t a = line.find('-');
     const size_t b = line.find('+', a);
     return line.substr(a + 1, b - a - 1);
 }
 
-fs::path freshDir(const std::string& name)
-{
+fs::path freshDir(const std::string& name) {
     fs::path d = fs::path(ETTS_TEST_TMP) / "prtlab" / name;
     fs::remove_all(d);
     fs::create_directories(d);
@@ -88,14 +78,13 @@ fs::path freshDir(const std::string& name)
 
 class PrtLabTest : public ::testing::Test {
 protected:
-    void print(const std::vector<std::string>& tokens, const std::string& id = "")
-    {
+    void print(const std::vector<std::string>& tokens, const std::string& id = "") {
         Utterance u;
         ASSERT_TRUE(addTokens(u, tokens, id));
         man.PrintTree(&u);
     }
 
-    HTSEng engine; // never asked to synthesize: RecordingLab intercepts
+    HTSEng engine;  // never asked to synthesize: RecordingLab intercepts
     RecordingLab lab;
     PrintMan man;
 
@@ -106,8 +95,7 @@ protected:
 // ".", closing pause.
 const std::vector<std::string> kKalaKalana = {"kala", ",", "kalana", "."};
 
-TEST_F(PrtLabTest, WorkedExampleLinesByteForByte)
-{
+TEST_F(PrtLabTest, WorkedExampleLinesByteForByte) {
     lab.setHTSeng(&engine);
     print(kKalaKalana);
     ASSERT_EQ(lab.calls.size(), 1u);
@@ -120,33 +108,33 @@ TEST_F(PrtLabTest, WorkedExampleLinesByteForByte)
     };
     const Case cases[] = {
         // the pause opening the sentence
-        {0, "x^x-pau+k=a@0_0/A:x_x_x/B:-1--1-1@0-0&0-2#-1--1$-1--1!-1--1;-1--1|x/C:-1+-1+2"
-            "/D:x_x/E:x+1@0+1&-1+-1#-1+-1/F:x_2/G:x_x/H:3=2^0=1|x/I:5=3/J:8+5-2\n"},
+        {0,
+         "x^x-pau+k=a@0_0/A:x_x_x/B:-1--1-1@0-0&0-2#-1--1$-1--1!-1--1;-1--1|x/C:-1+-1+2"
+         "/D:x_x/E:x+1@0+1&-1+-1#-1+-1/F:x_2/G:x_x/H:3=2^0=1|x/I:5=3/J:8+5-2\n"},
         // the first phoneme of "kala"
-        {1, "x^pau-k+a=l@0_1/A:-1_-1_1/B:-1--1-2@0-1&1-1#-1--1$-1--1!-1--1;-1--1|x/C:-1+-1+2"
-            "/D:x_1/E:x+2@1+0&-1+-1#-1+-1/F:x_1/G:x_x/H:3=2^0=1|x/I:5=3/J:8+5-2\n"},
+        {1,
+         "x^pau-k+a=l@0_1/A:-1_-1_1/B:-1--1-2@0-1&1-1#-1--1$-1--1!-1--1;-1--1|x/C:-1+-1+2"
+         "/D:x_1/E:x+2@1+0&-1+-1#-1+-1/F:x_1/G:x_x/H:3=2^0=1|x/I:5=3/J:8+5-2\n"},
         // the pause opening phrase 2: its neighbours run across the phrase border
-        {5, "l^a-pau+k=a@0_0/A:-1_-1_2/B:-1--1-1@0-0&0-4#-1--1$-1--1!-1--1;-1--1|x/C:-1+-1+2"
-            "/D:x_2/E:x+1@0+2&-1+-1#-1+-1/F:x_3/G:3_2/H:5=3^1=0|x/I:x=x/J:8+5-2\n"},
+        {5,
+         "l^a-pau+k=a@0_0/A:-1_-1_2/B:-1--1-1@0-0&0-4#-1--1$-1--1!-1--1;-1--1|x/C:-1+-1+2"
+         "/D:x_2/E:x+1@0+2&-1+-1#-1+-1/F:x_3/G:3_2/H:5=3^1=0|x/I:x=x/J:8+5-2\n"},
         // the pause closing the sentence: c1 "x" but c2 "-1"
-        {12, "n^a-pau+x=x@0_0/A:-1_-1_2/B:-1--1-1@0-0&4-0#-1--1$-1--1!-1--1;-1--1|x/C:x+-1+x"
-             "/D:x_3/E:x+1@2+0&-1+-1#-1+-1/F:x_x/G:3_2/H:5=3^1=0|x/I:x=x/J:8+5-2\n"},
+        {12,
+         "n^a-pau+x=x@0_0/A:-1_-1_2/B:-1--1-1@0-0&4-0#-1--1$-1--1!-1--1;-1--1|x/C:x+-1+x"
+         "/D:x_3/E:x+1@2+0&-1+-1#-1+-1/F:x_x/G:3_2/H:5=3^1=0|x/I:x=x/J:8+5-2\n"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(l[c.index], c.line) << "line " << c.index;
+    for (const Case& c : cases) EXPECT_EQ(l[c.index], c.line) << "line " << c.index;
 }
 
-TEST_F(PrtLabTest, TereMaailmIsThirteenLinesInOneEngineCall)
-{
+TEST_F(PrtLabTest, TereMaailmIsThirteenLinesInOneEngineCall) {
     lab.setHTSeng(&engine);
     print({"Tere", ",", "maailm", "!"});
     ASSERT_EQ(lab.calls.size(), 1u);
     const std::vector<std::string>& l = lab.calls[0];
-    const std::vector<std::string> phones = {"pau", "t", "e", "r", "e", "pau", "m",
-                                             "a",   "a", "i", "l", "m", "pau"};
+    const std::vector<std::string> phones = {"pau", "t", "e", "r", "e", "pau", "m", "a", "a", "i", "l", "m", "pau"};
     ASSERT_EQ(l.size(), phones.size());
-    for (size_t i = 0; i < l.size(); ++i)
-        EXPECT_EQ(currentPhoneme(l[i]), phones[i]) << "line " << i;
+    for (size_t i = 0; i < l.size(); ++i) EXPECT_EQ(currentPhoneme(l[i]), phones[i]) << "line " << i;
 
     // The word "!" has no syllables: its size is 1 + 0 - 1000000 and shows
     // as the next-word size of "maailm", right before "/G:".
@@ -154,8 +142,7 @@ TEST_F(PrtLabTest, TereMaailmIsThirteenLinesInOneEngineCall)
     EXPECT_NE(l[12].find("/D:x_-999999/E:"), std::string::npos) << l[12];
 }
 
-TEST_F(PrtLabTest, EveryLineEndsWithOneLineFeedBeforeItsNul)
-{
+TEST_F(PrtLabTest, EveryLineEndsWithOneLineFeedBeforeItsNul) {
     lab.setHTSeng(&engine);
     print({"Tere", ",", "maailm", "!"});
     ASSERT_EQ(lab.calls.size(), 1u);
@@ -172,8 +159,7 @@ TEST_F(PrtLabTest, EveryLineEndsWithOneLineFeedBeforeItsNul)
     }
 }
 
-TEST_F(PrtLabTest, SentenceOfPunctuationOnlyStillHasItsPauses)
-{
+TEST_F(PrtLabTest, SentenceOfPunctuationOnlyStillHasItsPauses) {
     lab.setHTSeng(&engine);
     print({",", "."});
     ASSERT_EQ(lab.calls.size(), 1u);
@@ -185,8 +171,7 @@ TEST_F(PrtLabTest, SentenceOfPunctuationOnlyStillHasItsPauses)
     }
 }
 
-TEST_F(PrtLabTest, TwoSentencesTwoCallsNothingCarriedOver)
-{
+TEST_F(PrtLabTest, TwoSentencesTwoCallsNothingCarriedOver) {
     lab.setHTSeng(&engine);
     print({"kala", "."});
     print({"Tere", ",", "maailm", "!"});
@@ -195,8 +180,7 @@ TEST_F(PrtLabTest, TwoSentencesTwoCallsNothingCarriedOver)
     EXPECT_EQ(lab.calls[1].size(), 13u);
 }
 
-TEST_F(PrtLabTest, NoEngineBoundLinesAreNotKeptButFileIsWritten)
-{
+TEST_F(PrtLabTest, NoEngineBoundLinesAreNotKeptButFileIsWritten) {
     const fs::path dir = freshDir("noengine");
     lab.setOutPath(dir.string() + "/");
     print({"kala", "."}, "k1");
@@ -206,8 +190,7 @@ TEST_F(PrtLabTest, NoEngineBoundLinesAreNotKeptButFileIsWritten)
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6);
 }
 
-TEST_F(PrtLabTest, LabelFileHoldsExactlyTheEngineLines)
-{
+TEST_F(PrtLabTest, LabelFileHoldsExactlyTheEngineLines) {
     const fs::path dir = freshDir("file");
     lab.setHTSeng(&engine);
     lab.setOutPath(dir.string() + "/");
@@ -216,8 +199,7 @@ TEST_F(PrtLabTest, LabelFileHoldsExactlyTheEngineLines)
     EXPECT_EQ(readFile(dir / "s01.lab"), joined(lab.calls[0]));
 }
 
-TEST_F(PrtLabTest, PrintUttToFileWritesTheTextFirstTheEngineNeverSeesIt)
-{
+TEST_F(PrtLabTest, PrintUttToFileWritesTheTextFirstTheEngineNeverSeesIt) {
     const fs::path dir = freshDir("utt");
     lab.setHTSeng(&engine);
     lab.setOutPath(dir.string() + "/");
@@ -225,12 +207,10 @@ TEST_F(PrtLabTest, PrintUttToFileWritesTheTextFirstTheEngineNeverSeesIt)
     print({"Tere", ",", "maailm", "!"}, "u");
     ASSERT_EQ(lab.calls.size(), 1u);
     EXPECT_EQ(readFile(dir / "u.lab"), "Tere ,  maailm !  \n" + joined(lab.calls[0]));
-    for (const std::string& line : lab.calls[0])
-        EXPECT_EQ(line.find("Tere"), std::string::npos);
+    for (const std::string& line : lab.calls[0]) EXPECT_EQ(line.find("Tere"), std::string::npos);
 }
 
-TEST_F(PrtLabTest, EmptyIdWritesDotLabAndIsReplacedBySameId)
-{
+TEST_F(PrtLabTest, EmptyIdWritesDotLabAndIsReplacedBySameId) {
     const fs::path dir = freshDir("empty");
     lab.setHTSeng(&engine);
     lab.setOutPath(dir.string() + "/");
@@ -241,8 +221,7 @@ TEST_F(PrtLabTest, EmptyIdWritesDotLabAndIsReplacedBySameId)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
-TEST_F(PrtLabTest, PrintToFileOffMidSentenceSynthesizesWhatWasCollected)
-{
+TEST_F(PrtLabTest, PrintToFileOffMidSentenceSynthesizesWhatWasCollected) {
     const fs::path dir = freshDir("mid");
     lab.setHTSeng(&engine);
     lab.setOutPath(dir.string() + "/");
@@ -256,8 +235,7 @@ TEST_F(PrtLabTest, PrintToFileOffMidSentenceSynthesizesWhatWasCollected)
 
 // Ids come from the input text; none may place a file outside the directory
 // or name another file in it.
-TEST_F(PrtLabTest, UnsafeIdsGetNoFileButStillReachTheEngine)
-{
+TEST_F(PrtLabTest, UnsafeIdsGetNoFileButStillReachTheEngine) {
     const fs::path root = freshDir("ids");
     const fs::path dir = root / "out";
     fs::create_directories(dir / "a");
@@ -265,13 +243,11 @@ TEST_F(PrtLabTest, UnsafeIdsGetNoFileButStillReachTheEngine)
     lab.setOutPath(dir.string() + "/");
 
     const std::string ids[] = {"../x", "a/b", std::string("000.txt\0x", 9), "/etc"};
-    for (const std::string& id : ids)
-        print({"kala", "."}, id);
+    for (const std::string& id : ids) print({"kala", "."}, id);
     EXPECT_EQ(lab.calls.size(), 4u);
 
     std::vector<std::string> found;
-    for (const auto& e : fs::recursive_directory_iterator(root))
-        found.push_back(fs::relative(e.path(), root).string());
+    for (const auto& e : fs::recursive_directory_iterator(root)) found.push_back(fs::relative(e.path(), root).string());
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<std::string>{"out", "out/a"}));
 
@@ -280,8 +256,7 @@ TEST_F(PrtLabTest, UnsafeIdsGetNoFileButStillReachTheEngine)
     EXPECT_TRUE(fs::exists(dir / "...lab"));
 }
 
-TEST_F(PrtLabTest, UnopenableFileDropsOutputNotSpeech)
-{
+TEST_F(PrtLabTest, UnopenableFileDropsOutputNotSpeech) {
     const fs::path dir = freshDir("missing") / "nonexistent";
     lab.setHTSeng(&engine);
     lab.setOutPath(dir.string() + "/");
@@ -293,13 +268,12 @@ TEST_F(PrtLabTest, UnopenableFileDropsOutputNotSpeech)
 
 // The real hand-over: a voiceless engine complains on standard error when it
 // is called, so a call shows there and no call leaves it silent.
-TEST(PrtLabEngine, PrintLinesCallsTheEngineOnlyWithLines)
-{
+TEST(PrtLabEngine, PrintLinesCallsTheEngineOnlyWithLines) {
     HTSEng engine;
     PrtLab lab;
     lab.setHTSeng(&engine);
     ::testing::internal::CaptureStderr();
-    lab.setPrintToFile(false); // closes with nothing collected
+    lab.setPrintToFile(false);  // closes with nothing collected
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 
     Utterance u;
@@ -314,8 +288,7 @@ TEST(PrtLabEngine, PrintLinesCallsTheEngineOnlyWithLines)
 // Counts the audio instead of handing it to Java.
 class CountingDriver : public HTSEngSoundDriver {
 public:
-    int write(char*, size_t, size_t buff_size) override
-    {
+    int write(char*, size_t, size_t buff_size) override {
         ++chunks;
         bytes += buff_size;
         return 1;
@@ -324,8 +297,7 @@ public:
     size_t bytes = 0;
 };
 
-TEST(PrtLabEngine, DemoVoiceSpeaksTheSentence)
-{
+TEST(PrtLabEngine, DemoVoiceSpeaksTheSentence) {
     HTSEng engine;
     ASSERT_EQ(engine.init(ETTS_DEMO_DATA), 1);
     CountingDriver driver;
@@ -344,4 +316,4 @@ TEST(PrtLabEngine, DemoVoiceSpeaksTheSentence)
     engine.setCalback(nullptr, 0);
 }
 
-} // namespace
+}  // namespace

@@ -19,11 +19,9 @@ namespace test_support {
 /* gzipBytes: data as a gzip member with only the 10-byte fixed header (no name, no time), as the
    dictionaries are written; with emptyFinalBlock the data is flushed first, so the member ends in
    a final block holding nothing.  Empty when zlib refuses. */
-inline std::string gzipBytes(const std::string& data, int level = 9, bool emptyFinalBlock = false)
-{
+inline std::string gzipBytes(const std::string& data, int level = 9, bool emptyFinalBlock = false) {
     z_stream z{};
-    if (deflateInit2(&z, level, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return std::string();
+    if (deflateInit2(&z, level, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK) return std::string();
     std::string out;
     std::vector<unsigned char> chunk(16384);
     auto pump = [&](int flush) {
@@ -37,38 +35,32 @@ inline std::string gzipBytes(const std::string& data, int level = 9, bool emptyF
     };
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     z.avail_in = static_cast<uInt>(data.size());
-    if (emptyFinalBlock)
-        pump(Z_SYNC_FLUSH);
+    if (emptyFinalBlock) pump(Z_SYNC_FLUSH);
     pump(Z_FINISH);
     deflateEnd(&z);
     return out;
 }
 
 /* writeFile: creates or truncates path with exactly these bytes */
-inline void writeFile(const std::string& path, const std::string& bytes)
-{
+inline void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 /* referenceSplit: compound splitting without any memory of failed remainders, the plain recursive
    algorithm the analyser's must agree with */
-inline bool referenceSplit(LispAna& ana, dequeStemDataPair& words, const char* win, size_t len)
-{
+inline bool referenceSplit(LispAna& ana, dequeStemDataPair& words, const char* win, size_t len) {
     stemData s = ana.analysis(win, len);
     if (s.pos != 'x') {
         words.emplace_back(std::string(win, len), s);
         return true;
     }
-    if (len < 5)
-        return false;
+    if (len < 5) return false;
     for (size_t l = len - 1; l >= 2; --l) {
         s = ana.analysis(win, l);
-        if (s.pos == 'x')
-            continue;
+        if (s.pos == 'x') continue;
         words.emplace_back(std::string(win, l), s);
-        if (referenceSplit(ana, words, win + l, len - l))
-            return true;
+        if (referenceSplit(ana, words, win + l, len - l)) return true;
         words.pop_back();
     }
     return false;
@@ -76,8 +68,7 @@ inline bool referenceSplit(LispAna& ana, dequeStemDataPair& words, const char* w
 
 /* addTokens: feeds the tokens to the utterance the way the scanner does; true when the last one
    ended the sentence */
-inline bool addTokens(Utterance& u, const std::vector<std::string>& tokens, std::string id = "")
-{
+inline bool addTokens(Utterance& u, const std::vector<std::string>& tokens, std::string id = "") {
     MToken rec;
     rec.setUttID(id.data(), id.data() + id.size());
     bool end = false;
@@ -88,6 +79,6 @@ inline bool addTokens(Utterance& u, const std::vector<std::string>& tokens, std:
     return end;
 }
 
-} // namespace test_support
+}  // namespace test_support
 
 #endif

@@ -22,10 +22,9 @@ std::string cut(const std::string& text) {
     std::string out;
     for (TreeElm* e = w.getFirstChild(); e != nullptr; e = e->getNext()) {
         Syllable* s = static_cast<Syllable*>(e);
-        if (!out.empty())
-            out += ' ';
-        out += s->toString() + "(" + std::to_string(s->getFirstPhonemeNumber()) + "," +
-               std::to_string(s->getNumber()) + (s->getIsLastInWord() ? ",last" : "") + ")";
+        if (!out.empty()) out += ' ';
+        out += s->toString() + "(" + std::to_string(s->getFirstPhonemeNumber()) + "," + std::to_string(s->getNumber()) +
+               (s->getIsLastInWord() ? ",last" : "") + ")";
         EXPECT_EQ(static_cast<int>(s->toString().size()), s->igetNumberOfPhonemes()) << text;
     }
     return out;
@@ -34,7 +33,10 @@ std::string cut(const std::string& text) {
 }  // namespace
 
 TEST(Syllabify, Table) {
-    struct Case { const char* word; const char* syllables; };
+    struct Case {
+        const char* word;
+        const char* syllables;
+    };
     const Case cases[] = {
         {"kala", "ka(0,1) la(2,2,last)"},
         {"kalla", "kal(0,1) la(3,2,last)"},
@@ -60,7 +62,7 @@ TEST(Syllabify, Table) {
         {"KALLA", "KAL(0,1) LA(3,2,last)"},
         {"\xE4\xE4r", "\xE4\xE4r(0,1,last)"},
         {"\xA8okolaad", "\xA8o(0,1) ko(2,2) laad(4,3,last)"},
-        {"m\xFC\xFC" "a", "m\xFC\xFC(0,1) a(3,2,last)"},
+        {"m\374\374a", "m\374\374(0,1) a(3,2,last)"},
         {"\xF5\xFC", "\xF5\xFC(0,1,last)"},
         // A third vowel always closes the syllable.
         {"aaaa", "aa(0,1) aa(2,2,last)"},
@@ -69,15 +71,17 @@ TEST(Syllabify, Table) {
         {"kaa.", "kaa(0,1)"},
         {"kaoo-", "ka(0,1) oo(2,2)"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.syllables, cut(c.word)) << c.word;
+    for (const Case& c : cases) EXPECT_EQ(c.syllables, cut(c.word)) << c.word;
 }
 
 // A consonant right before a non-letter closes the syllable through that
 // consonant and ends the scan, whether it is an onset consonant or a coda
 // consonant.
 TEST(Syllabify, ConsonantBeforeNonLetter) {
-    struct Case { const char* word; const char* syllables; };
+    struct Case {
+        const char* word;
+        const char* syllables;
+    };
     const Case cases[] = {
         {"k-a", "k(0,1)"},
         {"pst1", "pst(0,1)"},
@@ -88,8 +92,7 @@ TEST(Syllabify, ConsonantBeforeNonLetter) {
         {"kalat-kass", "ka(0,1) lat(2,2)"},
         {"\xA8\xA8 x", "\xA8\xA8(0,1)"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.syllables, cut(c.word)) << c.word;
+    for (const Case& c : cases) EXPECT_EQ(c.syllables, cut(c.word)) << c.word;
 }
 
 TEST(Syllabify, WordConstructorSyllabifiesItsText) {
@@ -131,14 +134,14 @@ TEST(Syllabify, PauseWordAndPauseSyllable) {
 }
 
 TEST(PhoneName, LettersMapToPhoneNames) {
-    struct Case { char letter; const char* name; };
+    struct Case {
+        char letter;
+        const char* name;
+    };
     const Case cases[] = {
-        {'\xF5', "q"},  {'\xE4', "x"},  {'\xF6', "c"},  {'\xFC', "y"},
-        {'\xA8', "sh"}, {'\xB8', "sh"},
-        {'\xD5', "q"},  {'\xC4', "x"},  {'\xD6', "c"},  {'\xDC', "y"},
-        {'\xA6', "sh"}, {'\xB4', "sh"},
-        {'k', "k"},     {'K', "k"},     {'a', "a"},     {'y', "y"},
-        {'1', "1"},     {'!', "!"},     {'\xE9', "\xE9"}, {'\xC9', "\xE9"},
+        {'\xF5', "q"}, {'\xE4', "x"}, {'\xF6', "c"}, {'\xFC', "y"},  {'\xA8', "sh"},   {'\xB8', "sh"},   {'\xD5', "q"},
+        {'\xC4', "x"}, {'\xD6', "c"}, {'\xDC', "y"}, {'\xA6', "sh"}, {'\xB4', "sh"},   {'k', "k"},       {'K', "k"},
+        {'a', "a"},    {'y', "y"},    {'1', "1"},    {'!', "!"},     {'\xE9', "\xE9"}, {'\xC9', "\xE9"},
     };
     for (const Case& c : cases) {
         Phoneme p(c.letter);
@@ -199,12 +202,10 @@ TEST(Syllabify, InvariantsOverSmallAlphabet) {
     std::string word;
     for (size_t len = 0; len <= 6; ++len) {
         size_t total = 1;
-        for (size_t i = 0; i < len; ++i)
-            total *= alphabet.size();
+        for (size_t i = 0; i < len; ++i) total *= alphabet.size();
         for (size_t code = 0; code < total; ++code) {
             word.clear();
-            for (size_t i = 0, c = code; i < len; ++i, c /= alphabet.size())
-                word += alphabet[c % alphabet.size()];
+            for (size_t i = 0, c = code; i < len; ++i, c /= alphabet.size()) word += alphabet[c % alphabet.size()];
             Word w;
             stemData sd;
             Syllabificator::syllabify(word.c_str(), sd, &w);
@@ -218,8 +219,7 @@ TEST(Syllabify, InvariantsOverSmallAlphabet) {
                 ASSERT_EQ(covered.size(), s->getFirstPhonemeNumber()) << word;
                 ASSERT_EQ(++n, s->getNumber()) << word;
                 int vowels = 0;
-                for (char c : s->toString())
-                    vowels += isVowel(c) ? 1 : 0;
+                for (char c : s->toString()) vowels += isVowel(c) ? 1 : 0;
                 ASSERT_LE(vowels, 2) << word;
                 covered += s->toString();
                 lastSeen = s->getIsLastInWord();

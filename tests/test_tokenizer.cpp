@@ -113,8 +113,7 @@ Outcome scanText(const std::string& text, int bufSize = 8, std::vector<int> size
 void expectSplitIndependent(const std::string& text, int bufSize) {
     const Outcome whole = scanText(text, bufSize);
     std::vector<std::vector<int>> schedules;
-    for (int b = 1; b <= static_cast<int>(text.size()); ++b)
-        schedules.push_back(std::vector<int>(text.size() + 1, b));
+    for (int b = 1; b <= static_cast<int>(text.size()); ++b) schedules.push_back(std::vector<int>(text.size() + 1, b));
     for (int k = 1; k < static_cast<int>(text.size()); ++k) schedules.push_back({k});
     for (const std::vector<int>& sched : schedules) {
         const Outcome o = scanText(text, bufSize, sched);
@@ -132,9 +131,7 @@ public:
     std::vector<std::string> items;
 
 protected:
-    void token(char* ts, char* te, bool last) override {
-        items.push_back(std::string(ts, te) + (last ? "$" : ""));
-    }
+    void token(char* ts, char* te, bool last) override { items.push_back(std::string(ts, te) + (last ? "$" : "")); }
     void mark(char* ts, char* f1, char* f2) override {
         EXPECT_EQ(std::string(ts, f1), "#M#");
         items.push_back("{" + std::string(f1, f2) + "}");
@@ -166,9 +163,8 @@ TEST(TokenMashineTest, ByteClasses) {
     const struct {
         unsigned char from, to, cls;
     } ranges[] = {
-        {0x00, 0x20, M::I}, {0x21, 0x2F, M::P}, {0x30, 0x39, M::D}, {0x3A, 0x40, M::P},
-        {0x41, 0x5A, M::L}, {0x5B, 0x60, M::P}, {0x61, 0x7A, M::L}, {0x7B, 0x7E, M::P},
-        {0x7F, 0xA5, M::I},
+        {0x00, 0x20, M::I}, {0x21, 0x2F, M::P}, {0x30, 0x39, M::D}, {0x3A, 0x40, M::P}, {0x41, 0x5A, M::L},
+        {0x5B, 0x60, M::P}, {0x61, 0x7A, M::L}, {0x7B, 0x7E, M::P}, {0x7F, 0xA5, M::I},
     };
     for (const auto& r : ranges)
         for (int b = r.from; b <= r.to; ++b) EXPECT_EQ(M::byteClass[b], r.cls) << b;
@@ -218,8 +214,7 @@ TEST(TokenMashineTest, MarkIdentifierLengthLimit) {
     const std::string id25(25, 'q');
     const std::string id26(26, 'q');
     EXPECT_EQ(machineTokens("#M#" + id25 + "#", 0), std::vector<std::string>{"{" + id25 + "}"});
-    EXPECT_EQ(machineTokens("#M#" + id26 + "#", 0),
-              (std::vector<std::string>{"#", "M", "#", id26, "#$"}));
+    EXPECT_EQ(machineTokens("#M#" + id26 + "#", 0), (std::vector<std::string>{"#", "M", "#", id26, "#$"}));
     // Identifier bytes of any value but "#", 0 included.
     const std::string odd("a\0\xE9\n", 4);
     EXPECT_EQ(machineTokens("#M#" + odd + "#", 2), std::vector<std::string>{"{" + odd + "}"});
@@ -246,7 +241,7 @@ TEST(TokenizerTest, SentencesFromText) {
         {"Tere, 12 kassi!", 8, {"pau Tere , / pau 12 kassi ! pau"}},
         {"L\xE4heb \xF5ue", 8, {"pau L\xE4heb \xF5ue pau"}},
         {"caf\xE9", 8, {"pau caf pau"}},
-        {"a\xAB" "b\xBB", 8, {"pau a b pau"}},
+        {"a\253b\xBB", 8, {"pau a b pau"}},
         {"#M#abc# x.", 8, {"[abc] pau x . pau"}},
         {"#M#a b.c# x.", 16, {"[a b.c] pau x . pau"}},
         {"#M## x.", 8, {"pau # M # # x . pau"}},
@@ -307,8 +302,9 @@ TEST(TokenizerTest, BufferFull) {
     EXPECT_EQ(o.result, -1);
     EXPECT_EQ(o.sentences, std::vector<std::string>{"pau Tere . pau"});
     EXPECT_TRUE(o.leftOver);
-    EXPECT_EQ(o.trace, "token(4) :Tere\ntoken(1) :.\ntoken(3) :Uus\n"
-                       "puffer full error (vist ei saa juhtuda)\n");
+    EXPECT_EQ(o.trace,
+              "token(4) :Tere\ntoken(1) :.\ntoken(3) :Uus\n"
+              "puffer full error (vist ei saa juhtuda)\n");
 
     // A number waiting for its next group counts its lookahead byte too.
     EXPECT_EQ(scanText("1234567.", 8).result, -1);
@@ -351,8 +347,8 @@ TEST(TokenizerTest, StdinLinesAreSeparateAndLongLinesWhole) {
     ibStdin src(in, 8);
     const Outcome o = scan(src);
     EXPECT_EQ(o.result, 1);
-    EXPECT_EQ(o.sentences, (std::vector<std::string>{"pau Tere maailm . pau",
-                                                    "pau Tere maailm , / pau see on pikk rida . pau"}));
+    EXPECT_EQ(o.sentences,
+              (std::vector<std::string>{"pau Tere maailm . pau", "pau Tere maailm , / pau see on pikk rida . pau"}));
 }
 
 TEST(TokenizerTest, FileAcrossFullSizeBlocks) {

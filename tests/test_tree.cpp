@@ -13,9 +13,7 @@ namespace {
 // node is deleted exactly once.
 class Node : public TreeElm {
 public:
-    Node(const std::string& name, std::map<std::string, int>* deaths) : name(name), deaths(deaths) {
-        me = 'n';
-    }
+    Node(const std::string& name, std::map<std::string, int>* deaths) : name(name), deaths(deaths) { me = 'n'; }
     ~Node() override { ++(*deaths)[name]; }
     std::string toString() override { return name; }
 
@@ -24,7 +22,9 @@ private:
     std::map<std::string, int>* deaths;
 };
 
-CountCondition* cc() { return &CountCondition::cc; }
+CountCondition* cc() {
+    return &CountCondition::cc;
+}
 
 // R
 // +- A
@@ -62,7 +62,9 @@ protected:
     TreeElm *A, *a1, *x1, *x2, *a2, *B, *C, *c1, *x3, *x4, *x5;
 };
 
-std::string nameOf(TreeElm* e) { return e == nullptr ? "null" : e->toString(); }
+std::string nameOf(TreeElm* e) {
+    return e == nullptr ? "null" : e->toString();
+}
 
 }  // namespace
 
@@ -99,12 +101,14 @@ TEST_F(TreeTest, SiblingsAndParents) {
 }
 
 TEST_F(TreeTest, LevelWalksCrossParentsAndSkipChildlessNodes) {
-    struct Case { TreeElm* from; std::string next, previous; };
+    struct Case {
+        TreeElm* from;
+        std::string next, previous;
+    };
     const Case cases[] = {
-        {A, "B", "null"},    {B, "C", "A"},     {C, "null", "B"},
-        {a1, "a2", "null"},  {a2, "c1", "a1"},  {c1, "null", "a2"},
-        {x1, "x2", "null"},  {x2, "x3", "x1"},  {x3, "x4", "x2"},
-        {x5, "null", "x4"},  {root, "null", "null"},
+        {A, "B", "null"}, {B, "C", "A"},      {C, "null", "B"},       {a1, "a2", "null"},
+        {a2, "c1", "a1"}, {c1, "null", "a2"}, {x1, "x2", "null"},     {x2, "x3", "x1"},
+        {x3, "x4", "x2"}, {x5, "null", "x4"}, {root, "null", "null"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.next, nameOf(c.from->getLevelNext())) << nameOf(c.from);
@@ -125,20 +129,29 @@ TEST_F(TreeTest, LevelLastChild) {
 }
 
 TEST_F(TreeTest, ChildCounts) {
-    struct Case { TreeElm* node; int levels; int expected; };
+    struct Case {
+        TreeElm* node;
+        int levels;
+        int expected;
+    };
     const Case cases[] = {
-        {root, 1, 2}, {root, 2, 2}, {root, 3, 4}, {A, 1, 1}, {A, 2, 1}, {c1, 1, 2},
-        {a1, 1, 1}, {x1, 0, 0},
-        {root, 4, -44},      // deeper than the tree
-        {x1, 1, -44},        // nothing before or below x1
-        {B, 1, -1000000},    // the descents leave B on opposite sides: c1 walks off the end
+        {root, 1, 2},
+        {root, 2, 2},
+        {root, 3, 4},
+        {A, 1, 1},
+        {A, 2, 1},
+        {c1, 1, 2},
+        {a1, 1, 1},
+        {x1, 0, 0},
+        {root, 4, -44},    // deeper than the tree
+        {x1, 1, -44},      // nothing before or below x1
+        {B, 1, -1000000},  // the descents leave B on opposite sides: c1 walks off the end
         // a2 has no x below it: the last x is found backwards (x2), the first
         // forwards (x3), and x3 walks to x5 without meeting x2.
         {a2, 1, 2 - 1000000},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.expected, c.node->countChildrenFromLevel(c.levels, cc()))
-            << nameOf(c.node) << " " << c.levels;
+        EXPECT_EQ(c.expected, c.node->countChildrenFromLevel(c.levels, cc())) << nameOf(c.node) << " " << c.levels;
 }
 
 TEST(TreeDescent, RunsOutOfALevel) {
@@ -160,18 +173,18 @@ TEST(TreeDescent, RunsOutOfALevel) {
 }
 
 TEST_F(TreeTest, PositionsInsideAncestors) {
-    struct Case { TreeElm* node; int levels; int before, after; };
+    struct Case {
+        TreeElm* node;
+        int levels;
+        int before, after;
+    };
     const Case cases[] = {
-        {x1, 1, 0, 1}, {x2, 1, 1, 0}, {x3, 1, 0, 2}, {x4, 1, 1, 1}, {x5, 1, 2, 0},
-        {x4, 2, 1, 1}, {x4, 3, 3, 1}, {a2, 2, 1, 1}, {B, 1, 1, 1}, {A, 1, 0, 2},
-        {root, 0, 0, 0},
-        {x4, 4, -1, -1}, {x4, 6, -1, -1}, {A, 2, -1, -1},
+        {x1, 1, 0, 1}, {x2, 1, 1, 0}, {x3, 1, 0, 2}, {x4, 1, 1, 1},   {x5, 1, 2, 0},   {x4, 2, 1, 1},   {x4, 3, 3, 1},
+        {a2, 2, 1, 1}, {B, 1, 1, 1},  {A, 1, 0, 2},  {root, 0, 0, 0}, {x4, 4, -1, -1}, {x4, 6, -1, -1}, {A, 2, -1, -1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.before, c.node->countLevelForNthPaarent(c.levels, cc()))
-            << nameOf(c.node) << " " << c.levels;
-        EXPECT_EQ(c.after, c.node->countLevelForNthPaarentFromEnd(c.levels, cc()))
-            << nameOf(c.node) << " " << c.levels;
+        EXPECT_EQ(c.before, c.node->countLevelForNthPaarent(c.levels, cc())) << nameOf(c.node) << " " << c.levels;
+        EXPECT_EQ(c.after, c.node->countLevelForNthPaarentFromEnd(c.levels, cc())) << nameOf(c.node) << " " << c.levels;
     }
 }
 
@@ -199,8 +212,7 @@ TEST_F(TreeTest, ClimbAndDescend) {
 
 TEST_F(TreeTest, DeleteAllChildrenThenReuse) {
     root->deleteAllChildren();
-    for (const char* n : {"A", "a1", "x1", "x2", "a2", "B", "C", "c1", "x3", "x4", "x5"})
-        EXPECT_EQ(1, deaths[n]) << n;
+    for (const char* n : {"A", "a1", "x1", "x2", "a2", "B", "C", "c1", "x3", "x4", "x5"}) EXPECT_EQ(1, deaths[n]) << n;
     EXPECT_EQ(0, deaths["R"]);
     EXPECT_EQ(nullptr, root->getFirstChild());
     EXPECT_EQ(-44, root->countChildrenFromLevel(1, cc()));
@@ -218,12 +230,10 @@ TEST(TreeOwnership, DestroyingTheRootDeletesEveryNodeOnce) {
     TreeElm* root = new Node("R", &deaths);
     TreeElm* prev = root;
     for (int depth = 0; depth < 5; ++depth) {
-        for (int i = 0; i < 3; ++i)
-            prev->addChild(new Node(std::to_string(depth) + "." + std::to_string(i), &deaths));
+        for (int i = 0; i < 3; ++i) prev->addChild(new Node(std::to_string(depth) + "." + std::to_string(i), &deaths));
         prev = prev->getLastChild();
     }
     delete root;
     EXPECT_EQ(16u, deaths.size());
-    for (const auto& d : deaths)
-        EXPECT_EQ(1, d.second) << d.first;
+    for (const auto& d : deaths) EXPECT_EQ(1, d.second) << d.first;
 }

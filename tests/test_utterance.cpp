@@ -18,12 +18,10 @@ namespace {
 // points into the scanner's buffer.
 class Scanned {
 public:
-    explicit Scanned(const std::string& text, const std::string& id = "", int sentence = 0)
-        : buf(text), idBuf(id) {
+    explicit Scanned(const std::string& text, const std::string& id = "", int sentence = 0) : buf(text), idBuf(id) {
         rec.setToken(&buf[0], &buf[0] + buf.size());
         rec.setUttID(&idBuf[0], &idBuf[0] + idBuf.size());
-        for (int i = 0; i < sentence; ++i)
-            rec.countersNextUtt();
+        for (int i = 0; i < sentence; ++i) rec.countersNextUtt();
     }
     MToken& operator*() { return rec; }
 
@@ -38,12 +36,10 @@ private:
 std::string tokens(Utterance& u) {
     std::string out;
     for (TreeElm* r = u.getFirstChild(); r != nullptr; r = r->getNext()) {
-        if (!out.empty())
-            out += " | ";
+        if (!out.empty()) out += " | ";
         std::string phrase;
         for (TreeElm* t = r->getFirstChild(); t != nullptr; t = t->getNext()) {
-            if (!phrase.empty())
-                phrase += ' ';
+            if (!phrase.empty()) phrase += ' ';
             Token* tok = static_cast<Token*>(t);
             phrase += tok->getPrintable() ? tok->toString() : "[" + tok->toString() + "]";
         }
@@ -57,10 +53,8 @@ std::string words(Utterance& u) {
     std::string out;
     for (TreeElm* r = u.getFirstChild(); r != nullptr; r = r->getNext())
         for (TreeElm* t = r->getFirstChild(); t != nullptr; t = t->getNext()) {
-            if (!out.empty())
-                out += ' ';
-            if (t->getFirstChild() == nullptr)
-                out += '-';
+            if (!out.empty()) out += ' ';
+            if (t->getFirstChild() == nullptr) out += '-';
             for (TreeElm* w = t->getFirstChild(); w != nullptr; w = w->getNext())
                 out += (w == t->getFirstChild() ? "" : "+") + w->toString();
         }
@@ -106,15 +100,15 @@ TEST(MTokenRecord, TextAndIdentifier) {
     char buf[] = {'a', '\0', '\xF5', 'b', '#'};
     MToken t;
     t.setToken(buf, buf + 4);
-    EXPECT_EQ(std::string("a\0\xF5" "b", 4), t.toString());
+    EXPECT_EQ(std::string("a\0\365b", 4), t.toString());
     t.setToken(buf + 2, buf + 2);
     EXPECT_EQ("", t.toString());
 
     t.setUttID(buf + 2, buf + 4);
     buf[2] = 'z';  // the identifier is a copy
-    EXPECT_EQ("\xF5" "b", t.getUttID());
+    EXPECT_EQ("\365b", t.getUttID());
     t.countersNextUtt();
-    EXPECT_EQ("\xF5" "b", t.getUttID());
+    EXPECT_EQ("\365b", t.getUttID());
     t.setUttID(buf, buf);
     EXPECT_EQ("", t.getUttID());
 
@@ -131,14 +125,20 @@ TEST(MTokenRecord, TextAndIdentifier) {
 TEST(UtteranceAssembly, Sentences) {
     const Sentence cases[] = {
         {{"Tere", "."}, {false, true}, "[pau] Tere . [pau]", "pau tere - pau"},
-        {{"Tere", ",", "kallis", "!"}, {false, false, false, true},
-         "[pau] Tere , | [pau] kallis ! [pau]", "pau tere - pau kallis ! pau"},
-        {{"Vaata", ":", "kass", "?"}, {false, false, false, true},
-         "[pau] Vaata : | [pau] kass ? [pau]", "pau vaata : pau kass ? pau"},
+        {{"Tere", ",", "kallis", "!"},
+         {false, false, false, true},
+         "[pau] Tere , | [pau] kallis ! [pau]",
+         "pau tere - pau kallis ! pau"},
+        {{"Vaata", ":", "kass", "?"},
+         {false, false, false, true},
+         "[pau] Vaata : | [pau] kass ? [pau]",
+         "pau vaata : pau kass ? pau"},
         {{",", "tere"}, {false, false}, "[pau] , | [pau] tere", "pau - pau tere"},
         {{"."}, {true}, "[pau] . [pau]", "pau - pau"},
-        {{"TERE", "\xD5UN", "12", ";", "."}, {false, false, false, false, true},
-         "[pau] TERE \xD5UN 12 ; . [pau]", "pau tere \xF5un 12 ; - pau"},
+        {{"TERE", "\xD5UN", "12", ";", "."},
+         {false, false, false, false, true},
+         "[pau] TERE \xD5UN 12 ; . [pau]",
+         "pau tere \xF5un 12 ; - pau"},
         // Only exact whole texts count as marks.
         {{"..", ",,", "!?"}, {false, false, false}, "[pau] .. ,, !?", "pau .. ,, !?"},
     };

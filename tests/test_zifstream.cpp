@@ -20,17 +20,15 @@ using test_support::writeFile;
 
 const size_t WINDOW = 32768;
 
-std::string tmpDir()
-{
+std::string tmpDir() {
     std::string dir = std::string(ETTS_TEST_TMP) + "/zifstream";
     std::filesystem::create_directories(dir);
     return dir;
 }
 
-std::string textOfSize(size_t size)
-{
+std::string textOfSize(size_t size) {
     std::mt19937 rng(7);
-    const char* words[] = {"kala", "maja", "t\xf5ke", ("s\xfc\xfc" "di"), "\xe4ra", "\xa8okk", "\xb8\xfcrii", "vana"};
+    const char* words[] = {"kala", "maja", "t\xf5ke", ("s\xfc\374di"), "\xe4ra", "\xa8okk", "\xb8\xfcrii", "vana"};
     std::string text;
     while (text.size() < size) {
         text += words[rng() % 8];
@@ -41,40 +39,32 @@ std::string textOfSize(size_t size)
 }
 
 // Random bytes, hardly compressible, with 0xFF planted at the start of every window.
-std::string bytesOfSize(size_t size)
-{
+std::string bytesOfSize(size_t size) {
     std::mt19937 rng(11);
     std::string bytes(size, 0);
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>(rng() & 0xFF);
-    for (size_t i = 0; i < size; i += WINDOW)
-        bytes[i] = '\xff';
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(rng() & 0xFF);
+    for (size_t i = 0; i < size; i += WINDOW) bytes[i] = '\xff';
     return bytes;
 }
 
-std::string readAll(const std::string& path)
-{
+std::string readAll(const std::string& path) {
     zifstream in(path);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string readByGet(const std::string& path)
-{
+std::string readByGet(const std::string& path) {
     zifstream in(path);
     std::string got;
-    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get())
-        got += static_cast<char>(c);
+    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) got += static_cast<char>(c);
     EXPECT_EQ(in.get(), std::char_traits<char>::eof());
     return got;
 }
 
-std::vector<std::string> readLines(const std::string& path)
-{
+std::vector<std::string> readLines(const std::string& path) {
     zifstream in(path);
     std::vector<std::string> lines;
     std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
+    while (std::getline(in, line)) lines.push_back(line);
     return lines;
 }
 
@@ -99,10 +89,9 @@ const RoundTrip roundTrips[] = {
     {"random_bytes_window_minus_one", 2 * WINDOW - 1, true, 9, false, true},
 };
 
-} // namespace
+}  // namespace
 
-TEST(Zifstream, ReadsBackWhatWasCompressed)
-{
+TEST(Zifstream, ReadsBackWhatWasCompressed) {
     for (const RoundTrip& c : roundTrips) {
         SCOPED_TRACE(c.name);
         const std::string data = c.binary ? bytesOfSize(c.size) : textOfSize(c.size);
@@ -128,8 +117,7 @@ TEST(Zifstream, ReadsBackWhatWasCompressed)
     }
 }
 
-TEST(Zifstream, ByteFFAtRunStartIsAByte)
-{
+TEST(Zifstream, ByteFFAtRunStartIsAByte) {
     const std::string data = bytesOfSize(3 * WINDOW + 5);
     const std::string path = tmpDir() + "/ff.gz";
     writeFile(path, gzipBytes(data, 9, false));
@@ -145,8 +133,7 @@ TEST(Zifstream, ByteFFAtRunStartIsAByte)
     }
 }
 
-TEST(Zifstream, LinesComeBackWithLastLineWithoutLF)
-{
+TEST(Zifstream, LinesComeBackWithLastLineWithoutLF) {
     const std::string text = "kala\tS\ta\n\n\xf5un\tS\tb\r\nl\xf5pp";
     const std::string path = tmpDir() + "/lines.gz";
     writeFile(path, gzipBytes(text, 9, false));
@@ -154,8 +141,7 @@ TEST(Zifstream, LinesComeBackWithLastLineWithoutLF)
     EXPECT_EQ(readLines(path), expected);
 }
 
-TEST(Zifstream, EmptyFinalBlockOnlyYieldsNothing)
-{
+TEST(Zifstream, EmptyFinalBlockOnlyYieldsNothing) {
     const std::string gz = gzipBytes("", 9, false);
     ASSERT_EQ(gz.size(), 20u);  // header, one empty final block, trailer
     const std::string path = tmpDir() + "/empty.gz";
@@ -164,8 +150,7 @@ TEST(Zifstream, EmptyFinalBlockOnlyYieldsNothing)
     EXPECT_EQ(readByGet(path), "");
 }
 
-TEST(Zifstream, MissingOrShortFilesYieldNothing)
-{
+TEST(Zifstream, MissingOrShortFilesYieldNothing) {
     const std::string dir = tmpDir();
     writeFile(dir + "/short.gz", std::string("\x1f\x8b\x08\x00\x00", 5));
     writeFile(dir + "/nine.gz", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00", 9));
@@ -182,8 +167,7 @@ TEST(Zifstream, MissingOrShortFilesYieldNothing)
     EXPECT_FALSE(missing.is_open());
 }
 
-TEST(Zifstream, TruncatedFileDeliversOnlyWholeWindows)
-{
+TEST(Zifstream, TruncatedFileDeliversOnlyWholeWindows) {
     const std::string data = textOfSize(300000);
     const std::string gz = gzipBytes(data, 0, false);  // stored: the cut lands deep in the text
     const std::string path = tmpDir() + "/truncated.gz";
@@ -195,8 +179,7 @@ TEST(Zifstream, TruncatedFileDeliversOnlyWholeWindows)
     EXPECT_TRUE(data.compare(0, got.size(), got) == 0);
 }
 
-TEST(Zifstream, InvalidDeflateDataEndsTheText)
-{
+TEST(Zifstream, InvalidDeflateDataEndsTheText) {
     const std::string dir = tmpDir();
     // Block type 3 does not exist.
     writeFile(dir + "/badblock.gz", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) + "\x07\xff\xff\xff");

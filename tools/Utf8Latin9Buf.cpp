@@ -16,15 +16,30 @@ bool nextLatin9(std::streambuf* src, char& out) {
     unsigned lead = static_cast<unsigned char>(traits::to_char_type(c));
     int more;
     unsigned cp;
-    if (lead < 0x80) { out = static_cast<char>(lead); return true; }
-    if ((lead & 0xE0) == 0xC0) { more = 1; cp = lead & 0x1F; }
-    else if ((lead & 0xF0) == 0xE0) { more = 2; cp = lead & 0x0F; }
-    else if ((lead & 0xF8) == 0xF0) { more = 3; cp = lead & 0x07; }
-    else { out = REPLACEMENT; return true; }
+    if (lead < 0x80) {
+        out = static_cast<char>(lead);
+        return true;
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        more = 1;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        more = 2;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        more = 3;
+        cp = lead & 0x07;
+    } else {
+        out = REPLACEMENT;
+        return true;
+    }
     for (int i = 0; i < more; ++i) {
         traits::int_type n = src->sgetc();
         unsigned b = traits::eq_int_type(n, traits::eof()) ? 0 : static_cast<unsigned char>(traits::to_char_type(n));
-        if ((b & 0xC0) != 0x80) { out = REPLACEMENT; return true; }  // broken sequence: keep the next byte
+        if ((b & 0xC0) != 0x80) {
+            out = REPLACEMENT;
+            return true;
+        }  // broken sequence: keep the next byte
         src->sbumpc();
         cp = (cp << 6) | (b & 0x3F);
     }

@@ -14,20 +14,25 @@ void makeHeader(unsigned char h[44], unsigned rate, uint32_t dataBytes) {
     const unsigned char tags[] = "RIFF....WAVEfmt ";
     for (int i = 0; i < 16; ++i) h[i] = tags[i];
     putLE(h + 4, 36 + dataBytes, 4);
-    putLE(h + 16, 16, 4);                               // fmt chunk size
-    putLE(h + 20, 1, 2);                                // PCM
+    putLE(h + 16, 16, 4);  // fmt chunk size
+    putLE(h + 20, 1, 2);   // PCM
     putLE(h + 22, channels, 2);
     putLE(h + 24, rate, 4);
-    putLE(h + 28, rate * channels * bits / 8, 4);       // byte rate
-    putLE(h + 32, channels * bits / 8, 2);              // block align
+    putLE(h + 28, rate * channels * bits / 8, 4);  // byte rate
+    putLE(h + 32, channels * bits / 8, 2);         // block align
     putLE(h + 34, bits, 2);
-    h[36] = 'd'; h[37] = 'a'; h[38] = 't'; h[39] = 'a';
+    h[36] = 'd';
+    h[37] = 'a';
+    h[38] = 't';
+    h[39] = 'a';
     putLE(h + 40, dataBytes, 4);
 }
 
 }  // namespace
 
-WavSoundDriver::~WavSoundDriver() { close(); }
+WavSoundDriver::~WavSoundDriver() {
+    close();
+}
 
 bool WavSoundDriver::open(const std::string& path, unsigned samplingRate) {
     close();

@@ -4,4 +4,6 @@ CountCondition CountCondition::cc;
 
 CountCondition::~CountCondition() {}
 
-bool CountCondition::testCount(TreeElm*) { return true; }
+bool CountCondition::testCount(TreeElm*) {
+    return true;
+}

@@ -9,7 +9,9 @@ namespace {
 
 const char* const LOG_TAG = "HTS_API";
 
-void warn(const char* text) { __android_log_write(ANDROID_LOG_WARN, LOG_TAG, text); }
+void warn(const char* text) {
+    __android_log_write(ANDROID_LOG_WARN, LOG_TAG, text);
+}
 
 // A JNI call that failed leaves an exception pending, and no further JNI call
 // but a few is allowed until it is cleared.

@@ -17,9 +17,11 @@ public:
     /* ~HTSEngSoundDriver: releases nothing (the JVM frees the local references when the call returns) */
     virtual ~HTSEngSoundDriver();
 
-    /* setJniCallback: binds cb's audioAvailable and a byte array of maxbufferlen bytes (odd sizes rounded down); on a fault logs one warning and stays unbound */
+    /* setJniCallback: binds cb's audioAvailable and a byte array of maxbufferlen bytes (odd sizes rounded down); on a
+     * fault logs one warning and stays unbound */
     virtual void setJniCallback(JNIEnv* env, jint maxbufferlen, jobject cb);
-    /* write: copies buff_size bytes of buff into the Java array and calls the callback; 1 to go on, 0 (stop) when unbound or the callback threw; offset is not used */
+    /* write: copies buff_size bytes of buff into the Java array and calls the callback; 1 to go on, 0 (stop) when
+     * unbound or the callback threw; offset is not used */
     virtual int write(char* buff, size_t offset, size_t buff_size);
 
     /* getChunkSize: the bound chunk size in bytes (the Java array's length); 0 when unbound */

@@ -7,7 +7,9 @@
 
 namespace {
 
-char* bytesOf(HTS_Audio* audio) { return reinterpret_cast<char*>(audio->buff); }
+char* bytesOf(HTS_Audio* audio) {
+    return reinterpret_cast<char*>(audio->buff);
+}
 
 HTS_AudioInterface* interfaceOf(HTS_Audio* audio) {
     return static_cast<HTS_AudioInterface*>(audio->audio_interface);

@@ -24,18 +24,22 @@ struct HTS_AudioInterface {
 // PLT, so the dynamic linker binds its calls to these instead of its stubs.
 #define HTS_AUDIO_API extern "C" __attribute__((visibility("default")))
 
-/* HTS_Audio_initialize: no buffer and an unbound interface record; the record must be zeroed or initialised before (an existing interface record is reused) */
+/* HTS_Audio_initialize: no buffer and an unbound interface record; the record must be zeroed or initialised before (an
+ * existing interface record is reused) */
 HTS_AUDIO_API void HTS_Audio_initialize(HTS_Audio* audio);
-/* HTS_Audio_set_parameter: a buffer of max_buff_size bytes (odd sizes rounded down; 0 = no buffer); the same values again keep the buffer and its bytes */
+/* HTS_Audio_set_parameter: a buffer of max_buff_size bytes (odd sizes rounded down; 0 = no buffer); the same values
+ * again keep the buffer and its bytes */
 HTS_AUDIO_API void HTS_Audio_set_parameter(HTS_Audio* audio, size_t sampling_frequency, size_t max_buff_size);
 /* HTS_Audio_write: appends one sample as two little-endian bytes; a full buffer is flushed */
 HTS_AUDIO_API void HTS_Audio_write(HTS_Audio* audio, short data);
-/* HTS_Audio_flush: hands the pending bytes to the bound driver (dropped when none) and empties the buffer; a refusal sets the stop flag */
+/* HTS_Audio_flush: hands the pending bytes to the bound driver (dropped when none) and empties the buffer; a refusal
+ * sets the stop flag */
 HTS_AUDIO_API void HTS_Audio_flush(HTS_Audio* audio);
 /* HTS_Audio_clear: flushes, then releases the buffer; the interface record and its binding stay */
 HTS_AUDIO_API void HTS_Audio_clear(HTS_Audio* audio);
 
-/* HTS_Audio_release_interface: frees the interface record (null afterwards); for the record's last owner, after HTS_Engine_clear */
+/* HTS_Audio_release_interface: frees the interface record (null afterwards); for the record's last owner, after
+ * HTS_Engine_clear */
 void HTS_Audio_release_interface(HTS_Audio* audio);
 
 #endif

@@ -27,6 +27,10 @@ void InBuffer::parseErrorHook(char* inbuf, char* p, char* ts) {
     std::fflush(stdout);
 }
 
-char* InBuffer::getBuffer() { return nullptr; }
+char* InBuffer::getBuffer() {
+    return nullptr;
+}
 
-int InBuffer::getBufferSize() { return 0; }
+int InBuffer::getBufferSize() {
+    return 0;
+}

@@ -16,7 +16,8 @@ public:
     virtual void openBufferReader();
     /* closeBufferReader: releases the source; the base does nothing */
     virtual void closeBufferReader();
-    /* readBuffer: delivers at most ruum bytes at buff (a source may repoint buff at its own working buffer); returns the count, 0 = end of input and buff unchanged */
+    /* readBuffer: delivers at most ruum bytes at buff (a source may repoint buff at its own working buffer); returns
+     * the count, 0 = end of input and buff unchanged */
     virtual int readBuffer(char*& buff, int ruum);
     /* pufferFullErrorHook: reports on standard output that one token filled the working buffer */
     virtual void pufferFullErrorHook();

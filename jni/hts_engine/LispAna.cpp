@@ -22,8 +22,7 @@ const char CLASS_E[] = "aeu";
 const char CLASS_W[] = "aeiou\xf5\xe4\xf6\xfcy";
 
 // Membership without strchr: the terminating 0 must not count as a member.
-bool inClass(const char* cls, size_t clsLen, char c)
-{
+bool inClass(const char* cls, size_t clsLen, char c) {
     return std::memchr(cls, c, clsLen) != nullptr;
 }
 
@@ -44,12 +43,10 @@ public:
     explicit LineFields(size_t count) : fields(count, Field{"", 0}), lastRead(count - 1), cur(0) {}
 
     /* next: reads and cuts the next line; false at the end of the text */
-    bool next(std::istream& in)
-    {
+    bool next(std::istream& in) {
         std::string& line = lines[cur];
         cur ^= 1;
-        if (!std::getline(in, line))
-            return false;
+        if (!std::getline(in, line)) return false;
         cut(line);
         return true;
     }
@@ -59,16 +56,13 @@ public:
     char first(size_t i) const { return fields[i].n ? fields[i].p[0] : 0; }
 
 private:
-    void cut(const std::string& line)
-    {
+    void cut(const std::string& line) {
         const size_t n = fields.size();
         if (line.empty()) {
             // Two lines on, the buffer behind the repeated field is reused.
             const Field last = fields[lastRead];
-            if (last.p != carry.data())
-                carry.assign(last.p, last.n);
-            for (size_t i = 1; i < n; ++i)
-                fields[i] = Field{carry.data(), carry.size()};
+            if (last.p != carry.data()) carry.assign(last.p, last.n);
+            for (size_t i = 1; i < n; ++i) fields[i] = Field{carry.data(), carry.size()};
             fields[0] = Field{"", 0};
             lastRead = n - 1;
             return;
@@ -85,43 +79,38 @@ private:
         }
         fields[i] = Field{p, static_cast<size_t>(end - p)};
         lastRead = i;
-        for (++i; i < n; ++i)
-            fields[i] = fields[lastRead];
+        for (++i; i < n; ++i) fields[i] = fields[lastRead];
     }
 
     std::vector<Field> fields;
-    size_t lastRead;        // index of the last field read from the latest line
+    size_t lastRead;  // index of the last field read from the latest line
     std::string lines[2];
-    int cur;                // buffer the next line goes into
-    std::string carry;      // the repeated field of an empty line
+    int cur;            // buffer the next line goes into
+    std::string carry;  // the repeated field of an empty line
 };
 
 // Opens a dictionary; a file that cannot be opened is the one failure
 // worth a line, since everything else then silently stays unanalysed.
-bool openDictionary(zifstream& in, const std::string& path)
-{
-    if (in.is_open())
-        return true;
+bool openDictionary(zifstream& in, const std::string& path) {
+    if (in.is_open()) return true;
     std::fprintf(stderr, "Error: cannot open dictionary %s\n", path.c_str());
     return false;
 }
 
-} // namespace
+}  // namespace
 
 LispAna::LispAna() {}
 
 LispAna::~LispAna() {}
 
-void LispAna::load(const std::string& rootDir)
-{
+void LispAna::load(const std::string& rootDir) {
     loadS(rootDir);
     loadF(rootDir);
 }
 
 void LispAna::unload() {}
 
-void LispAna::loadS(const std::string& rootDir)
-{
+void LispAna::loadS(const std::string& rootDir) {
     if (stems.bucket_count() < STEM_BUCKETS) {
         stems.rehash(STEM_BUCKETS);
         stemEntries.reserve(STEM_BUCKETS);
@@ -129,8 +118,7 @@ void LispAna::loadS(const std::string& rootDir)
     }
     const std::string path = rootDir + "/stems.gzxt";
     zifstream in(path);
-    if (!openDictionary(in, path))
-        return;
+    if (!openDictionary(in, path)) return;
     LineFields f(STEM_FIELDS);
     std::string key;
     while (f.next(in)) {
@@ -150,8 +138,7 @@ void LispAna::loadS(const std::string& rootDir)
     }
 }
 
-void LispAna::loadF(const std::string& rootDir)
-{
+void LispAna::loadF(const std::string& rootDir) {
     if (formatives.bucket_count() < FORM_BUCKETS) {
         formatives.rehash(FORM_BUCKETS);
         formEntries.reserve(FORM_BUCKETS);
@@ -159,8 +146,7 @@ void LispAna::loadF(const std::string& rootDir)
     }
     const std::string path = rootDir + "/format.gzxt";
     zifstream in(path);
-    if (!openDictionary(in, path))
-        return;
+    if (!openDictionary(in, path)) return;
     LineFields f(FORM_FIELDS);
     std::string key;
     while (f.next(in)) {
@@ -179,11 +165,9 @@ void LispAna::loadF(const std::string& rootDir)
     }
 }
 
-stemData LispAna::analysis(const char* win, size_t len)
-{
+stemData LispAna::analysis(const char* win, size_t len) {
     stemData none;
-    if (len <= 1 || win == nullptr)
-        return none;
+    if (len <= 1 || win == nullptr) return none;
     stem_data* best = &none;
     // Only stem lengths that some key has, leaving a formative no longer
     // than the longest formative key, can give a reading.
@@ -193,20 +177,16 @@ stemData LispAna::analysis(const char* win, size_t len)
     for (size_t L = hi; L >= lo; --L) {
         key.assign(win, L);
         stemMap::iterator it = stems.find(key);
-        if (it == stems.end())
-            continue;
+        if (it == stems.end()) continue;
         for (uint32_t e = it->second; e != noEntry; e = stemEarlier[e]) {
             stem_data& cand = stemEntries[e];
-            if (testStemData(*best, cand)
-                && formativeFits(win, L, len - L, cand.pos, cand.type))
-                best = &cand;
+            if (testStemData(*best, cand) && formativeFits(win, L, len - L, cand.pos, cand.type)) best = &cand;
         }
     }
     return *best;
 }
 
-bool LispAna::CWanalysisR(dequeStemDataPair& words, const char* win, size_t len)
-{
+bool LispAna::CWanalysisR(dequeStemDataPair& words, const char* win, size_t len) {
     // Every remainder is a suffix of the word, so it is known by its offset;
     // one that failed once fails again, and is not tried twice.  The search
     // keeps its own stack: a long token must not exhaust the thread's stack.
@@ -214,8 +194,7 @@ bool LispAna::CWanalysisR(dequeStemDataPair& words, const char* win, size_t len)
         size_t off;  // start of the suffix this frame splits
         size_t l;    // first-part length tried last
     };
-    if (win == nullptr)
-        return false;
+    if (win == nullptr) return false;
     std::vector<bool> failed(len + 1, false);
     std::vector<Frame> stack;
     size_t off = 0;
@@ -232,8 +211,7 @@ bool LispAna::CWanalysisR(dequeStemDataPair& words, const char* win, size_t len)
             stack.push_back(Frame{off, std::min(rest, maxStemLen + maxFormLen + 1)});
         } else {
             failed[off] = true;
-            if (stack.empty())
-                return false;
+            if (stack.empty()) return false;
             words.pop_back();
         }
         for (;;) {
@@ -241,92 +219,76 @@ bool LispAna::CWanalysisR(dequeStemDataPair& words, const char* win, size_t len)
             bool found = false;
             while (f.l > 2) {
                 --f.l;
-                if (failed[f.off + f.l])
-                    continue;
+                if (failed[f.off + f.l]) continue;
                 s = analysis(win + f.off, f.l);
-                if (s.pos == 'x')
-                    continue;
+                if (s.pos == 'x') continue;
                 words.emplace_back(std::string(win + f.off, f.l), s);
                 off = f.off + f.l;
                 found = true;
                 break;
             }
-            if (found)
-                break;
+            if (found) break;
             failed[f.off] = true;
             stack.pop_back();
-            if (stack.empty())
-                return false;
+            if (stack.empty()) return false;
             words.pop_back();
         }
     }
 }
 
-void LispAna::CWanalysis(const char* win, size_t len)
-{
+void LispAna::CWanalysis(const char* win, size_t len) {
     dequeStemDataPair words;
     CWanalysisR(words, win, len);
 }
 
-bool LispAna::formativeFits(const char* wIn, size_t slen, size_t wlen, char pos, char type)
-{
-    if (wlen > maxFormLen)
-        return false;
+bool LispAna::formativeFits(const char* wIn, size_t slen, size_t wlen, char pos, char type) {
+    if (wlen > maxFormLen) return false;
     formMap::iterator it = formatives.find(std::string(wIn + slen, wlen));
-    if (it == formatives.end())
-        return false;
+    if (it == formatives.end()) return false;
     for (uint32_t e = it->second; e != noEntry; e = formEarlier[e]) {
         formative_condition& fc = formEntries[e];
-        if (typeFits(type, fc.types.c_str()) && posFits(pos, fc.pos)
-            && conditionFits(wIn, slen, fc.condition.c_str()))
+        if (typeFits(type, fc.types.c_str()) && posFits(pos, fc.pos) && conditionFits(wIn, slen, fc.condition.c_str()))
             return true;
     }
     return false;
 }
 
-bool LispAna::testStemData(stemData& old, stemData& candidate)
-{
+bool LispAna::testStemData(stemData& old, stemData& candidate) {
     // Signed on every target: char is unsigned on ARM, and codes 0x80-0xFF
     // must still sort before every ASCII code.
     const signed char op = static_cast<signed char>(old.pos);
     const signed char cp = static_cast<signed char>(candidate.pos);
-    if (cp != op)
-        return cp < op;
+    if (cp != op) return cp < op;
     return static_cast<signed char>(candidate.type) < static_cast<signed char>(old.type);
 }
 
-bool LispAna::typeFits(char& stemType, const char* formativeTypes)
-{
+bool LispAna::typeFits(char& stemType, const char* formativeTypes) {
     // strchr finds the terminator for 0: a stem without a type takes every formative.
     return std::strchr(formativeTypes, stemType) != nullptr;
 }
 
-bool LispAna::posFits(char& stemPOS, char& formativePOS)
-{
+bool LispAna::posFits(char& stemPOS, char& formativePOS) {
     return formativePOS == '0' || formativePOS == stemPOS;
 }
 
-bool LispAna::conditionFits(const char* stem, size_t len, const char* formativeCondition)
-{
-    if (formativeCondition == nullptr || formativeCondition[0] == 0)
-        return true;
+bool LispAna::conditionFits(const char* stem, size_t len, const char* formativeCondition) {
+    if (formativeCondition == nullptr || formativeCondition[0] == 0) return true;
     const char* rest = formativeCondition + 1;
     const size_t restLen = std::strlen(rest);
-    const bool endsWithRest = restLen == 0
-        || (restLen <= len && std::memcmp(stem + len - restLen, rest, restLen) == 0);
+    const bool endsWithRest = restLen == 0 || (restLen <= len && std::memcmp(stem + len - restLen, rest, restLen) == 0);
     const char last = len > 0 ? stem[len - 1] : 0;
     switch (formativeCondition[0]) {
-    case '-':
-        return !endsWithRest;
-    case 'A':
-        return len > 0 && inClass(CLASS_A, sizeof CLASS_A - 1, last);
-    case 'C':
-        return len > 0 && inClass(CLASS_C, sizeof CLASS_C - 1, last);
-    case 'E':
-        return len > 0 && inClass(CLASS_E, sizeof CLASS_E - 1, last);
-    case 'W':
-        return len > 0 && inClass(CLASS_W, sizeof CLASS_W - 1, last);
-    default:
-        return endsWithRest;
+        case '-':
+            return !endsWithRest;
+        case 'A':
+            return len > 0 && inClass(CLASS_A, sizeof CLASS_A - 1, last);
+        case 'C':
+            return len > 0 && inClass(CLASS_C, sizeof CLASS_C - 1, last);
+        case 'E':
+            return len > 0 && inClass(CLASS_E, sizeof CLASS_E - 1, last);
+        case 'W':
+            return len > 0 && inClass(CLASS_W, sizeof CLASS_W - 1, last);
+        default:
+            return endsWithRest;
     }
 }

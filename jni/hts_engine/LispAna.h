@@ -24,9 +24,9 @@ typedef stem_data stemData;
 
 /* formative_condition: one way a formative may attach to a stem */
 struct formative_condition {
-    char pos = 0;            /* part of speech it attaches to; '0' means any */
-    std::string condition;   /* test on the end of the stem; empty means none */
-    std::string types;       /* stem type bytes that take this formative */
+    char pos = 0;          /* part of speech it attaches to; '0' means any */
+    std::string condition; /* test on the end of the stem; empty means none */
+    std::string types;     /* stem type bytes that take this formative */
 };
 typedef formative_condition formCondition;
 
@@ -78,18 +78,22 @@ protected:
     /* noEntry: the link of an entry that is the first of its key */
     static constexpr uint32_t noEntry = UINT32_MAX;
 
-    stemMap stems;                        // stem text -> index of its latest entry
-    formMap formatives;                   // formative text -> index of its latest entry
-    std::vector<stem_data> stemEntries;   // every stem line, in file order
-    std::vector<uint32_t> stemEarlier;    // per stem entry: the previous one of its key, or noEntry
+    stemMap stems;                                 // stem text -> index of its latest entry
+    formMap formatives;                            // formative text -> index of its latest entry
+    std::vector<stem_data> stemEntries;            // every stem line, in file order
+    std::vector<uint32_t> stemEarlier;             // per stem entry: the previous one of its key, or noEntry
     std::vector<formative_condition> formEntries;  // every formative line, in file order
-    std::vector<uint32_t> formEarlier;    // per formative entry: the previous one of its key, or noEntry
+    std::vector<uint32_t> formEarlier;             // per formative entry: the previous one of its key, or noEntry
 
 private:
     /* noteStemKey: widens the stem key length bound to len */
-    void noteStemKey(size_t len) { if (len > maxStemLen) maxStemLen = len; }
+    void noteStemKey(size_t len) {
+        if (len > maxStemLen) maxStemLen = len;
+    }
     /* noteFormKey: widens the formative key length bound to len */
-    void noteFormKey(size_t len) { if (len > maxFormLen) maxFormLen = len; }
+    void noteFormKey(size_t len) {
+        if (len > maxFormLen) maxFormLen = len;
+    }
 
     // Longest key in each table: no lookup longer than these can succeed.
     size_t maxStemLen = 0;

@@ -36,8 +36,7 @@ void MToken::setToken(char* tsi, char* tei) {
 }
 
 std::string MToken::toString() {
-    if (ts == nullptr || te == nullptr || te <= ts)
-        return std::string();
+    if (ts == nullptr || te == nullptr || te <= ts) return std::string();
     return std::string(ts, te);
 }
 
@@ -48,14 +47,26 @@ void MToken::setUttID(char* utsi, char* utei) {
         utteranceID.assign(utsi, utei);
 }
 
-std::string MToken::getUttID() { return utteranceID; }
+std::string MToken::getUttID() {
+    return utteranceID;
+}
 
-int MToken::getUttNum() { return utteranceNum; }
+int MToken::getUttNum() {
+    return utteranceNum;
+}
 
-bool MToken::isPau() { return visPau; }
+bool MToken::isPau() {
+    return visPau;
+}
 
-void MToken::setPau(bool in) { visPau = in; }
+void MToken::setPau(bool in) {
+    visPau = in;
+}
 
-bool MToken::isLast() { return visLast; }
+bool MToken::isLast() {
+    return visLast;
+}
 
-void MToken::setLast(bool in) { visLast = in; }
+void MToken::setLast(bool in) {
+    visLast = in;
+}

@@ -3,28 +3,36 @@
 #include "CountCondition.h"
 #include "ex_ctype.h"
 
-Phoneme::Phoneme()
-    : palatalized(false), q3(false), stressed(false), pau(false), phoneme(0) {
+Phoneme::Phoneme() : palatalized(false), q3(false), stressed(false), pau(false), phoneme(0) {
     me = 'p';
 }
 
-Phoneme::Phoneme(const char& in)
-    : palatalized(false), q3(false), stressed(false), pau(false), phoneme(in) {
+Phoneme::Phoneme(const char& in) : palatalized(false), q3(false), stressed(false), pau(false), phoneme(in) {
     me = 'p';
     makeOutString();
 }
 
 Phoneme::~Phoneme() {}
 
-std::string Phoneme::toString() { return outString; }
+std::string Phoneme::toString() {
+    return outString;
+}
 
-bool Phoneme::getIsPau() { return pau; }
+bool Phoneme::getIsPau() {
+    return pau;
+}
 
-bool Phoneme::getIsPpalatalized() { return palatalized; }
+bool Phoneme::getIsPpalatalized() {
+    return palatalized;
+}
 
-bool Phoneme::getIsQ3() { return q3; }
+bool Phoneme::getIsQ3() {
+    return q3;
+}
 
-bool Phoneme::getIsStressed() { return stressed; }
+bool Phoneme::getIsStressed() {
+    return stressed;
+}
 
 void Phoneme::setIsPau(bool in) {
     pau = in;
@@ -53,25 +61,33 @@ void Phoneme::makeOutString() {
     }
     const unsigned char c = ex_ctype::iso15lower[static_cast<unsigned char>(phoneme)];
     switch (c) {
-    case 0xF5: outString = "q"; break;  // õ
-    case 0xE4: outString = "x"; break;  // ä
-    case 0xF6: outString = "c"; break;  // ö
-    case 0xFC: outString = "y"; break;  // ü
-    default:
-        // š (0xA8) and ž (0xB8) differ only in bit 4; both sound as "sh".
-        if ((c & ~0x10) == 0xA8)
-            outString = "sh";
-        else
-            outString.assign(1, static_cast<char>(c));
-        break;
+        case 0xF5:
+            outString = "q";
+            break;  // õ
+        case 0xE4:
+            outString = "x";
+            break;  // ä
+        case 0xF6:
+            outString = "c";
+            break;  // ö
+        case 0xFC:
+            outString = "y";
+            break;  // ü
+        default:
+            // š (0xA8) and ž (0xB8) differ only in bit 4; both sound as "sh".
+            if ((c & ~0x10) == 0xA8)
+                outString = "sh";
+            else
+                outString.assign(1, static_cast<char>(c));
+            break;
     }
-    if (palatalized)
-        outString += 'y';
-    if (q3)
-        outString += ':';
+    if (palatalized) outString += 'y';
+    if (q3) outString += ':';
 }
 
-std::string Phoneme::igetCurrentPhoneme() { return pau ? std::string("pau") : outString; }
+std::string Phoneme::igetCurrentPhoneme() {
+    return pau ? std::string("pau") : outString;
+}
 
 std::string Phoneme::igetPreviousPhoneme() {
     TreeElm* p = getLevelPrevious();
@@ -101,6 +117,10 @@ int Phoneme::igetNumberOfPhonemesInSyllableAffter() {
     return countLevelForNthPaarentFromEnd(toSyllable, &CountCondition::cc);
 }
 
-bool Phoneme::getIsFirst() { return getLevelPrevious() == nullptr; }
+bool Phoneme::getIsFirst() {
+    return getLevelPrevious() == nullptr;
+}
 
-bool Phoneme::getIsLast() { return getLevelNext() == nullptr; }
+bool Phoneme::getIsLast() {
+    return getLevelNext() == nullptr;
+}

@@ -67,4 +67,6 @@ int Phrase::igetNumberOfPhrasesInUtteranceAffter() {
     return countLevelForNthPaarentFromEnd(toUtterance, &CountCondition::cc);
 }
 
-std::string Phrase::igetTOBI() { return "x"; }
+std::string Phrase::igetTOBI() {
+    return "x";
+}

@@ -16,20 +16,17 @@ namespace {
 
 // Node texts come from the input; inside a DOT quoted string a '"' would end
 // the label and a '\' would start an escape, so both are escaped.
-std::string escaped(const std::string& s)
-{
+std::string escaped(const std::string& s) {
     std::string out;
     out.reserve(s.size());
     for (char c : s) {
-        if (c == '"' || c == '\\')
-            out += '\\';
+        if (c == '"' || c == '\\') out += '\\';
         out += c;
     }
     return out;
 }
 
-std::string nodeId(const char* tag, const TreeElm* e)
-{
+std::string nodeId(const char* tag, const TreeElm* e) {
     std::ostringstream os;
     os << '"' << tag << static_cast<const void*>(e) << '"';
     return os.str();
@@ -38,32 +35,26 @@ std::string nodeId(const char* tag, const TreeElm* e)
 // A program that cannot be started (not installed, not on PATH) is reported
 // once per attempt; its own failures are its business.  The shell's 127
 // means the same for a spawn that reports exec failures through the child.
-void runReporting(const std::vector<std::string>& argv)
-{
+void runReporting(const std::vector<std::string>& argv) {
     const int rc = ExtProgram::run(argv);
-    if (rc < 0 || rc == 127)
-        std::fprintf(stderr, "PrtDot: cannot run %s\n", argv[0].c_str());
+    if (rc < 0 || rc == 127) std::fprintf(stderr, "PrtDot: cannot run %s\n", argv[0].c_str());
 }
 
-} // namespace
+}  // namespace
 
 PrtDot::PrtDot(const std::string& outDir) : outDir(outDir) {}
 
-PrtDot::~PrtDot()
-{
+PrtDot::~PrtDot() {
     PrtDot::doCloseFile();
 }
 
-void PrtDot::doOpenFile(Utterance*)
-{
+void PrtDot::doOpenFile(Utterance*) {
     doCloseFile();
     filename = "lab" + std::to_string(num) + ".dot";
     ptf.open(outDir + filename, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (ptf.is_open())
-        ptf.clear();
+    if (ptf.is_open()) ptf.clear();
     ++num;
-    if (!ptf.is_open())
-        return;
+    if (!ptf.is_open()) return;
     ptf << "digraph token {\n"
            "node [ shape = box ];\n"
            "lvl1 [ label = \"Lausung\" ];\n"
@@ -75,66 +66,53 @@ void PrtDot::doOpenFile(Utterance*)
            "lvl1 -> lvl2 -> lvl3 -> lvl4 -> lvl5 -> lvl6;\n";
 }
 
-void PrtDot::doCloseFile()
-{
-    if (!ptf.is_open())
-        return;
+void PrtDot::doCloseFile() {
+    if (!ptf.is_open()) return;
     ptf << "}\n";
     ptf.close();
     render(outDir + filename);
 }
 
-void PrtDot::render(const std::string& path)
-{
+void PrtDot::render(const std::string& path) {
     runReporting({"iconv", "-f", "ISO8859-15", "-t", "UTF-8", "-o", path, path});
     runReporting({"dot", "-Tpng", "-Tcmapx", "-O", path});
 }
 
-void PrtDot::writeNode(const char* tag, TreeElm* e, const std::string& extra)
-{
-    if (!ptf.is_open())
-        return;
+void PrtDot::writeNode(const char* tag, TreeElm* e, const std::string& extra) {
+    if (!ptf.is_open()) return;
     ptf << nodeId(tag, e) << " [ label = \"" << escaped(e->toString()) << '"' << extra << " ];\n";
 }
 
-void PrtDot::writeEdge(const char* parentTag, const char* tag, TreeElm* e)
-{
-    if (!ptf.is_open())
-        return;
+void PrtDot::writeEdge(const char* parentTag, const char* tag, TreeElm* e) {
+    if (!ptf.is_open()) return;
     ptf << nodeId(parentTag, e->getParent()) << " -> " << nodeId(tag, e) << " [ ];\n";
 }
 
-void PrtDot::doUtterance(Utterance* u)
-{
+void PrtDot::doUtterance(Utterance* u) {
     writeNode("UTT", u, "");
 }
 
-void PrtDot::doPhrase(Phrase* r)
-{
+void PrtDot::doPhrase(Phrase* r) {
     writeNode("PHR", r, "");
     writeEdge("UTT", "PHR", r);
 }
 
-void PrtDot::doToken(Token* t)
-{
+void PrtDot::doToken(Token* t) {
     writeNode("TOK", t, "");
     writeEdge("PHR", "TOK", t);
 }
 
-void PrtDot::doWord(Word* w)
-{
+void PrtDot::doWord(Word* w) {
     writeNode("WRD", w, "");
     writeEdge("TOK", "WRD", w);
 }
 
-void PrtDot::doSyllable(Syllable* s)
-{
+void PrtDot::doSyllable(Syllable* s) {
     writeNode("SLP", s, "");
     writeEdge("WRD", "SLP", s);
 }
 
-void PrtDot::doPhoneme(Phoneme* p)
-{
+void PrtDot::doPhoneme(Phoneme* p) {
     // The tooltip shows the phoneme's place in its word, from both ends.
     const std::string extra = " shape=doublecircle tooltip=\"" + std::to_string(p->countLevelForNthPaarent(2, &cc)) +
                               " " + std::to_string(p->countLevelForNthPaarentFromEnd(2, &cc)) + "\"";

@@ -37,11 +37,11 @@ public:
     void doPhoneme(Phoneme* p) override;
 
 protected:
-    std::ofstream ptf; /* the graph file of the current sentence */
-    CountCondition cc; /* counting predicate of the position counts */
-    int num = 1; /* number of the next graph file */
+    std::ofstream ptf;    /* the graph file of the current sentence */
+    CountCondition cc;    /* counting predicate of the position counts */
+    int num = 1;          /* number of the next graph file */
     std::string filename; /* current graph file name, without directory */
-    std::string outDir; /* debug output directory, ending in "/" */
+    std::string outDir;   /* debug output directory, ending in "/" */
 
 private:
     PrtDot(const PrtDot&) = delete;

@@ -13,56 +13,44 @@
 
 namespace {
 
-std::string num(int v)
-{
+std::string num(int v) {
     return std::to_string(v);
 }
 
-} // namespace
+}  // namespace
 
 PrtLab::PrtLab() = default;
 
-PrtLab::~PrtLab()
-{
+PrtLab::~PrtLab() {
     // No engine call here: a sentence still open at destruction is dropped.
     PrtLab::cleanLines();
 }
 
-void PrtLab::doOpenFile(Utterance* u)
-{
+void PrtLab::doOpenFile(Utterance* u) {
     doCloseFile();
-    if (!toFile)
-        return;
+    if (!toFile) return;
     const std::string id = u->igetUttID();
-    if (!idFitsFileName(id))
-        return;
+    if (!idFitsFileName(id)) return;
     labPtf.open(outPathFolder + id + ".lab", std::ios::out | std::ios::trunc | std::ios::binary);
-    if (labPtf.is_open())
-        labPtf.clear();
+    if (labPtf.is_open()) labPtf.clear();
 }
 
-void PrtLab::doCloseFile()
-{
-    if (HTSengine != nullptr)
-        printLines();
+void PrtLab::doCloseFile() {
+    if (HTSengine != nullptr) printLines();
     // Released even without an engine: lines collected before the engine
     // was unbound must not reach the next sentence.
     cleanLines();
-    if (labPtf.is_open())
-        labPtf.close();
+    if (labPtf.is_open()) labPtf.close();
 }
 
-void PrtLab::doUtterance(Utterance* u)
-{
+void PrtLab::doUtterance(Utterance* u) {
     labTextU = "/J:" + num(u->igetNumberOfSyllables());
     labTextU += "+" + num(u->igetNumberOfWords());
     labTextU += "-" + num(u->igetNumberOfPhrases());
-    if (printUttToFile && labPtf.is_open())
-        labPtf << u->toString() << '\n';
+    if (printUttToFile && labPtf.is_open()) labPtf << u->toString() << '\n';
 }
 
-void PrtLab::doPhrase(Phrase* r)
-{
+void PrtLab::doPhrase(Phrase* r) {
     labTextR = "/G:" + r->igetPreviousNumberOfSyllables();
     labTextR += "_" + r->igetPreviousNumberOfWords();
     labTextR += "/H:" + num(r->igetNumberOfSyllables());
@@ -74,13 +62,11 @@ void PrtLab::doPhrase(Phrase* r)
     labTextR += "=" + r->igetNextNumberOfWords();
 }
 
-void PrtLab::doToken(Token*)
-{
+void PrtLab::doToken(Token*) {
     labTextT.clear();
 }
 
-void PrtLab::doWord(Word* w)
-{
+void PrtLab::doWord(Word* w) {
     labTextW = "/D:" + w->igetPreviousPOS();
     labTextW += "_" + w->igetPreviousNumberOfSyllables();
     labTextW += "/E:" + w->igetPOS();
@@ -95,8 +81,7 @@ void PrtLab::doWord(Word* w)
     labTextW += "_" + w->igetNextNumberOfSyllables();
 }
 
-void PrtLab::doSyllable(Syllable* s)
-{
+void PrtLab::doSyllable(Syllable* s) {
     labTextS = "/A:" + s->igetPreviousIsStressed();
     labTextS += "_" + s->igetPreviousIsAccented();
     labTextS += "_" + s->igetPreviousNumberOfPhonemes();
@@ -123,8 +108,7 @@ void PrtLab::doSyllable(Syllable* s)
     labTextS += "+" + s->igetNextNumberOfPhonemes();
 }
 
-void PrtLab::doPhoneme(Phoneme* p)
-{
+void PrtLab::doPhoneme(Phoneme* p) {
     labTextP = p->igetPreviousPreviousPhoneme();
     labTextP += "^" + p->igetPreviousPhoneme();
     labTextP += "-" + p->igetCurrentPhoneme();
@@ -135,31 +119,25 @@ void PrtLab::doPhoneme(Phoneme* p)
     printLine();
 }
 
-void PrtLab::setOutPath(std::string dir)
-{
+void PrtLab::setOutPath(std::string dir) {
     outPathFolder = std::move(dir);
     setPrintToFile(true);
 }
 
-void PrtLab::setHTSeng(HTSEng* e)
-{
+void PrtLab::setHTSeng(HTSEng* e) {
     HTSengine = e;
 }
 
-void PrtLab::setPrintUttToFile(bool on)
-{
+void PrtLab::setPrintUttToFile(bool on) {
     printUttToFile = on;
 }
 
-void PrtLab::setPrintToFile(bool on)
-{
+void PrtLab::setPrintToFile(bool on) {
     toFile = on;
-    if (!on)
-        doCloseFile();
+    if (!on) doCloseFile();
 }
 
-void PrtLab::printLine()
-{
+void PrtLab::printLine() {
     std::string line;
     line.reserve(labTextP.size() + labTextS.size() + labTextW.size() + labTextT.size() + labTextR.size() +
                  labTextU.size() + 1);
@@ -170,8 +148,7 @@ void PrtLab::printLine()
     line += labTextR;
     line += labTextU;
     line += '\n';
-    if (toFile && labPtf.is_open())
-        labPtf << line;
+    if (toFile && labPtf.is_open()) labPtf << line;
     if (HTSengine != nullptr) {
         char* buf = new char[line.size() + 1];
         std::memcpy(buf, line.c_str(), line.size() + 1);
@@ -179,15 +156,11 @@ void PrtLab::printLine()
     }
 }
 
-void PrtLab::cleanLines()
-{
-    for (char* l : labs)
-        delete[] l;
+void PrtLab::cleanLines() {
+    for (char* l : labs) delete[] l;
     labs.clear();
 }
 
-void PrtLab::printLines()
-{
-    if (HTSengine != nullptr && !labs.empty())
-        HTSengine->synt(labs.data(), labs.size());
+void PrtLab::printLines() {
+    if (HTSengine != nullptr && !labs.empty()) HTSengine->synt(labs.data(), labs.size());
 }

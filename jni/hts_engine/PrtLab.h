@@ -53,19 +53,19 @@ public:
     virtual void printLines();
 
 protected:
-    std::string outPathFolder; /* label file directory, with trailing "/" */
-    bool toFile = false; /* write files */
+    std::string outPathFolder;   /* label file directory, with trailing "/" */
+    bool toFile = false;         /* write files */
     bool printUttToFile = false; /* label files start with the sentence text */
-    std::ofstream labPtf; /* label file of the current sentence */
-    CountCondition cc; /* not used by this printer */
-    std::vector<char*> labs; /* owned NUL-terminated copies of the lines */
+    std::ofstream labPtf;        /* label file of the current sentence */
+    CountCondition cc;           /* not used by this printer */
+    std::vector<char*> labs;     /* owned NUL-terminated copies of the lines */
     HTSEng* HTSengine = nullptr; /* receives the lines; not owned, null: no synthesis */
-    std::string labTextU; /* utterance part of the line */
-    std::string labTextR; /* phrase part */
-    std::string labTextT; /* token part, always empty */
-    std::string labTextW; /* word part */
-    std::string labTextS; /* syllable part */
-    std::string labTextP; /* phoneme part */
+    std::string labTextU;        /* utterance part of the line */
+    std::string labTextR;        /* phrase part */
+    std::string labTextT;        /* token part, always empty */
+    std::string labTextW;        /* word part */
+    std::string labTextS;        /* syllable part */
+    std::string labTextP;        /* phoneme part */
 
 private:
     PrtLab(const PrtLab&) = delete;

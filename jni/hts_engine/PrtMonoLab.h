@@ -43,12 +43,12 @@ public:
     virtual void printLine();
 
 protected:
-    std::string outPathFolder; /* file directory, with trailing "/" */
-    bool toFile = false; /* write files */
+    std::string outPathFolder;   /* file directory, with trailing "/" */
+    bool toFile = false;         /* write files */
     bool printUttToFile = false; /* stored only */
-    std::ofstream labPtf; /* mono label file of the current sentence */
-    CountCondition cc; /* not used by this printer */
-    std::string labTextP; /* name of the current phoneme */
+    std::ofstream labPtf;        /* mono label file of the current sentence */
+    CountCondition cc;           /* not used by this printer */
+    std::string labTextP;        /* name of the current phoneme */
 
 private:
     PrtMonoLab(const PrtMonoLab&) = delete;

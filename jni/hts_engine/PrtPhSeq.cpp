@@ -9,24 +9,19 @@ PrtPhSeq::PrtPhSeq() = default;
 
 PrtPhSeq::~PrtPhSeq() = default;
 
-void PrtPhSeq::doOpenFile(Utterance* u)
-{
+void PrtPhSeq::doOpenFile(Utterance* u) {
     // One file for the whole run; a failed open is retried at the next sentence.
     if (toFile && !labPtf.is_open()) {
         labPtf.open(outPathFolder, std::ios::out | std::ios::trunc | std::ios::binary);
-        if (labPtf.is_open())
-            labPtf.clear();
+        if (labPtf.is_open()) labPtf.clear();
     }
-    if (labPtf.is_open())
-        labPtf << u->igetUttID();
+    if (labPtf.is_open()) labPtf << u->igetUttID();
 }
 
-void PrtPhSeq::doCloseFile()
-{
+void PrtPhSeq::doCloseFile() {
     // The file stays open for the whole run; flushing each finished line
     // lets it be read while the run goes on.
-    if (labPtf.is_open())
-        labPtf << '\n' << std::flush;
+    if (labPtf.is_open()) labPtf << '\n' << std::flush;
 }
 
 void PrtPhSeq::doUtterance(Utterance*) {}
@@ -35,26 +30,22 @@ void PrtPhSeq::doPhrase(Phrase*) {}
 
 void PrtPhSeq::doToken(Token*) {}
 
-void PrtPhSeq::doWord(Word*)
-{
+void PrtPhSeq::doWord(Word*) {
     wb = true;
 }
 
 void PrtPhSeq::doSyllable(Syllable*) {}
 
-void PrtPhSeq::doPhoneme(Phoneme* p)
-{
+void PrtPhSeq::doPhoneme(Phoneme* p) {
     labTextP.clear();
     if (p->getIsPau()) {
         // Only the sentence's edges are silences; pauses opening later
         // phrases leave no trace in the sequence.
-        if (p->getIsLast() || p->getIsFirst())
-            labTextP += " SIL";
+        if (p->getIsLast() || p->getIsFirst()) labTextP += " SIL";
     } else {
         if (wb) {
             TreeElm* prev = p->getLevelPrevious();
-            if (prev != nullptr && !static_cast<Phoneme*>(prev)->getIsPau())
-                labTextP += " ssil";
+            if (prev != nullptr && !static_cast<Phoneme*>(prev)->getIsPau()) labTextP += " ssil";
         }
         labTextP += " " + p->igetCurrentPhoneme();
     }
@@ -62,21 +53,16 @@ void PrtPhSeq::doPhoneme(Phoneme* p)
     printLine();
 }
 
-void PrtPhSeq::setOutPath(std::string path)
-{
+void PrtPhSeq::setOutPath(std::string path) {
     outPathFolder = std::move(path);
     setPrintToFile(true);
 }
 
-void PrtPhSeq::setPrintToFile(bool on)
-{
+void PrtPhSeq::setPrintToFile(bool on) {
     toFile = on;
-    if (!on)
-        doCloseFile();
+    if (!on) doCloseFile();
 }
 
-void PrtPhSeq::printLine()
-{
-    if (toFile && labPtf.is_open())
-        labPtf << labTextP;
+void PrtPhSeq::printLine() {
+    if (toFile && labPtf.is_open()) labPtf << labTextP;
 }

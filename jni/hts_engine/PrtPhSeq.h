@@ -42,13 +42,13 @@ public:
     virtual void printLine();
 
 protected:
-    std::string outPathFolder; /* whole path of the sequence file */
-    bool toFile = false; /* write files */
+    std::string outPathFolder;   /* whole path of the sequence file */
+    bool toFile = false;         /* write files */
     bool printUttToFile = false; /* not used by this printer */
-    std::ofstream labPtf; /* the sequence file, open from the first sentence on */
-    CountCondition cc; /* not used by this printer */
-    bool wb = false; /* a word has started; cleared by every phoneme */
-    std::string labTextP; /* item of the current phoneme */
+    std::ofstream labPtf;        /* the sequence file, open from the first sentence on */
+    CountCondition cc;           /* not used by this printer */
+    bool wb = false;             /* a word has started; cleared by every phoneme */
+    std::string labTextP;        /* item of the current phoneme */
 
 private:
     PrtPhSeq(const PrtPhSeq&) = delete;

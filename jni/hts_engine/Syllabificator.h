@@ -9,7 +9,8 @@ class Word;
 // machine over the letters of a word.  Keeps no state between calls.
 class Syllabificator {
 public:
-    /* syllabify: appends the syllables of the NUL-terminated in to word (each gets stIn); stops at a non-letter; returns 0 */
+    /* syllabify: appends the syllables of the NUL-terminated in to word (each gets stIn); stops at a non-letter;
+     * returns 0 */
     static int syllabify(const char* in, stemData& stIn, Word* word);
 };
 

@@ -5,8 +5,7 @@
 #include "CountCondition.h"
 #include "Phoneme.h"
 
-Syllable::Syllable(const std::string& str)
-    : syllable(str), firstPhonemeNumber(0), number(1), lastInWord(true) {
+Syllable::Syllable(const std::string& str) : syllable(str), firstPhonemeNumber(0), number(1), lastInWord(true) {
     me = 's';
     if (syllable == "pau") {
         Phoneme* pause = new Phoneme();
@@ -15,20 +14,20 @@ Syllable::Syllable(const std::string& str)
     }
 }
 
-Syllable::Syllable(const std::string& str, stemData& stIn, size_t firstPhonemeNumber, size_t n,
-                   bool last)
+Syllable::Syllable(const std::string& str, stemData& stIn, size_t firstPhonemeNumber, size_t n, bool last)
     : syllable(str), firstPhonemeNumber(firstPhonemeNumber), number(n), lastInWord(last) {
     me = 's';
     // The analysis marks (quantity, palatalization, stress) are not turned
     // into phoneme flags yet; every letter gets its plain phone name.
     (void)stIn;
-    for (const char& c : syllable)
-        addChild(new Phoneme(c));
+    for (const char& c : syllable) addChild(new Phoneme(c));
 }
 
 Syllable::~Syllable() {}
 
-std::string Syllable::toString() { return syllable; }
+std::string Syllable::toString() {
+    return syllable;
+}
 
 int Syllable::igetNumberOfPhonemes() {
     return countChildrenFromLevel(toPhoneme, &CountCondition::cc) + 1;
@@ -60,9 +59,13 @@ int Syllable::igetNumberOfSyllablesInPhraseAffter() {
     return countLevelForNthPaarentFromEnd(toPhrase, &CountCondition::cc);
 }
 
-std::string Syllable::igetIsStressed() { return "-1"; }
+std::string Syllable::igetIsStressed() {
+    return "-1";
+}
 
-std::string Syllable::igetIsAccented() { return "-1"; }
+std::string Syllable::igetIsAccented() {
+    return "-1";
+}
 
 std::string Syllable::igetPreviousIsStressed() {
     TreeElm* p = getLevelPrevious();
@@ -84,20 +87,38 @@ std::string Syllable::igetNextIsAccented() {
     return p == nullptr ? "x" : static_cast<Syllable*>(p)->igetIsAccented();
 }
 
-int Syllable::igetNumberOfStressedInPhraseBefore() { return -1; }
+int Syllable::igetNumberOfStressedInPhraseBefore() {
+    return -1;
+}
 
-int Syllable::igetNumberOfStressedInPhraseAffter() { return -1; }
+int Syllable::igetNumberOfStressedInPhraseAffter() {
+    return -1;
+}
 
-int Syllable::igetNumberOfAccentedInPhraseBefore() { return -1; }
+int Syllable::igetNumberOfAccentedInPhraseBefore() {
+    return -1;
+}
 
-int Syllable::igetNumberOfAccentedInPhraseAffter() { return -1; }
+int Syllable::igetNumberOfAccentedInPhraseAffter() {
+    return -1;
+}
 
-int Syllable::igetNumberOfSyllablesSinceStressedBefore() { return -1; }
+int Syllable::igetNumberOfSyllablesSinceStressedBefore() {
+    return -1;
+}
 
-int Syllable::igetNumberOfSyllablesSinceStressedAffter() { return -1; }
+int Syllable::igetNumberOfSyllablesSinceStressedAffter() {
+    return -1;
+}
 
-int Syllable::igetNumberOfSyllablesSinceAccentedBefore() { return -1; }
+int Syllable::igetNumberOfSyllablesSinceAccentedBefore() {
+    return -1;
+}
 
-int Syllable::igetNumberOfSyllablesSinceAccentedAffter() { return -1; }
+int Syllable::igetNumberOfSyllablesSinceAccentedAffter() {
+    return -1;
+}
 
-std::string Syllable::igetSyllableVocal() { return "x"; }
+std::string Syllable::igetSyllableVocal() {
+    return "x";
+}

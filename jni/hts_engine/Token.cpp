@@ -5,14 +5,15 @@
 #include "ex_ctype.h"
 #include "nivo_tts.h"
 
-Token::Token() : printable(true) { me = 't'; }
+Token::Token() : printable(true) {
+    me = 't';
+}
 
 Token::Token(MToken& token) : tokenText(token.toString()), printable(true) {
     me = 't';
     // "," and "." only shape the sentence; they carry no sound.  ":", "!"
     // and "?" go through the analysis like any other text.
-    if (tokenText == "," || tokenText == ".")
-        return;
+    if (tokenText == "," || tokenText == ".") return;
     if (token.isPau()) {
         tokenText = "pau";
         printable = false;
@@ -21,13 +22,11 @@ Token::Token(MToken& token) : tokenText(token.toString()), printable(true) {
     }
 
     std::string lower(tokenText);
-    for (char& c : lower)
-        c = static_cast<char>(ex_ctype::iso15lower[static_cast<unsigned char>(c)]);
+    for (char& c : lower) c = static_cast<char>(ex_ctype::iso15lower[static_cast<unsigned char>(c)]);
 
     dequeStemDataPair words;
     if (Nivo_tts::getAna().CWanalysisR(words, lower.data(), lower.size())) {
-        for (stemDataPair& part : words)
-            addChild(new Word(part));
+        for (stemDataPair& part : words) addChild(new Word(part));
     } else {
         // Unanalysable text is still spoken, letter by letter as written.
         stemDataPair fallback;
@@ -40,8 +39,14 @@ Token::Token(MToken& token) : tokenText(token.toString()), printable(true) {
 
 Token::~Token() {}
 
-std::string Token::toString() { return tokenText; }
+std::string Token::toString() {
+    return tokenText;
+}
 
-void Token::setPrintable(bool in) { printable = in; }
+void Token::setPrintable(bool in) {
+    printable = in;
+}
 
-bool Token::getPrintable() { return printable; }
+bool Token::getPrintable() {
+    return printable;
+}

@@ -10,7 +10,8 @@ class PrintMan;
 // sentence printed (and so spoken) before going on.
 class Tokenizer {
 public:
-    /* tokenize: scans all of inBuffer into utt, printing each sentence with prt; 1 at end of input, -1 when one token filled the working buffer; nothing is owned */
+    /* tokenize: scans all of inBuffer into utt, printing each sentence with prt; 1 at end of input, -1 when one token
+     * filled the working buffer; nothing is owned */
     static int tokenize(InBuffer* inBuffer, Utterance* utt, PrintMan* prt);
 };
 

@@ -6,15 +6,21 @@ namespace {
 // Added to a partial count when a walk ran off its level without meeting
 // its end point, so callers can tell it from a real count.
 const int kNotMet = 1000000;
-}
+}  // namespace
 
 TreeElm::TreeElm() : parentElement(nullptr) {}
 
-TreeElm::~TreeElm() { deleteAllChildren(); }
+TreeElm::~TreeElm() {
+    deleteAllChildren();
+}
 
-TreeElmIt TreeElm::getEndIterator() { return TreeElms.end(); }
+TreeElmIt TreeElm::getEndIterator() {
+    return TreeElms.end();
+}
 
-std::string TreeElm::toString() { return " -NaV- "; }
+std::string TreeElm::toString() {
+    return " -NaV- ";
+}
 
 void TreeElm::addChild(TreeElm* in) {
     TreeElms.push_back(in);
@@ -24,8 +30,7 @@ void TreeElm::addChild(TreeElm* in) {
 }
 
 void TreeElm::deleteAllChildren() {
-    for (TreeElm* child : TreeElms)
-        delete child;
+    for (TreeElm* child : TreeElms) delete child;
     TreeElms.clear();
 }
 
@@ -34,27 +39,29 @@ void TreeElm::setParentPos(TreeElm* const& MyParent, TreeElmIt PIParent) {
     PosInParent = PIParent;
 }
 
-TreeElm* TreeElm::getParent() { return parentElement; }
+TreeElm* TreeElm::getParent() {
+    return parentElement;
+}
 
-TreeElm* TreeElm::getFirstChild() { return TreeElms.empty() ? nullptr : TreeElms.front(); }
+TreeElm* TreeElm::getFirstChild() {
+    return TreeElms.empty() ? nullptr : TreeElms.front();
+}
 
-TreeElm* TreeElm::getLastChild() { return TreeElms.empty() ? nullptr : TreeElms.back(); }
+TreeElm* TreeElm::getLastChild() {
+    return TreeElms.empty() ? nullptr : TreeElms.back();
+}
 
 TreeElm* TreeElm::getNext() {
-    if (parentElement == nullptr)
-        return nullptr;
+    if (parentElement == nullptr) return nullptr;
     TreeElmIt it = PosInParent;
     ++it;
-    if (it == parentElement->getEndIterator())
-        return nullptr;
+    if (it == parentElement->getEndIterator()) return nullptr;
     return *it;
 }
 
 TreeElm* TreeElm::getPrevious() {
-    if (parentElement == nullptr)
-        return nullptr;
-    if (PosInParent == parentElement->TreeElms.begin())
-        return nullptr;
+    if (parentElement == nullptr) return nullptr;
+    if (PosInParent == parentElement->TreeElms.begin()) return nullptr;
     TreeElmIt it = PosInParent;
     --it;
     return *it;
@@ -62,37 +69,29 @@ TreeElm* TreeElm::getPrevious() {
 
 TreeElm* TreeElm::getLevelNext() {
     TreeElm* next = getNext();
-    if (next != nullptr)
-        return next;
+    if (next != nullptr) return next;
     TreeElm* p = getParent();
-    if (p == nullptr)
-        return nullptr;
+    if (p == nullptr) return nullptr;
     // A parent-level node without children (a "," token for words) is
     // skipped: the search goes on with the node after it.
     for (;;) {
         p = p->getLevelNext();
-        if (p == nullptr)
-            return nullptr;
+        if (p == nullptr) return nullptr;
         TreeElm* first = p->getFirstChild();
-        if (first != nullptr)
-            return first;
+        if (first != nullptr) return first;
     }
 }
 
 TreeElm* TreeElm::getLevelPrevious() {
     TreeElm* prev = getPrevious();
-    if (prev != nullptr)
-        return prev;
+    if (prev != nullptr) return prev;
     TreeElm* p = getParent();
-    if (p == nullptr)
-        return nullptr;
+    if (p == nullptr) return nullptr;
     for (;;) {
         p = p->getLevelPrevious();
-        if (p == nullptr)
-            return nullptr;
+        if (p == nullptr) return nullptr;
         TreeElm* last = p->getLastChild();
-        if (last != nullptr)
-            return last;
+        if (last != nullptr) return last;
     }
 }
 
@@ -102,8 +101,7 @@ TreeElm* TreeElm::getLevelLastChild(int count) {
         TreeElm* q = p->getLastChild();
         while (q == nullptr) {
             p = p->getLevelPrevious();
-            if (p == nullptr)
-                return nullptr;
+            if (p == nullptr) return nullptr;
             q = p->getLastChild();
         }
         p = q;
@@ -114,34 +112,26 @@ TreeElm* TreeElm::getLevelLastChild(int count) {
 int TreeElm::LCountToR(TreeElm* endElement, CountCondition* cc) {
     TreeElm* e = this;
     int n = 0;
-    if (e == endElement)
-        return 0;
+    if (e == endElement) return 0;
     for (;;) {
         TreeElm* next = e->getLevelNext();
-        if (next == nullptr)
-            return n - kNotMet;
-        if (cc->testCount(e))
-            ++n;
+        if (next == nullptr) return n - kNotMet;
+        if (cc->testCount(e)) ++n;
         e = next;
-        if (e == endElement)
-            return n;
+        if (e == endElement) return n;
     }
 }
 
 int TreeElm::RCountToR(TreeElm* endElement, CountCondition* cc) {
     TreeElm* e = this;
     int n = 0;
-    if (e == endElement)
-        return 0;
+    if (e == endElement) return 0;
     for (;;) {
         TreeElm* prev = e->getLevelPrevious();
-        if (prev == nullptr)
-            return n - kNotMet;
-        if (cc->testCount(e))
-            ++n;
+        if (prev == nullptr) return n - kNotMet;
+        if (cc->testCount(e)) ++n;
         e = prev;
-        if (e == endElement)
-            return n;
+        if (e == endElement) return n;
     }
 }
 
@@ -151,8 +141,7 @@ int TreeElm::LCountDownToR(int count, TreeElm* endElement, CountCondition* cc) {
         TreeElm* q = p->getFirstChild();
         while (q == nullptr) {
             p = p->getLevelNext();
-            if (p == nullptr)
-                return -15;
+            if (p == nullptr) return -15;
             q = p->getFirstChild();
         }
         p = q;
@@ -166,8 +155,7 @@ int TreeElm::RCountDownToR(int count, TreeElm* endElement, CountCondition* cc) {
         TreeElm* q = p->getLastChild();
         while (q == nullptr) {
             p = p->getLevelPrevious();
-            if (p == nullptr)
-                return -15;
+            if (p == nullptr) return -15;
             q = p->getLastChild();
         }
         p = q;
@@ -180,8 +168,7 @@ int TreeElm::LCountUpToR(int numberOfLevels, int count, TreeElm* endElement, Cou
     while (count < numberOfLevels) {
         p = p->getParent();
         ++count;
-        if (p == nullptr)
-            return -1;
+        if (p == nullptr) return -1;
     }
     return p->LCountDownToR(count, endElement, cc);
 }
@@ -191,8 +178,7 @@ int TreeElm::RCountUpToR(int numberOfLevels, int count, TreeElm* endElement, Cou
     while (count < numberOfLevels) {
         p = p->getParent();
         ++count;
-        if (p == nullptr)
-            return -1;
+        if (p == nullptr) return -1;
     }
     return p->RCountDownToR(count, endElement, cc);
 }
@@ -207,7 +193,6 @@ int TreeElm::countLevelForNthPaarentFromEnd(int numLevels, CountCondition* cc) {
 
 int TreeElm::countChildrenFromLevel(int numLevels, CountCondition* cc) {
     TreeElm* last = getLevelLastChild(numLevels);
-    if (last == nullptr)
-        return -44;
+    if (last == nullptr) return -44;
     return LCountDownToR(numLevels, last, cc);
 }

@@ -3,7 +3,9 @@
 #include "CountCondition.h"
 #include "Phrase.h"
 
-Utterance::Utterance() : uttNum(0) { me = 'u'; }
+Utterance::Utterance() : uttNum(0) {
+    me = 'u';
+}
 
 Utterance::~Utterance() {}
 
@@ -40,8 +42,7 @@ bool Utterance::addToken(MToken& token) {
 
 bool Utterance::endSentence() {
     TreeElm* last = getLastChild();
-    if (last == nullptr)
-        return false;
+    if (last == nullptr) return false;
     MToken pause;
     pause.setPau(true);
     static_cast<Phrase*>(last)->addToken(pause);
@@ -60,6 +61,10 @@ int Utterance::igetNumberOfSyllables() {
     return countChildrenFromLevel(toSyllable, &CountCondition::cc) + 1;
 }
 
-std::string Utterance::igetUttID() { return uttID; }
+std::string Utterance::igetUttID() {
+    return uttID;
+}
 
-int Utterance::igetUttNum() { return uttNum; }
+int Utterance::igetUttNum() {
+    return uttNum;
+}

@@ -28,7 +28,8 @@ public:
 
     /* addToken: adds one scanned token (copied); true when it ended the sentence */
     bool addToken(MToken& token);
-    /* endSentence: closes the sentence as an end mark does (a pause token at the end of the last phrase); false, doing nothing, without phrases */
+    /* endSentence: closes the sentence as an end mark does (a pause token at the end of the last phrase); false, doing
+     * nothing, without phrases */
     bool endSentence();
 
     /* igetNumberOfPhrases: phrases in the utterance */

@@ -6,12 +6,13 @@
 #include "Syllabificator.h"
 #include "Syllable.h"
 
-Word::Word() { me = 'w'; }
+Word::Word() {
+    me = 'w';
+}
 
 Word::Word(const std::string& str) : word(str) {
     me = 'w';
-    if (word == "pau")
-        addChild(new Syllable(word));
+    if (word == "pau") addChild(new Syllable(word));
 }
 
 Word::Word(stemDataPair& in) : word(in.first) {
@@ -21,7 +22,9 @@ Word::Word(stemDataPair& in) : word(in.first) {
 
 Word::~Word() {}
 
-std::string Word::toString() { return word; }
+std::string Word::toString() {
+    return word;
+}
 
 int Word::igetNumberOfSyllables() {
     return countChildrenFromLevel(toSyllable, &CountCondition::cc) + 1;
@@ -45,7 +48,9 @@ int Word::igetNumberOfWordssInPhraseAffter() {
     return countLevelForNthPaarentFromEnd(toPhrase, &CountCondition::cc);
 }
 
-std::string Word::igetPOS() { return "x"; }
+std::string Word::igetPOS() {
+    return "x";
+}
 
 std::string Word::igetPreviousPOS() {
     TreeElm* p = getLevelPrevious();
@@ -57,10 +62,18 @@ std::string Word::igetNextPOS() {
     return p == nullptr ? "x" : static_cast<Word*>(p)->igetPOS();
 }
 
-int Word::igetNumberOfContentWordsInPhraseBefore() { return -1; }
+int Word::igetNumberOfContentWordsInPhraseBefore() {
+    return -1;
+}
 
-int Word::igetNumberOfContentWordsInPhraseAffter() { return -1; }
+int Word::igetNumberOfContentWordsInPhraseAffter() {
+    return -1;
+}
 
-int Word::igetNumberOfWordsSinceContentWordBefore() { return -1; }
+int Word::igetNumberOfWordsSinceContentWordBefore() {
+    return -1;
+}
 
-int Word::igetNumberOfWordsSinceContentWordAffter() { return -1; }
+int Word::igetNumberOfWordsSinceContentWordAffter() {
+    return -1;
+}

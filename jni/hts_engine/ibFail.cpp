@@ -25,6 +25,10 @@ int ibFail::readBuffer(char*& buff, int ruum) {
     return static_cast<int>(is.gcount());
 }
 
-char* ibFail::getBuffer() { return buffer.data(); }
+char* ibFail::getBuffer() {
+    return buffer.data();
+}
 
-int ibFail::getBufferSize() { return BUFSIZE; }
+int ibFail::getBufferSize() {
+    return BUFSIZE;
+}

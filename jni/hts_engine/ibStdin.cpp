@@ -2,14 +2,15 @@
 
 #include <string>
 
-ibStdin::ibStdin(std::istream& in, int bufferSize)
-    : input(in), buffer(bufferSize > 0 ? bufferSize : 1) {
+ibStdin::ibStdin(std::istream& in, int bufferSize) : input(in), buffer(bufferSize > 0 ? bufferSize : 1) {
     openBufferReader();
 }
 
 ibStdin::~ibStdin() {}
 
-void ibStdin::openBufferReader() { closeBufferReader(); }
+void ibStdin::openBufferReader() {
+    closeBufferReader();
+}
 
 void ibStdin::closeBufferReader() {}
 
@@ -31,6 +32,10 @@ int ibStdin::readBuffer(char*& buff, int ruum) {
     }
 }
 
-char* ibStdin::getBuffer() { return buffer.data(); }
+char* ibStdin::getBuffer() {
+    return buffer.data();
+}
 
-int ibStdin::getBufferSize() { return static_cast<int>(buffer.size()); }
+int ibStdin::getBufferSize() {
+    return static_cast<int>(buffer.size());
+}

@@ -12,7 +12,8 @@
 // it needs, followed by its line feed so that line breaks separate words.
 class ibStdin : public InBuffer {
 public:
-    /* ibStdin: reads from in (not owned, must outlive the source) into a working buffer of bufferSize bytes (at least 1) */
+    /* ibStdin: reads from in (not owned, must outlive the source) into a working buffer of bufferSize bytes (at least
+     * 1) */
     explicit ibStdin(std::istream& in = std::cin, int bufferSize = BUFSIZE);
     /* ~ibStdin: releases the working buffer */
     ~ibStdin() override;
@@ -21,7 +22,8 @@ public:
     void openBufferReader() override;
     /* closeBufferReader: nothing to release */
     void closeBufferReader() override;
-    /* readBuffer: the next at most ruum bytes of the current line, else of the next non-empty line; 0 at end of stream */
+    /* readBuffer: the next at most ruum bytes of the current line, else of the next non-empty line; 0 at end of stream
+     */
     int readBuffer(char*& buff, int ruum) override;
     /* getBuffer: the working buffer, owned by the source */
     char* getBuffer() override;

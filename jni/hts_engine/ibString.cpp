@@ -4,9 +4,13 @@
 
 ibString::ibString() : antud(true), iBuff(nullptr) {}
 
-ibString::~ibString() { delete[] iBuff; }
+ibString::~ibString() {
+    delete[] iBuff;
+}
 
-void ibString::setText(const std::string& inUtt) { setTextAND(inUtt.c_str()); }
+void ibString::setText(const std::string& inUtt) {
+    setTextAND(inUtt.c_str());
+}
 
 void ibString::setTextAND(const char* inUtt) {
     if (inUtt == nullptr) inUtt = "";
@@ -31,7 +35,9 @@ int ibString::readBuffer(char*& buff, int ruum) {
     return static_cast<int>(std::strlen(iBuff));
 }
 
-char* ibString::getBuffer() { return iBuff; }
+char* ibString::getBuffer() {
+    return iBuff;
+}
 
 int ibString::getBufferSize() {
     return iBuff == nullptr ? 0 : static_cast<int>(std::strlen(iBuff)) + 1;

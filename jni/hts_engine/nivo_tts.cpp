@@ -33,7 +33,9 @@ Nivo_tts::Nivo_tts() {
 
 Nivo_tts::~Nivo_tts() {}
 
-LispAna& Nivo_tts::getAna() { return analyys; }
+LispAna& Nivo_tts::getAna() {
+    return analyys;
+}
 
 void Nivo_tts::setDebugDir(const std::string& dir) {
     debugDir = dir;

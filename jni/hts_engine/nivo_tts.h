@@ -30,7 +30,8 @@ public:
     void jnisynt(JNIEnv* env, jclass clazz, char* txt, jint maxbufflen, jobject cb);
     /* synteesi: one request from standard input, writing the debug files; the argument is not used */
     void synteesi(std::string ignored);
-    /* synteesi: the same debug request over any input source, with extra printers after the three debug ones (not owned) */
+    /* synteesi: the same debug request over any input source, with extra printers after the three debug ones (not
+     * owned) */
     void synteesi(InBuffer& input, const std::vector<Printer*>& extraPrinters = {});
     /* jnishut: does nothing */
     void jnishut();

@@ -61,85 +61,85 @@ void tokenMashine::exec(char* p, char* pe, char* eof) {
         const unsigned char c = static_cast<unsigned char>(*p);
         const unsigned char k = byteClass[c];
         switch (s) {
-        case sStart:
-            if (k == I) {
-                ++p;
-            } else {
-                t0 = p;
-                t1 = ++p;
-                if (k == L) {
-                    s = sWord;
-                } else if (k == D) {
-                    s = sNumber;
-                } else if (c == '#') {
-                    s = sHash;
+            case sStart:
+                if (k == I) {
+                    ++p;
                 } else {
-                    token(t0, t1, t1 == eof);
-                    t0 = nullptr;
+                    t0 = p;
+                    t1 = ++p;
+                    if (k == L) {
+                        s = sWord;
+                    } else if (k == D) {
+                        s = sNumber;
+                    } else if (c == '#') {
+                        s = sHash;
+                    } else {
+                        token(t0, t1, t1 == eof);
+                        t0 = nullptr;
+                    }
                 }
-            }
-            break;
-        case sWord:
-            if (k == L)
-                t1 = ++p;
-            else
-                emitAndBackUp();
-            break;
-        case sNumber:
-            if (k == D) {
-                t1 = ++p;
-            } else if (k == P) {
-                ++p;
-                s = sNumPunct;
-            } else {
-                emitAndBackUp();
-            }
-            break;
-        case sNumPunct:
-            if (k == D) {
-                t1 = ++p;
-                s = sNumber;
-            } else {
-                emitAndBackUp();
-            }
-            break;
-        case sHash:
-            if (c == 'M') {
-                ++p;
-                s = sMarkM;
-            } else {
-                emitAndBackUp();
-            }
-            break;
-        case sMarkM:
-            if (c == '#') {
-                ++p;
-                s = sMarkOpen;
-            } else {
-                emitAndBackUp();
-            }
-            break;
-        case sMarkOpen:
-            if (c == '#') {
-                emitAndBackUp();
-            } else {
-                id = p++;
-                s = sMarkId;
-            }
-            break;
-        default:  // sMarkId .. sMarkIdFull
-            if (c == '#') {
-                mark(t0, id, p);
-                ++p;
-                t0 = nullptr;
-                s = sStart;
-            } else if (s < sMarkIdFull) {
-                ++p;
-                ++s;
-            } else {
-                emitAndBackUp();
-            }
-            break;
+                break;
+            case sWord:
+                if (k == L)
+                    t1 = ++p;
+                else
+                    emitAndBackUp();
+                break;
+            case sNumber:
+                if (k == D) {
+                    t1 = ++p;
+                } else if (k == P) {
+                    ++p;
+                    s = sNumPunct;
+                } else {
+                    emitAndBackUp();
+                }
+                break;
+            case sNumPunct:
+                if (k == D) {
+                    t1 = ++p;
+                    s = sNumber;
+                } else {
+                    emitAndBackUp();
+                }
+                break;
+            case sHash:
+                if (c == 'M') {
+                    ++p;
+                    s = sMarkM;
+                } else {
+                    emitAndBackUp();
+                }
+                break;
+            case sMarkM:
+                if (c == '#') {
+                    ++p;
+                    s = sMarkOpen;
+                } else {
+                    emitAndBackUp();
+                }
+                break;
+            case sMarkOpen:
+                if (c == '#') {
+                    emitAndBackUp();
+                } else {
+                    id = p++;
+                    s = sMarkId;
+                }
+                break;
+            default:  // sMarkId .. sMarkIdFull
+                if (c == '#') {
+                    mark(t0, id, p);
+                    ++p;
+                    t0 = nullptr;
+                    s = sStart;
+                } else if (s < sMarkIdFull) {
+                    ++p;
+                    ++s;
+                } else {
+                    emitAndBackUp();
+                }
+                break;
         }
     }
 

@@ -47,7 +47,8 @@ public:
 protected:
     /* token: a token [ts, te), valid only during the call; last when it was ended by the end of input */
     virtual void token(char* ts, char* te, bool last) = 0;
-    /* mark: an identifier mark from ts to its closing "#" at f2; the identifier is [f1, f2); valid only during the call */
+    /* mark: an identifier mark from ts to its closing "#" at f2; the identifier is [f1, f2); valid only during the call
+     */
     virtual void mark(char* ts, char* f1, char* f2) = 0;
 
 private:

@@ -9,7 +9,9 @@ namespace {
 
 const char* const LOG_TAG = "HTS_API";
 
-void logLine(const char* text) { __android_log_write(ANDROID_LOG_WARN, LOG_TAG, text); }
+void logLine(const char* text) {
+    __android_log_write(ANDROID_LOG_WARN, LOG_TAG, text);
+}
 
 // The 96 code points that ISO-8859-15 assigns to the bytes 0xA0..0xFF.  It is
 // Latin-1 except for the eight bytes Latin-9 gave to the euro sign, Š š Ž ž,
@@ -17,7 +19,10 @@ void logLine(const char* text) { __android_log_write(ANDROID_LOG_WARN, LOG_TAG, 
 std::unordered_map<jchar, char> makeToIso() {
     std::unordered_map<jchar, char> m;
     for (int b = 0xA0; b <= 0xFF; ++b) m[static_cast<jchar>(b)] = static_cast<char>(b);
-    static const struct { jchar latin1; jchar latin9; } replaced[] = {
+    static const struct {
+        jchar latin1;
+        jchar latin9;
+    } replaced[] = {
         {0x00A4, 0x20AC}, {0x00A6, 0x0160}, {0x00A8, 0x0161}, {0x00B4, 0x017D},
         {0x00B8, 0x017E}, {0x00BC, 0x0152}, {0x00BD, 0x0153}, {0x00BE, 0x0178},
     };
@@ -49,7 +54,9 @@ private:
 class JStringChars {
 public:
     JStringChars(JNIEnv* env, jstring s)
-        : env_(env), s_(s), chars_(s ? env->GetStringChars(s, nullptr) : nullptr),
+        : env_(env),
+          s_(s),
+          chars_(s ? env->GetStringChars(s, nullptr) : nullptr),
           len_(chars_ ? env->GetStringLength(s) : 0) {}
     ~JStringChars() { release(); }
     void release() {

@@ -19,7 +19,7 @@ extern "C" {
 JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_InitHTS(JNIEnv* env, jclass clazz, jstring dataroot);
 /* SynthHTS: speaks text, streaming chunks of maxbufflen bytes to cb before it returns; always 1 */
 JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthHTS(JNIEnv* env, jclass clazz, jstring text,
-                                                                       jint maxbufflen, jobject cb);
+                                                                        jint maxbufflen, jobject cb);
 /* ShutdownHTS: does nothing; the voice stays loaded until the library is unloaded */
 JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_ShutdownHTS(JNIEnv* env, jclass clazz);
 }

@@ -10,8 +10,7 @@ zistreambuf::zistreambuf(std::filebuf* source)
       inBuffSize(0),
       inBuffPos(0),
       outBuffPos(0),
-      state(more_input)
-{
+      state(more_input) {
     std::memset(&z_decompressor, 0, sizeof z_decompressor);
     z_decompressor.zalloc = Z_NULL;
     z_decompressor.zfree = Z_NULL;
@@ -25,16 +24,12 @@ zistreambuf::zistreambuf(std::filebuf* source)
     setg(end, end, end);
 }
 
-zistreambuf::~zistreambuf()
-{
-    if (z_ready)
-        inflateEnd(&z_decompressor);
+zistreambuf::~zistreambuf() {
+    if (z_ready) inflateEnd(&z_decompressor);
 }
 
-int zistreambuf::fillIn()
-{
-    if (mySource == nullptr || !mySource->is_open())
-        return -1;
+int zistreambuf::fillIn() {
+    if (mySource == nullptr || !mySource->is_open()) return -1;
     std::streamsize got = 0;
     try {
         got = mySource->sgetn(inBuff.data(), static_cast<std::streamsize>(buffSize));
@@ -43,30 +38,24 @@ int zistreambuf::fillIn()
         // error); for the reader that is just the end of the input.
         got = 0;
     }
-    if (got < 1)
-        return 0;
+    if (got < 1) return 0;
     inBuffPos = 0;
     inBuffSize = static_cast<size_t>(got);
     return static_cast<int>(got);
 }
 
-void zistreambuf::handOver(size_t pending)
-{
-    if (pending == 0)
-        return;
+void zistreambuf::handOver(size_t pending) {
+    if (pending == 0) return;
     setg(outBuff.data(), outBuff.data(), outBuff.data() + pending);
     outBuffPos = 0;
 }
 
-int zistreambuf::fillOut()
-{
-    if (state == fail)
-        return -1;
+int zistreambuf::fillOut() {
+    if (state == fail) return -1;
     for (;;) {
         if (inBuffSize == 0 || state == more_input) {
             int got = fillIn();
-            if (got <= 0)
-                return -1;
+            if (got <= 0) return -1;
         }
         size_t inAvail = inBuffSize - inBuffPos;
         size_t outAvail = buffSize - outBuffPos;
@@ -106,23 +95,16 @@ int zistreambuf::fillOut()
     }
 }
 
-int zistreambuf::underflow()
-{
-    if (gptr() < egptr())
-        return traits_type::to_int_type(*gptr());
-    if (state == done)
-        return traits_type::eof();
+int zistreambuf::underflow() {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (state == done) return traits_type::eof();
     fillOut();
-    if (gptr() < egptr())
-        return traits_type::to_int_type(*gptr());
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
     return traits_type::eof();
 }
 
 zifstream::zifstream(const std::string& filename)
-    : std::filebuf(),
-      zistreambuf(static_cast<std::filebuf*>(this)),
-      std::istream(static_cast<zistreambuf*>(this))
-{
+    : std::filebuf(), zistreambuf(static_cast<std::filebuf*>(this)), std::istream(static_cast<zistreambuf*>(this)) {
     std::filebuf::open(filename, std::ios::in | std::ios::binary);
     if (std::filebuf::is_open()) {
         // The fixed gzip header is skipped unread: the dictionaries are

@@ -27,7 +27,8 @@ protected:
     int underflow() override;
     /* fillIn: reads the next compressed chunk; -1 without an open source, 0 when nothing was read, else the count */
     int fillIn();
-    /* fillOut: inflates until a run can be handed over; 0 when handed over (or ended cleanly), -1 on exhausted input or failure */
+    /* fillOut: inflates until a run can be handed over; 0 when handed over (or ended cleanly), -1 on exhausted input or
+     * failure */
     int fillOut();
 
 private:
@@ -40,7 +41,7 @@ private:
     static const size_t buffSize = 32768;
 
     z_stream z_decompressor;
-    bool z_ready;            // inflateInit2 succeeded, so inflateEnd is due
+    bool z_ready;  // inflateInit2 succeeded, so inflateEnd is due
     std::filebuf* mySource;
     std::vector<char> inBuff;
     std::vector<char> outBuff;
@@ -59,9 +60,9 @@ public:
 
     // Both buffer bases share names with the stream; the stream's win.
     using std::istream::fail;
-    using std::istream::sync;
     using std::istream::getloc;
     using std::istream::imbue;
+    using std::istream::sync;
 
 private:
     zifstream(const zifstream&) = delete;
