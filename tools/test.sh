@@ -1,7 +1,8 @@
 #!/bin/sh
 # test.sh: builds everything and runs the whole suite twice: a normal build
 # (warnings are errors), then a build under AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any report fails the run.
+# UndefinedBehaviorSanitizer, where any report fails the run.  Last, clang
+# builds everything once more, so its warnings fail the run too.
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -17,4 +18,7 @@ cmake --build "$top/build-sanitize" -j"$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 (cd "$top/build-sanitize" && ctest --output-on-failure -j"$jobs")
-echo "test.sh: all tests passed, with and without sanitizers"
+unset ASAN_OPTIONS UBSAN_OPTIONS
+CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-clang" -DCMAKE_CXX_FLAGS=-Werror
+cmake --build "$top/build-clang" -j"$jobs"
+echo "test.sh: all tests passed, with and without sanitizers; clang build clean"
