@@ -127,9 +127,9 @@ int run(const Options& o) {
     etts.jniinit(o.data.c_str());
     HTSEng& engine = etts.getEngine();
 
+    const unsigned rate = static_cast<unsigned>(HTS_Engine_get_sampling_frequency(&engine.engine));
     WavSoundDriver wav;
     if (!o.wav.empty()) {
-        unsigned rate = static_cast<unsigned>(HTS_Engine_get_sampling_frequency(&engine.engine));
         if (!wav.open(o.wav, rate)) return fail("cannot write " + o.wav + ": " + std::strerror(errno));
         engine.setCalback(&wav, static_cast<size_t>(o.chunk));
     }
@@ -160,7 +160,6 @@ int run(const Options& o) {
     if (!o.wav.empty()) {
         size_t bytes = wav.bytesWritten();
         if (!wav.close()) return fail("could not finish " + o.wav);
-        unsigned rate = static_cast<unsigned>(HTS_Engine_get_sampling_frequency(&engine.engine));
         std::fprintf(stderr, "etts: wrote %s: %zu samples, %.2f s at %u Hz\n", o.wav.c_str(), bytes / 2,
                      rate ? static_cast<double>(bytes / 2) / rate : 0.0, rate);
         if (bytes == 0) return fail("no audio was produced");
