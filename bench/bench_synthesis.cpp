@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "HTSEng.h"
-#include "HTSEngSoundDriver.h"
+#include "SoundDriver.h"
 #include "HTSaudio.h"
 #include "PrintMan.h"
 #include "PrtLab.h"
@@ -34,7 +34,7 @@ const char* const kText =
 const double kRate = 16000.0;
 
 // Counts the bytes and notes when the first chunk came.
-class CountingDriver : public HTSEngSoundDriver {
+class CountingDriver : public SoundDriver {
 public:
     int write(char*, size_t, size_t buff_size) override {
         if (bytes == 0) first = Clock::now();
@@ -105,7 +105,7 @@ struct Setup {
         sentences = lab.sentences;
     }
     // One request as the facade makes it, with `lab` feeding the engine.
-    void run(PrtLab& lab, HTSEngSoundDriver* driver, size_t chunk) {
+    void run(PrtLab& lab, SoundDriver* driver, size_t chunk) {
         Utterance utt;
         PrintMan pm;
         lab.setHTSeng(&eng);

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "HTSEngSoundDriver.h"
+#include "SoundDriver.h"
 #include "HTSaudio.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-class RecordingDriver : public HTSEngSoundDriver {
+class RecordingDriver : public SoundDriver {
 public:
     int write(char* buff, size_t, size_t buff_size) override {
         chunks.emplace_back(buff, buff + buff_size);

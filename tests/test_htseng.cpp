@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "HTSEng.h"
-#include "HTSEngSoundDriver.h"
+#include "SoundDriver.h"
 #include "HTSaudio.h"
 
 // libHTSEngine itself loses 16 bytes in HTS_fopen_from_fn when a voice file
@@ -29,7 +29,7 @@ const std::string kData = ETTS_DEMO_DATA;
 const std::string kTmp = ETTS_TEST_TMP;
 
 // Copies every chunk; answers "go on" unless told to stop.
-class RecordingDriver : public HTSEngSoundDriver {
+class RecordingDriver : public SoundDriver {
 public:
     int write(char* buff, size_t offset, size_t buff_size) override {
         offsets.push_back(offset);

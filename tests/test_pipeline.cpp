@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "HTSEng.h"
-#include "HTSEngSoundDriver.h"
+#include "SoundDriver.h"
 #include "PrintMan.h"
 #include "PrtLab.h"
 #include "PrtMonoLab.h"
@@ -21,7 +21,7 @@ namespace {
 
 // Marks every chunk in the standard output stream, between the scanner's
 // trace lines, so the test can see what happened in which order.
-class MarkingDriver : public HTSEngSoundDriver {
+class MarkingDriver : public SoundDriver {
 public:
     int write(char*, size_t, size_t size) override {
         chunks.push_back(size);

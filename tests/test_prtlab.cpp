@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "HTSEng.h"
-#include "HTSEngSoundDriver.h"
+#include "SoundDriver.h"
 #include "MToken.h"
 #include "PrintMan.h"
 #include "PrtLab.h"
@@ -286,7 +286,7 @@ TEST(PrtLabEngine, PrintLinesCallsTheEngineOnlyWithLines) {
 }
 
 // Counts the audio instead of handing it to Java.
-class CountingDriver : public HTSEngSoundDriver {
+class CountingDriver : public SoundDriver {
 public:
     int write(char*, size_t, size_t buff_size) override {
         ++chunks;

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "HTSEngSoundDriver.h"
+#include "SoundDriver.h"
 
 // A sound driver for the desktop: the chunks the engine's audio module hands
 // over go into one RIFF WAV file (16-bit mono PCM) instead of to Java.
-class WavSoundDriver : public HTSEngSoundDriver {
+class WavSoundDriver : public SoundDriver {
 public:
     /* WavSoundDriver: nothing open yet */
     WavSoundDriver() = default;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "HTSEngSoundDriver.h"
+#include "SoundDriver.h"
 #include "HTSaudio.h"
 
 HTSEng::HTSEng() {
@@ -38,7 +38,7 @@ int HTSEng::init(const std::string& rootdir) {
     return voiceLoaded ? 1 : 0;
 }
 
-int HTSEng::setCalback(HTSEngSoundDriver* callback, size_t max_buff) {
+int HTSEng::setCalback(SoundDriver* callback, size_t max_buff) {
     HTS_AudioInterface* ai = static_cast<HTS_AudioInterface*>(engine.audio.audio_interface);
     if (ai) {
         ai->soundDriver = callback;

@@ -7,7 +7,7 @@
 
 #include "HTS_engine.h"
 
-class HTSEngSoundDriver;
+class SoundDriver;
 
 // The one HTS engine of the process: loads the voice from the data directory,
 // binds the engine's audio output to a request's sound driver and turns the
@@ -22,7 +22,7 @@ public:
     /* init: loads rootdir + "/vork.htsvoice"; 1 on success, 0 on failure */
     int init(const std::string& rootdir);
     /* setCalback: binds the audio output to callback in chunks of max_buff bytes (null clears the binding) */
-    int setCalback(HTSEngSoundDriver* callback, size_t max_buff);
+    int setCalback(SoundDriver* callback, size_t max_buff);
     /* synt: synthesizes one sentence from num_lines label lines; 0 on success, 1 on failure */
     int synt(char** lab, size_t num_lines);
 

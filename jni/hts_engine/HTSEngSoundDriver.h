@@ -5,24 +5,24 @@
 
 #include <cstddef>
 
-// Receives the chunks of the engine's audio module (HTSaudio) and passes each
-// one to the Java callback of the current request: a narrow push interface,
-// bytes in and "go on" (1) or "stop" (0) out.  A desktop driver overrides
-// write.  Lives for one request; the Java references are local references,
-// valid only during that JNI call.
-class HTSEngSoundDriver {
+#include "SoundDriver.h"
+
+// The Java sound driver: passes each chunk of the engine's audio module to the
+// Java callback of the current request.  Lives for one request; the Java
+// references are local references, valid only during that JNI call.
+class HTSEngSoundDriver : public SoundDriver {
 public:
     /* HTSEngSoundDriver: unbound; write delivers nothing until setJniCallback succeeds */
     HTSEngSoundDriver() = default;
     /* ~HTSEngSoundDriver: releases nothing (the JVM frees the local references when the call returns) */
-    virtual ~HTSEngSoundDriver();
+    ~HTSEngSoundDriver() override;
 
     /* setJniCallback: binds cb's audioAvailable and a byte array of maxbufferlen bytes (odd sizes rounded down); on a
      * fault logs one warning and stays unbound */
     virtual void setJniCallback(JNIEnv* env, jint maxbufferlen, jobject cb);
     /* write: copies buff_size bytes of buff into the Java array and calls the callback; 1 to go on, 0 (stop) when
      * unbound or the callback threw; offset is not used */
-    virtual int write(char* buff, size_t offset, size_t buff_size);
+    int write(char* buff, size_t offset, size_t buff_size) override;
 
     /* getChunkSize: the bound chunk size in bytes (the Java array's length); 0 when unbound */
     size_t getChunkSize() const { return static_cast<size_t>(maxbufflen); }
@@ -30,9 +30,6 @@ public:
     static jint usableChunkSize(jint requested);
 
 private:
-    HTSEngSoundDriver(const HTSEngSoundDriver&) = delete;
-    HTSEngSoundDriver& operator=(const HTSEngSoundDriver&) = delete;
-
     void unbind();
 
     int maxbufflen = 0;

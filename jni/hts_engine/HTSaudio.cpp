@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "HTSEngSoundDriver.h"
+#include "SoundDriver.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "HTS_engine.h"
 
-class HTSEngSoundDriver;
+class SoundDriver;
 
 // The engine's audio module.  The HTS engine hands every sample of a sentence
 // to HTS_Audio_write; the module packs them as little-endian bytes into a
@@ -16,7 +16,7 @@ class HTSEngSoundDriver;
 // The binding of the audio record to a request's sound driver; the engine
 // keeps it in its record's `audio_interface`.
 struct HTS_AudioInterface {
-    HTSEngSoundDriver* soundDriver;  // receives the chunks; null when unbound (not owned)
+    SoundDriver* soundDriver;  // receives the chunks; null when unbound (not owned)
     HTS_Boolean* stop;               // the engine's stop flag, set when the driver refuses a chunk (not owned)
 };
 

@@ -1,0 +1,3 @@
+#include "SoundDriver.h"
+
+SoundDriver::~SoundDriver() = default;

@@ -1,0 +1,25 @@
+#ifndef SOUNDDRIVER_H
+#define SOUNDDRIVER_H
+
+#include <cstddef>
+
+// Where the engine's audio module (HTSaudio) pushes its chunks: a narrow push
+// interface, bytes in and "go on" (1) or "stop" (0) out.  The Java callback
+// (HTSEngSoundDriver) is one implementation; the desktop's file and pipe
+// writers are others.  Not owned by the engine: it lives for one request.
+class SoundDriver {
+public:
+    /* ~SoundDriver: releases what the implementation holds */
+    virtual ~SoundDriver();
+
+    /* write: takes buff_size bytes of little-endian 16-bit samples from buff; 1 to go on, 0 to stop the sentence;
+     * offset is not used (the module always passes 0) */
+    virtual int write(char* buff, size_t offset, size_t buff_size) = 0;
+
+protected:
+    SoundDriver() = default;
+    SoundDriver(const SoundDriver&) = delete;
+    SoundDriver& operator=(const SoundDriver&) = delete;
+};
+
+#endif
