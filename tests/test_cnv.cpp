@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include "xq_vork_rundo_Talvox_TalvoxService.h"
+#include "EttsGlobals.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST(Cnv, EveryCodeUnitAgreesWithIconv) {
             int b = iconvByte(cd, u);
             expected = b < 0 ? 0xA2 : b;
         }
-        int got = static_cast<unsigned char>(cnv(static_cast<jchar>(u)));
+        int got = static_cast<unsigned char>(cnv(static_cast<unsigned short>(u)));
         if (got != expected && ++mismatches < 10)
             ADD_FAILURE() << std::hex << "U+" << u << ": cnv gives " << got << ", expected " << expected;
     }
@@ -47,7 +47,7 @@ TEST(Cnv, EveryCodeUnitAgreesWithIconv) {
 TEST(Cnv, MapHoldsTheUpperHalfOfLatin9) {
     EXPECT_EQ(to_iso.size(), 96u);
     struct Case {
-        jchar unit;
+        unsigned short unit;
         unsigned char byte;
     } cases[] = {
         {0x0054, 0x54}, {0x00F5, 0xF5}, {0x0160, 0xA6}, {0x20AC, 0xA4}, {0x00A4, 0xA2}, {0x0101, 0xA2},

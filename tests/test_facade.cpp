@@ -15,7 +15,7 @@
 #include "Token.h"
 #include "Word.h"
 #include "ibString.h"
-#include "xq_vork_rundo_Talvox_TalvoxService.h"
+#include "EttsGlobals.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "xq_vork_rundo_Talvox_TalvoxService.h"
+#include "EttsGlobals.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ bool nextLatin9(std::streambuf* src, char& out) {
         src->sbumpc();
         cp = (cp << 6) | (b & 0x3F);
     }
-    out = cp > 0xFFFF ? REPLACEMENT : cnv(static_cast<jchar>(cp));
+    out = cp > 0xFFFF ? REPLACEMENT : cnv(static_cast<unsigned short>(cp));
     return true;
 }
 

@@ -20,7 +20,7 @@
 #include "WavSoundDriver.h"
 #include "ibStdin.h"
 #include "ibString.h"
-#include "xq_vork_rundo_Talvox_TalvoxService.h"
+#include "EttsGlobals.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "HTSEngSoundDriver.h"
 #include "PrintMan.h"
 #include "PrtLab.h"
 #include "PrtMonoLab.h"
 #include "PrtPhSeq.h"
+#include "SoundDriver.h"
 #include "Tokenizer.h"
 #include "Utterance.h"
 #include "ibStdin.h"
@@ -48,16 +48,12 @@ void Nivo_tts::jniinit(const char* dataroot) {
     htseng.init(root);
 }
 
-void Nivo_tts::jnisynt(JNIEnv* env, jclass, char* txt, jint maxbufflen, jobject cb) {
+void Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize) {
     Utterance utt;
     PrintMan printMan;
     PrtLab prtLab;
     prtLab.setHTSeng(&htseng);
-    HTSEngSoundDriver soundDriver;
-    soundDriver.setJniCallback(env, maxbufflen, cb);
-    // setJniCallback rounds and checks the size; the module must use the
-    // very size the Java array was made for.
-    htseng.setCalback(&soundDriver, soundDriver.getChunkSize());
+    htseng.setCalback(&driver, chunkSize);
     printMan.addPrinter(&prtLab);
     {
         ibString input;

@@ -1,7 +1,7 @@
 #ifndef NIVO_TTS_H
 #define NIVO_TTS_H
 
-#include <jni.h>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,6 +10,7 @@
 
 class InBuffer;
 class Printer;
+class SoundDriver;
 
 // The synthesis facade: owns the engine wrapper, holds the process-wide
 // analyser, loads both from the data directory and wires one request's
@@ -26,8 +27,9 @@ public:
 
     /* jniinit: loads the dictionaries and the voice from dataroot (no trailing "/") */
     void jniinit(const char* dataroot);
-    /* jnisynt: one request from Java: speaks txt, streaming chunks of maxbufflen bytes to cb */
-    void jnisynt(JNIEnv* env, jclass clazz, char* txt, jint maxbufflen, jobject cb);
+    /* jnisynt: one request from Java: speaks the Latin-9 text txt, streaming chunks of chunkSize bytes to driver (not
+     * owned); writes no file */
+    void jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize);
     /* synteesi: one request from standard input, writing the debug files; the argument is not used */
     void synteesi(std::string ignored);
     /* synteesi: the same debug request over any input source, with extra printers after the three debug ones (not

@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "AndroidLog.h"
+#include "HTSEngSoundDriver.h"
 
 namespace {
 
@@ -11,26 +13,6 @@ const char* const LOG_TAG = "HTS_API";
 
 void logLine(const char* text) {
     __android_log_write(ANDROID_LOG_WARN, LOG_TAG, text);
-}
-
-// The 96 code points that ISO-8859-15 assigns to the bytes 0xA0..0xFF.  It is
-// Latin-1 except for the eight bytes Latin-9 gave to the euro sign, Š š Ž ž,
-// Œ œ and Ÿ.
-std::unordered_map<jchar, char> makeToIso() {
-    std::unordered_map<jchar, char> m;
-    for (int b = 0xA0; b <= 0xFF; ++b) m[static_cast<jchar>(b)] = static_cast<char>(b);
-    static const struct {
-        jchar latin1;
-        jchar latin9;
-    } replaced[] = {
-        {0x00A4, 0x20AC}, {0x00A6, 0x0160}, {0x00A8, 0x0161}, {0x00B4, 0x017D},
-        {0x00B8, 0x017E}, {0x00BC, 0x0152}, {0x00BD, 0x0153}, {0x00BE, 0x0178},
-    };
-    for (const auto& r : replaced) {
-        m.erase(r.latin1);
-        m[r.latin9] = static_cast<char>(r.latin1);
-    }
-    return m;
 }
 
 // Holds the UTF-8 bytes of a Java string for the length of a native call.
@@ -77,22 +59,7 @@ private:
 
 }  // namespace
 
-// Construction order matters: the facade first (its engine wrapper
-// initialises an empty engine), then the conversion map, then the analyser.
-// All three live in this one source so the order is the definition order.
-Nivo_tts etts;
-const std::unordered_map<jchar, char> to_iso = makeToIso();
-LispAna Nivo_tts::analyys;
-
-char cnv(jchar sf) {
-    if (sf < 0x80) return static_cast<char>(sf);
-    auto it = to_iso.find(sf);
-    if (it != to_iso.end()) return it->second;
-    // Not in Latin-9 (C1 controls, the eight replaced Latin-1 characters,
-    // anything beyond, each surrogate half): the cent sign, which the
-    // scanner drops as a gap between tokens.
-    return static_cast<char>(0xA2);
-}
+static_assert(std::is_same<jchar, unsigned short>::value, "to_iso and cnv take a jchar as an unsigned short");
 
 extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_InitHTS(JNIEnv* env, jclass,
                                                                                   jstring dataroot) {
@@ -115,7 +82,7 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_InitHT
     return 1;
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthHTS(JNIEnv* env, jclass clazz,
+extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthHTS(JNIEnv* env, jclass,
                                                                                    jstring text, jint maxbufflen,
                                                                                    jobject cb) {
     logLine("c++ synt");
@@ -140,7 +107,11 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthH
     utf16.release();
 
     try {
-        etts.jnisynt(env, clazz, txt.get(), maxbufflen, cb);
+        HTSEngSoundDriver soundDriver;
+        soundDriver.setJniCallback(env, maxbufflen, cb);
+        // setJniCallback rounds and checks the size; the module must use the
+        // very size the Java array was made for.
+        etts.jnisynt(txt.get(), soundDriver, soundDriver.getChunkSize());
     } catch (...) {
         logLine("SynthHTS: synthesis failed (out of memory)");
     }

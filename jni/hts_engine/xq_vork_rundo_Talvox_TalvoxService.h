@@ -2,17 +2,8 @@
 #define XQ_VORK_RUNDO_TALVOX_TALVOXSERVICE_H
 
 #include <jni.h>
-#include <unordered_map>
 
-#include "nivo_tts.h"
-
-/* etts: the process-wide synthesis facade, constructed when the library is loaded */
-extern Nivo_tts etts;
-/* to_iso: the upper half of ISO-8859-15, from UTF-16 code unit to Latin-9 byte (96 entries) */
-extern const std::unordered_map<jchar, char> to_iso;
-
-/* cnv: one UTF-16 code unit as one Latin-9 byte; 0xA2 when Latin-9 has no such character */
-char cnv(jchar sf);
+#include "EttsGlobals.h"
 
 extern "C" {
 /* InitHTS: loads the dictionaries and the voice from dataroot; always 1 */
