@@ -378,7 +378,7 @@ TEST_P(SoundDriverSizeTest, ChunkSizeIsEvenAndPositive) {
     const SizeCase& c = GetParam();
     const auto warned = bind(c.requested, cb);
     EXPECT_EQ(warned.size(), c.warnings);
-    for (const auto& w : warned) EXPECT_EQ(w.rfind("W/HTS_API: ", 0), 0u) << w;
+    for (const auto& w : warned) EXPECT_EQ(w.rfind("HTS_API W ", 0), 0u) << w;
     EXPECT_EQ(state.arrays, c.array ? std::vector<jsize>{c.array} : std::vector<jsize>{});
     EXPECT_EQ(HTSEngSoundDriver::usableChunkSize(c.requested), c.array);
     EXPECT_EQ(driver.getChunkSize(), static_cast<size_t>(c.array));
@@ -417,7 +417,7 @@ TEST_P(SoundDriverFaultTest, FaultMeansOneWarningNoAudioAndTheNextRequestWorks) 
     const auto warned = bind(4096, target);
     ASSERT_EQ(warned.size(), 1u);
     EXPECT_EQ(driver.getChunkSize(), 0u);
-    EXPECT_EQ(warned[0].rfind("W/HTS_API: ", 0), 0u) << warned[0];
+    EXPECT_EQ(warned[0].rfind("HTS_API W ", 0), 0u) << warned[0];
     EXPECT_FALSE(state.pending);
     EXPECT_EQ(send({1, 2, 3, 4}), 0);  // unbound: stop, without touching Java
     EXPECT_TRUE(state.calls.empty());

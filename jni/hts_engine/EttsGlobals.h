@@ -8,7 +8,8 @@
 // The process-wide objects of the library, constructed when it is loaded and
 // destroyed, in reverse order, when it is unloaded.  A UTF-16 code unit is an
 // unsigned short here, the type JNI calls jchar, so that this header needs no
-// JNI.
+// JNI.  cnv is part of the library's exported interface, beside the native
+// methods; everything else of the library is hidden.
 
 /* etts: the process-wide synthesis facade, constructed when the library is loaded */
 extern Nivo_tts etts;
@@ -16,6 +17,6 @@ extern Nivo_tts etts;
 extern const std::unordered_map<unsigned short, char> to_iso;
 
 /* cnv: one UTF-16 code unit as one Latin-9 byte; 0xA2 when Latin-9 has no such character */
-char cnv(unsigned short sf);
+__attribute__((visibility("default"))) char cnv(unsigned short sf);
 
 #endif

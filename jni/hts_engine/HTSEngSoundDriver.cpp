@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "AndroidLog.h"
+#include <android/log.h>
 
 namespace {
 

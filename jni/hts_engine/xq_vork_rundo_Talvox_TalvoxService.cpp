@@ -4,7 +4,7 @@
 #include <new>
 #include <type_traits>
 
-#include "AndroidLog.h"
+#include <android/log.h>
 #include "HTSEngSoundDriver.h"
 
 namespace {
