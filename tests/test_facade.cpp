@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "Phrase.h"
 #include "Printer.h"
+#include "SoundDriver.h"
 #include "Syllable.h"
 #include "Token.h"
 #include "Word.h"
@@ -102,3 +105,139 @@ TEST_F(Facade, MarkedSentencesGetTheirOwnFiles) {
     EXPECT_FALSE(std::filesystem::exists(dir + "../up.m.lab"));
     EXPECT_EQ(slurp(dir + "000.txt"), "a1 SIL t e r e SIL\na2 SIL k u i d a s SIL\n../up SIL j a h SIL\n");
 }
+
+// --- Java-path requests: stop, one request at a time, nesting ---------------
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// Collects the audio; a hook runs after each chunk, as the Java callback
+// would run its own code.
+class HookDriver : public SoundDriver {
+public:
+    int write(char* buff, size_t, size_t buff_size) override {
+        bytes.insert(bytes.end(), buff, buff + buff_size);
+        ++chunks;
+        if (hook) hook(chunks);
+        return answer;
+    }
+    Bytes bytes;
+    size_t chunks = 0;
+    int answer = 1;
+    std::function<void(size_t)> hook;
+};
+
+const char* const kTwo = "Tere, maailm! Kuidas l\xe4heb?";
+const char* const kThree = "Tere. Kuidas l\xe4heb? Hommikul paistis p\xe4ike.";
+
+class FacadeRequest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        testing::internal::CaptureStderr();
+        etts.jniinit(ETTS_DEMO_DATA);
+        testing::internal::GetCapturedStderr();
+    }
+    // The audio of txt and the scanner's trace lines.
+    static Bytes speak(const char* txt, HookDriver& d, size_t chunk = 4096, std::string* trace = nullptr) {
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(etts.jnisynt(txt, d, chunk));
+        std::string out = testing::internal::GetCapturedStdout();
+        if (trace) *trace = out;
+        return d.bytes;
+    }
+    static Bytes alone(const char* txt, size_t chunk = 4096) {
+        HookDriver d;
+        return speak(txt, d, chunk);
+    }
+    static size_t tokenLines(const std::string& trace) {
+        size_t n = 0;
+        for (size_t at = trace.find("token("); at != std::string::npos; at = trace.find("token(", at + 1)) ++n;
+        return n;
+    }
+};
+
+struct EndCase {
+    const char* name;
+    bool stopInsteadOfRefusing;
+};
+
+class FacadeEnd : public FacadeRequest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(FacadeEnd, AnEndedRequestAnalysesNoLaterSentence) {
+    std::string full;
+    HookDriver whole;
+    speak(kThree, whole, 1024, &full);
+    HookDriver d;
+    if (GetParam().stopInsteadOfRefusing)
+        d.hook = [](size_t n) {
+            if (n == 1) etts.stop();
+        };
+    else
+        d.answer = 0;  // what the Java driver answers to a negative callback result
+    std::string trace;
+    speak(kThree, d, 1024, &trace);
+    EXPECT_EQ(d.chunks, 1u);
+    // Only the first sentence's two tokens were scanned and analysed.
+    EXPECT_EQ(tokenLines(trace), 2u) << trace;
+    EXPECT_GT(tokenLines(full), 2u);
+    // The next request is whole.
+    EXPECT_TRUE(alone(kThree, 1024) == whole.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, FacadeEnd, ::testing::Values(EndCase{"Stop", true}, EndCase{"Refusal", false}),
+                         [](const ::testing::TestParamInfo<EndCase>& i) { return std::string(i.param.name); });
+
+TEST_F(FacadeRequest, AStopWithoutARequestSilencesNothing) {
+    const Bytes ref = alone(kTwo);
+    etts.stop();
+    EXPECT_TRUE(alone(kTwo) == ref);
+    // A ticket taken before the stop: the request had begun, so it ends.
+    const unsigned long ticket = etts.stopTicket();
+    etts.stop();
+    HookDriver d;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(etts.jnisynt(kTwo, d, 4096, ticket));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(d.chunks, 0u);
+}
+
+TEST_F(FacadeRequest, NestedCallsAreRefusedAndTheOuterRequestGoesOn) {
+    const Bytes ref = alone(kTwo);
+    HookDriver d;
+    std::vector<bool> nested;
+    d.hook = [&](size_t n) {
+        if (n != 1) return;
+        EXPECT_TRUE(etts.insideRequest());
+        HookDriver inner;
+        nested.push_back(etts.jnisynt(kTwo, inner, 4096));
+        nested.push_back(etts.jniinit(ETTS_DEMO_DATA));
+        nested.push_back(etts.jnishut());
+        EXPECT_EQ(inner.chunks, 0u);
+    };
+    EXPECT_TRUE(speak(kTwo, d) == ref);
+    EXPECT_EQ(nested, (std::vector<bool>{false, false, false}));
+    EXPECT_FALSE(etts.insideRequest());
+}
+
+TEST_F(FacadeRequest, ConcurrentRequestsTakeTurns) {
+    const std::vector<std::pair<const char*, size_t>> work = {{kTwo, 4096}, {kThree, 1024}, {"Jah!", 2}};
+    std::vector<Bytes> refs;
+    for (const auto& w : work) refs.push_back(alone(w.first, w.second));
+    // The scanner's trace goes to the real standard output from every thread.
+    std::vector<std::vector<Bytes>> got(work.size());
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < work.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 3; ++i) {
+                HookDriver d;
+                etts.jnisynt(work[t].first, d, work[t].second);
+                got[t].push_back(d.bytes);
+            }
+        });
+    for (auto& th : threads) th.join();
+    for (size_t t = 0; t < work.size(); ++t)
+        for (const Bytes& b : got[t]) EXPECT_TRUE(b == refs[t]) << work[t].first;
+}
+
+}  // namespace

@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -236,18 +238,170 @@ TEST_F(HTSEngTest, ClearedBindingDeliversNothing) {
     EXPECT_TRUE(rec.bytes() == *tere);
 }
 
-TEST_F(HTSEngTest, RefusedChunkStopsOnlyTheSentence) {
+TEST_F(HTSEngTest, RefusedChunkEndsTheRequestUntilTheNextBinding) {
     ASSERT_EQ(eng.init(kData), 1);
     rec.answer = 0;
     eng.setCalback(&rec, 256);
     EXPECT_EQ(speak(kTere), 0);
     // The engine checks the stop flag per frame: it ends long before the sentence does.
-    EXPECT_LT(rec.bytes().size(), tere->size() / 2);
-    EXPECT_FALSE(rec.chunks.empty());
+    EXPECT_EQ(rec.chunks.size(), 1u);
+    EXPECT_TRUE(eng.requestOver());
+    EXPECT_EQ(speak(kTere), 0);
+    EXPECT_EQ(rec.chunks.size(), 1u);
     RecordingDriver next;
     eng.setCalback(&next, 256);
     EXPECT_EQ(speak(kTere), 0);
     EXPECT_TRUE(next.bytes() == *tere);
+}
+
+TEST_F(HTSEngTest, TrailingLineFeedIsNotPartOfTheLabel) {
+    ASSERT_EQ(eng.init(kData), 1);
+    for (const char* ending : {"\n", "\r\n"}) {
+        std::vector<std::string> lines = labelLines(kTere);
+        for (auto& l : lines) l += ending;
+        LabelArray lab(lines);
+        RecordingDriver r;
+        eng.setCalback(&r, 4096);
+        ASSERT_EQ(eng.synt(lab.data(), lab.size()), 0);
+        EXPECT_TRUE(r.bytes() == *tere) << "lines ending in " << (ending[0] == '\r' ? "CR LF" : "LF");
+        // The caller's lines stay as they were.
+        EXPECT_EQ(std::string(lab.data()[0]), lines[0]);
+    }
+}
+
+// Calls stop() from inside the callback after a number of chunks, as
+// another thread may at any time.
+class StoppingDriver : public RecordingDriver {
+public:
+    StoppingDriver(HTSEng& eng, size_t after) : eng(eng), after(after) {}
+    int write(char* buff, size_t offset, size_t buff_size) override {
+        const int r = RecordingDriver::write(buff, offset, buff_size);
+        if (chunks.size() == after) eng.stop();
+        return r;
+    }
+    HTSEng& eng;
+    size_t after;
+};
+
+TEST_F(HTSEngTest, StopEndsTheBoundRequestOnly) {
+    ASSERT_EQ(eng.init(kData), 1);
+    // A stop before the binding does not reach it.
+    eng.stop();
+    eng.setCalback(&rec, 1024);
+    ASSERT_EQ(speak(kTere), 0);
+    EXPECT_TRUE(rec.bytes() == *tere);
+
+    StoppingDriver stopper(eng, 2);
+    eng.setCalback(&stopper, 1024);
+    EXPECT_FALSE(eng.requestOver());
+    ASSERT_EQ(speak(kTere), 0);
+    // The chunk being delivered when the stop came is the last one.
+    EXPECT_EQ(stopper.chunks.size(), 2u);
+    EXPECT_TRUE(eng.requestOver());
+    // Later sentences of the request make no sound.
+    ASSERT_EQ(speak(kMaailm), 0);
+    EXPECT_EQ(stopper.chunks.size(), 2u);
+
+    // The next request is whole.
+    RecordingDriver next;
+    eng.setCalback(&next, 1024);
+    ASSERT_EQ(speak(kTere), 0);
+    EXPECT_TRUE(next.bytes() == *tere);
+}
+
+TEST_F(HTSEngTest, StopWithAnEarlierTicketReachesALaterBinding) {
+    ASSERT_EQ(eng.init(kData), 1);
+    const unsigned long ticket = eng.stopTicket();
+    eng.stop();  // while the request waited for its turn
+    eng.setCalback(&rec, 1024, ticket);
+    EXPECT_TRUE(eng.requestOver());
+    ASSERT_EQ(speak(kTere), 0);
+    EXPECT_TRUE(rec.chunks.empty());
+}
+
+std::vector<short> samplesOf(const std::vector<unsigned char>& b) {
+    std::vector<short> s;
+    for (size_t i = 0; i + 1 < b.size(); i += 2) s.push_back(static_cast<short>(b[i] | (b[i + 1] << 8)));
+    return s;
+}
+
+// The dominant period in voiced stretches, by autocorrelation: the shortest
+// lag within 90 % of the best, so that a multiple of the period is not taken.
+double medianF0(const std::vector<unsigned char>& bytes, double rate) {
+    const std::vector<short> s = samplesOf(bytes);
+    const size_t frame = static_cast<size_t>(rate * 0.04);
+    const size_t minLag = static_cast<size_t>(rate / 600), maxLag = static_cast<size_t>(rate / 50);
+    std::vector<double> f0s;
+    for (size_t start = 0; start + frame + maxLag < s.size(); start += frame / 2) {
+        double energy = 0;
+        for (size_t i = 0; i < frame; ++i) energy += double(s[start + i]) * s[start + i];
+        if (energy / frame < 1000.0 * 1000.0) continue;
+        std::vector<double> r(maxLag + 1, 0);
+        double best = 0;
+        for (size_t lag = minLag; lag <= maxLag; ++lag) {
+            double num = 0, e2 = 0;
+            for (size_t i = 0; i < frame; ++i) {
+                num += double(s[start + i]) * s[start + i + lag];
+                e2 += double(s[start + i + lag]) * s[start + i + lag];
+            }
+            r[lag] = num / std::sqrt(energy * e2 + 1);
+            best = std::max(best, r[lag]);
+        }
+        if (best < 0.5) continue;
+        for (size_t lag = minLag; lag <= maxLag; ++lag)
+            if (r[lag] >= 0.9 * best && (lag == maxLag || r[lag] >= r[lag + 1])) {
+                f0s.push_back(rate / lag);
+                break;
+            }
+    }
+    if (f0s.empty()) return 0;
+    std::sort(f0s.begin(), f0s.end());
+    return f0s[f0s.size() / 2];
+}
+
+TEST_F(HTSEngTest, RateScalesTheDurationAndPitchTheF0) {
+    ASSERT_EQ(eng.init(kData), 1);
+    auto speakWith = [&](int rate, int pitch) {
+        eng.setProsody(rate, pitch);
+        RecordingDriver r;
+        eng.setCalback(&r, 4096);
+        EXPECT_EQ(speak(kMaailm), 0);
+        return r.bytes();
+    };
+    const std::vector<unsigned char> normal = speakWith(100, 100);
+    ASSERT_TRUE(normal == *maailm);
+    const std::vector<unsigned char> fast = speakWith(200, 100);
+    const double ratio = double(fast.size()) / normal.size();
+    EXPECT_GT(ratio, 0.4);
+    EXPECT_LT(ratio, 0.6);
+    EXPECT_GT(speakWith(50, 100).size(), normal.size() * 3 / 2);
+
+    const std::vector<unsigned char> high = speakWith(100, 200);
+    EXPECT_EQ(high.size(), normal.size());  // the pitch leaves the durations alone
+    const double f0 = medianF0(normal, 16000), f0High = medianF0(high, 16000);
+    ASSERT_GT(f0, 0);
+    EXPECT_GT(f0High / f0, 1.7);
+    EXPECT_LT(f0High / f0, 2.3);
+
+    // Out-of-range values are clamped; 100 and a new voice load restore the voice's own.
+    EXPECT_TRUE(speakWith(1000, 10) == speakWith(400, 25));
+    EXPECT_TRUE(speakWith(100, 100) == normal);
+    eng.setProsody(300, 300);
+    ASSERT_EQ(eng.init(kData), 1);
+    RecordingDriver afterInit;
+    eng.setCalback(&afterInit, 4096);
+    ASSERT_EQ(speak(kMaailm), 0);
+    EXPECT_TRUE(afterInit.bytes() == normal);
+}
+
+TEST_F(HTSEngTest, SampleRateIsTheVoicesOrZero) {
+    EXPECT_EQ(eng.getSampleRate(), 0u);
+    ASSERT_EQ(eng.init(kData), 1);
+    EXPECT_EQ(eng.getSampleRate(), 16000u);
+    testing::internal::CaptureStderr();
+    eng.init(kTmp + "/nonexistent");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(eng.getSampleRate(), 0u);
 }
 
 // Lines of standard error that are this system's, not the engine's own
