@@ -4,21 +4,20 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
-#include <thread>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Phrase.h"
 #include "Printer.h"
-#include "SoundDriver.h"
 #include "Syllable.h"
 #include "Token.h"
 #include "Word.h"
 #include "ibString.h"
 #include "EttsGlobals.h"
+#include "speech_support.h"
 
 namespace {
 
@@ -110,26 +109,11 @@ TEST_F(Facade, MarkedSentencesGetTheirOwnFiles) {
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using speech_support::Bytes;
+using speech_support::CollectingDriver;
 
-// Collects the audio; a hook runs after each chunk, as the Java callback
-// would run its own code.
-class HookDriver : public SoundDriver {
-public:
-    int write(char* buff, size_t, size_t buff_size) override {
-        bytes.insert(bytes.end(), buff, buff + buff_size);
-        ++chunks;
-        if (hook) hook(chunks);
-        return answer;
-    }
-    Bytes bytes;
-    size_t chunks = 0;
-    int answer = 1;
-    std::function<void(size_t)> hook;
-};
-
-const char* const kTwo = "Tere, maailm! Kuidas l\xe4heb?";
-const char* const kThree = "Tere. Kuidas l\xe4heb? Hommikul paistis p\xe4ike.";
+const char* const kTwo = "Tere, maailm! Kuidas l\344heb?";
+const char* const kThree = "Tere. Kuidas l\344heb? Hommikul paistis p\344ike.";
 
 class FacadeRequest : public ::testing::Test {
 protected:
@@ -139,7 +123,7 @@ protected:
         testing::internal::GetCapturedStderr();
     }
     // The audio of txt and the scanner's trace lines.
-    static Bytes speak(const char* txt, HookDriver& d, size_t chunk = 4096, std::string* trace = nullptr) {
+    static Bytes speak(const char* txt, CollectingDriver& d, size_t chunk = 4096, std::string* trace = nullptr) {
         testing::internal::CaptureStdout();
         EXPECT_TRUE(etts.jnisynt(txt, d, chunk));
         std::string out = testing::internal::GetCapturedStdout();
@@ -147,7 +131,7 @@ protected:
         return d.bytes;
     }
     static Bytes alone(const char* txt, size_t chunk = 4096) {
-        HookDriver d;
+        CollectingDriver d;
         return speak(txt, d, chunk);
     }
     static size_t tokenLines(const std::string& trace) {
@@ -166,9 +150,9 @@ class FacadeEnd : public FacadeRequest, public ::testing::WithParamInterface<End
 
 TEST_P(FacadeEnd, AnEndedRequestAnalysesNoLaterSentence) {
     std::string full;
-    HookDriver whole;
+    CollectingDriver whole;
     speak(kThree, whole, 1024, &full);
-    HookDriver d;
+    CollectingDriver d;
     if (GetParam().stopInsteadOfRefusing)
         d.hook = [](size_t n) {
             if (n == 1) etts.stop();
@@ -195,7 +179,7 @@ TEST_F(FacadeRequest, AStopWithoutARequestSilencesNothing) {
     // A ticket taken before the stop: the request had begun, so it ends.
     const unsigned long ticket = etts.stopTicket();
     etts.stop();
-    HookDriver d;
+    CollectingDriver d;
     testing::internal::CaptureStdout();
     EXPECT_TRUE(etts.jnisynt(kTwo, d, 4096, ticket));
     testing::internal::GetCapturedStdout();
@@ -204,12 +188,12 @@ TEST_F(FacadeRequest, AStopWithoutARequestSilencesNothing) {
 
 TEST_F(FacadeRequest, NestedCallsAreRefusedAndTheOuterRequestGoesOn) {
     const Bytes ref = alone(kTwo);
-    HookDriver d;
+    CollectingDriver d;
     std::vector<bool> nested;
     d.hook = [&](size_t n) {
         if (n != 1) return;
         EXPECT_TRUE(etts.insideRequest());
-        HookDriver inner;
+        CollectingDriver inner;
         nested.push_back(etts.jnisynt(kTwo, inner, 4096));
         nested.push_back(etts.jniinit(ETTS_DEMO_DATA));
         nested.push_back(etts.jnishut());
@@ -230,7 +214,7 @@ TEST_F(FacadeRequest, ConcurrentRequestsTakeTurns) {
     for (size_t t = 0; t < work.size(); ++t)
         threads.emplace_back([&, t] {
             for (int i = 0; i < 3; ++i) {
-                HookDriver d;
+                CollectingDriver d;
                 etts.jnisynt(work[t].first, d, work[t].second);
                 got[t].push_back(d.bytes);
             }

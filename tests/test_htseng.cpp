@@ -17,6 +17,7 @@
 #include "HTSEng.h"
 #include "SoundDriver.h"
 #include "HTSaudio.h"
+#include "speech_support.h"
 
 // libHTSEngine itself loses 16 bytes in HTS_fopen_from_fn when a voice file
 // is malformed; that is the engine's, not this wrapper's, so LeakSanitizer
@@ -79,26 +80,10 @@ const std::vector<std::string> kMaailm = {"pau", "m", "a", "a", "i", "l", "m", "
 // without audio output, clipped and converted as the engine does before it
 // calls HTS_Audio_write, as little-endian bytes.
 std::vector<unsigned char> referenceBytes(const std::vector<std::string>& phones) {
-    HTS_Engine ref;
-    std::memset(&ref, 0, sizeof ref);
-    HTS_Engine_initialize(&ref);
-    std::string path = kData + "/vork.htsvoice";
-    char* voices[] = {&path[0]};
-    std::vector<unsigned char> out;
     LabelArray lab(labelLines(phones));
-    if (HTS_Engine_load(&ref, voices, 1) && HTS_Engine_synthesize_from_strings(&ref, lab.data(), lab.size())) {
-        for (size_t i = 0; i < HTS_Engine_get_nsamples(&ref); ++i) {
-            double x = HTS_Engine_get_generated_speech(&ref, i);
-            short s = x > 32767.0 ? 32767 : x < -32768.0 ? -32768 : static_cast<short>(x);
-            unsigned short u = static_cast<unsigned short>(s);
-            out.push_back(static_cast<unsigned char>(u & 0xFF));
-            out.push_back(static_cast<unsigned char>(u >> 8));
-        }
-    }
-    HTS_Engine_refresh(&ref);
-    HTS_Engine_clear(&ref);
-    HTS_Audio_release_interface(&ref.audio);
-    return out;
+    return speech_support::engineSpeech(kData, [&](HTS_Engine& e) {
+        return HTS_Engine_synthesize_from_strings(&e, lab.data(), lab.size()) == TRUE;
+    });
 }
 
 // Every chunk carries `chunk` bytes except the last, which is not empty.
@@ -238,22 +223,6 @@ TEST_F(HTSEngTest, ClearedBindingDeliversNothing) {
     EXPECT_TRUE(rec.bytes() == *tere);
 }
 
-TEST_F(HTSEngTest, RefusedChunkEndsTheRequestUntilTheNextBinding) {
-    ASSERT_EQ(eng.init(kData), 1);
-    rec.answer = 0;
-    eng.setCalback(&rec, 256);
-    EXPECT_EQ(speak(kTere), 0);
-    // The engine checks the stop flag per frame: it ends long before the sentence does.
-    EXPECT_EQ(rec.chunks.size(), 1u);
-    EXPECT_TRUE(eng.requestOver());
-    EXPECT_EQ(speak(kTere), 0);
-    EXPECT_EQ(rec.chunks.size(), 1u);
-    RecordingDriver next;
-    eng.setCalback(&next, 256);
-    EXPECT_EQ(speak(kTere), 0);
-    EXPECT_TRUE(next.bytes() == *tere);
-}
-
 TEST_F(HTSEngTest, TrailingLineFeedIsNotPartOfTheLabel) {
     ASSERT_EQ(eng.init(kData), 1);
     for (const char* ending : {"\n", "\r\n"}) {
@@ -270,7 +239,7 @@ TEST_F(HTSEngTest, TrailingLineFeedIsNotPartOfTheLabel) {
 }
 
 // Calls stop() from inside the callback after a number of chunks, as
-// another thread may at any time.
+// another thread may at any time (0: never).
 class StoppingDriver : public RecordingDriver {
 public:
     StoppingDriver(HTSEng& eng, size_t after) : eng(eng), after(after) {}
@@ -283,40 +252,53 @@ public:
     size_t after;
 };
 
-TEST_F(HTSEngTest, StopEndsTheBoundRequestOnly) {
-    ASSERT_EQ(eng.init(kData), 1);
-    // A stop before the binding does not reach it.
-    eng.stop();
-    eng.setCalback(&rec, 1024);
-    ASSERT_EQ(speak(kTere), 0);
-    EXPECT_TRUE(rec.bytes() == *tere);
+struct EndCase {
+    const char* name;
+    bool byStop;    // else the driver refuses its first chunk
+    size_t chunks;  // delivered before the request ended
+};
 
-    StoppingDriver stopper(eng, 2);
-    eng.setCalback(&stopper, 1024);
+class HTSEngEndTest : public HTSEngTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(HTSEngEndTest, AnEndedRequestStaysSilentUntilTheNextBinding) {
+    ASSERT_EQ(eng.init(kData), 1);
+    const EndCase c = GetParam();
+    StoppingDriver d(eng, c.byStop ? c.chunks : 0);
+    if (!c.byStop) d.answer = 0;
+    eng.setCalback(&d, 256);
     EXPECT_FALSE(eng.requestOver());
     ASSERT_EQ(speak(kTere), 0);
-    // The chunk being delivered when the stop came is the last one.
-    EXPECT_EQ(stopper.chunks.size(), 2u);
+    // The engine checks its stop flag per frame, and the module per sample:
+    // the chunk delivered when the request ended is its last.
+    EXPECT_EQ(d.chunks.size(), c.chunks);
     EXPECT_TRUE(eng.requestOver());
-    // Later sentences of the request make no sound.
     ASSERT_EQ(speak(kMaailm), 0);
-    EXPECT_EQ(stopper.chunks.size(), 2u);
-
-    // The next request is whole.
+    EXPECT_EQ(d.chunks.size(), c.chunks);
+    // The next binding is a new request, and whole.
     RecordingDriver next;
-    eng.setCalback(&next, 1024);
+    eng.setCalback(&next, 256);
     ASSERT_EQ(speak(kTere), 0);
     EXPECT_TRUE(next.bytes() == *tere);
 }
 
-TEST_F(HTSEngTest, StopWithAnEarlierTicketReachesALaterBinding) {
+INSTANTIATE_TEST_SUITE_P(Ends, HTSEngEndTest,
+                         ::testing::Values(EndCase{"Refusal", false, 1}, EndCase{"Stop", true, 2}),
+                         [](const ::testing::TestParamInfo<EndCase>& i) { return std::string(i.param.name); });
+
+TEST_F(HTSEngTest, StopReachesOnlyBindingsWithAnEarlierTicket) {
     ASSERT_EQ(eng.init(kData), 1);
+    eng.stop();  // before the request began: nothing to stop
+    eng.setCalback(&rec, 1024);
+    ASSERT_EQ(speak(kTere), 0);
+    EXPECT_TRUE(rec.bytes() == *tere);
+
     const unsigned long ticket = eng.stopTicket();
     eng.stop();  // while the request waited for its turn
-    eng.setCalback(&rec, 1024, ticket);
+    RecordingDriver waited;
+    eng.setCalback(&waited, 1024, ticket);
     EXPECT_TRUE(eng.requestOver());
     ASSERT_EQ(speak(kTere), 0);
-    EXPECT_TRUE(rec.chunks.empty());
+    EXPECT_TRUE(waited.chunks.empty());
 }
 
 std::vector<short> samplesOf(const std::vector<unsigned char>& b) {

@@ -3,52 +3,23 @@
 // read it from the file, so it picks the same models.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "EttsGlobals.h"
-#include "HTSaudio.h"
-#include "SoundDriver.h"
 #include "ibString.h"
+#include "speech_support.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using speech_support::Bytes;
 
-class Collector : public SoundDriver {
-public:
-    int write(char* buff, size_t, size_t buff_size) override {
-        bytes.insert(bytes.end(), buff, buff + buff_size);
-        return 1;
-    }
-    Bytes bytes;
-};
-
-// What the engine itself makes of a label file, on an engine of its own,
-// clipped and converted as it does before it hands samples to its audio
-// module, as little-endian bytes.
+// What the engine itself makes of a label file.
 Bytes fromLabelFile(const std::string& path) {
-    HTS_Engine ref;
-    std::memset(&ref, 0, sizeof ref);
-    HTS_Engine_initialize(&ref);
-    std::string voice = std::string(ETTS_DEMO_DATA) + "/vork.htsvoice";
-    char* voices[] = {&voice[0]};
-    Bytes out;
-    if (HTS_Engine_load(&ref, voices, 1) && HTS_Engine_synthesize_from_fn(&ref, path.c_str())) {
-        for (size_t i = 0; i < HTS_Engine_get_nsamples(&ref); ++i) {
-            const double x = HTS_Engine_get_generated_speech(&ref, i);
-            const short s = x > 32767.0 ? 32767 : x < -32768.0 ? -32768 : static_cast<short>(x);
-            const unsigned short u = static_cast<unsigned short>(s);
-            out.push_back(static_cast<unsigned char>(u & 0xFF));
-            out.push_back(static_cast<unsigned char>(u >> 8));
-        }
-    }
-    HTS_Engine_refresh(&ref);
-    HTS_Engine_clear(&ref);
-    HTS_Audio_release_interface(&ref.audio);
-    return out;
+    return speech_support::engineSpeech(ETTS_DEMO_DATA, [&](HTS_Engine& e) {
+        return HTS_Engine_synthesize_from_fn(&e, path.c_str()) == TRUE;
+    });
 }
 
 struct SpeechCase {
@@ -78,7 +49,7 @@ TEST_P(LabelSpeech, StreamedPcmEqualsTheEngineOnTheLabelFiles) {
     etts.setDebugDir(dir);
 
     testing::internal::CaptureStdout();
-    Collector streamed;
+    speech_support::CollectingDriver streamed;
     ASSERT_TRUE(etts.jnisynt(c.text, streamed, 4096));
     // The debug request writes the label file of every sentence.
     ibString input;
@@ -103,12 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SpeechCase{"OnePhrase", "#M#a# Tere hommikust.", {"a"}},
         SpeechCase{"TwoPhrases", "#M#a# Tere, maailm!", {"a"}},
-        SpeechCase{"ThreePhrases", "#M#a# Tere, kallis maailm, kuidas l\xe4heb?", {"a"}},
+        SpeechCase{"ThreePhrases", "#M#a# Tere, kallis maailm, kuidas l\344heb?", {"a"}},
         SpeechCase{"Paragraph",
-                   "#M#p1# Eesti keel on l\xe4\xe4nemeresoome keel. "
-                   "#M#p2# Seda r\xe4\xe4gib emakeelena umbes miljon inimest, peamiselt Eestis. "
-                   "#M#p3# Kirjakeel p\xf5hineb p\xf5hjaeesti murretel, aga l\xf5unaeesti murded on omap\xe4rased. "
-                   "#M#p4# Kas sa tuled homme, kui ilm on ilus, meiega mere\xe4\xe4rde? "
+                   "#M#p1# Eesti keel on l\344\344nemeresoome keel. "
+                   "#M#p2# Seda r\344\344gib emakeelena umbes miljon inimest, peamiselt Eestis. "
+                   "#M#p3# Kirjakeel p\365hineb p\365hjaeesti murretel, aga l\365unaeesti murded on omap\344rased. "
+                   "#M#p4# Kas sa tuled homme, kui ilm on ilus, meiega mere\344\344rde? "
                    "#M#p5# Jah!",
                    {"p1", "p2", "p3", "p4", "p5"}}),
     [](const ::testing::TestParamInfo<SpeechCase>& i) { return std::string(i.param.name); });
