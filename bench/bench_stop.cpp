@@ -98,8 +98,9 @@ void BM_StopToReturn(benchmark::State& state) {
             if (returned < stopAt) continue;  // over before the stop: not a stop in the middle
             latencies.push_back(ms(returned - stopAt));
             lateChunksMax = std::max<size_t>(
-                lateChunksMax, static_cast<size_t>(std::count_if(d.arrivals.begin(), d.arrivals.end(),
-                                                                 [&](Clock::time_point t) { return t > stopReturned; })));
+                lateChunksMax,
+                static_cast<size_t>(std::count_if(d.arrivals.begin(), d.arrivals.end(),
+                                                  [&](Clock::time_point t) { return t > stopReturned; })));
         }
     }
     std::sort(latencies.begin(), latencies.end());

@@ -197,12 +197,13 @@ TEST_P(AudioStopTest, AStopAfterTheTicketEndsTheRequestWithinASample) {
     EXPECT_EQ(HTS_Audio_request_over(&audio), c.stopAfterSample >= 0);
     // Only whole chunks, and only those complete before the stop.
     for (size_t i = 0; i < rec.chunks.size(); ++i)
-        EXPECT_EQ(rec.chunks[i], (Bytes{static_cast<unsigned char>(2 * i), 0, static_cast<unsigned char>(2 * i + 1), 0}));
+        EXPECT_EQ(rec.chunks[i],
+                  (Bytes{static_cast<unsigned char>(2 * i), 0, static_cast<unsigned char>(2 * i + 1), 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AudioStopTest,
-                         ::testing::Values(StopCase{0, -1, 4}, StopCase{5, -1, 4}, StopCase{0, 0, 0},
-                                           StopCase{3, 3, 1}, StopCase{0, 4, 2}, StopCase{0, 7, 3}));
+                         ::testing::Values(StopCase{0, -1, 4}, StopCase{5, -1, 4}, StopCase{0, 0, 0}, StopCase{3, 3, 1},
+                                           StopCase{0, 4, 2}, StopCase{0, 7, 3}));
 
 TEST_F(AudioModuleTest, PendingBytesWithoutDriverAreDropped) {
     HTS_Audio_set_parameter(&audio, 16000, 8);

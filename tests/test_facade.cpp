@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -171,6 +172,21 @@ TEST_P(FacadeEnd, AnEndedRequestAnalysesNoLaterSentence) {
 
 INSTANTIATE_TEST_SUITE_P(Ends, FacadeEnd, ::testing::Values(EndCase{"Stop", true}, EndCase{"Refusal", false}),
                          [](const ::testing::TestParamInfo<EndCase>& i) { return std::string(i.param.name); });
+
+TEST_F(FacadeRequest, StopFromAnotherThreadEndsTheRequest) {
+    const Bytes whole = alone(kThree, 512);
+    std::atomic<bool> started{false};
+    CollectingDriver d;
+    d.hook = [&](size_t) { started = true; };
+    testing::internal::CaptureStdout();
+    std::thread request([&] { etts.jnisynt(kThree, d, 512); });
+    while (!started) std::this_thread::yield();
+    etts.stop();
+    request.join();
+    testing::internal::GetCapturedStdout();
+    EXPECT_LT(d.bytes.size(), whole.size() / 2);
+    EXPECT_TRUE(alone(kThree, 512) == whole);
+}
 
 TEST_F(FacadeRequest, AStopWithoutARequestSilencesNothing) {
     const Bytes ref = alone(kTwo);

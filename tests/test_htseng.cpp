@@ -81,9 +81,8 @@ const std::vector<std::string> kMaailm = {"pau", "m", "a", "a", "i", "l", "m", "
 // calls HTS_Audio_write, as little-endian bytes.
 std::vector<unsigned char> referenceBytes(const std::vector<std::string>& phones) {
     LabelArray lab(labelLines(phones));
-    return speech_support::engineSpeech(kData, [&](HTS_Engine& e) {
-        return HTS_Engine_synthesize_from_strings(&e, lab.data(), lab.size()) == TRUE;
-    });
+    return speech_support::engineSpeech(
+        kData, [&](HTS_Engine& e) { return HTS_Engine_synthesize_from_strings(&e, lab.data(), lab.size()) == TRUE; });
 }
 
 // Every chunk carries `chunk` bytes except the last, which is not empty.
@@ -281,8 +280,7 @@ TEST_P(HTSEngEndTest, AnEndedRequestStaysSilentUntilTheNextBinding) {
     EXPECT_TRUE(next.bytes() == *tere);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, HTSEngEndTest,
-                         ::testing::Values(EndCase{"Refusal", false, 1}, EndCase{"Stop", true, 2}),
+INSTANTIATE_TEST_SUITE_P(Ends, HTSEngEndTest, ::testing::Values(EndCase{"Refusal", false, 1}, EndCase{"Stop", true, 2}),
                          [](const ::testing::TestParamInfo<EndCase>& i) { return std::string(i.param.name); });
 
 TEST_F(HTSEngTest, StopReachesOnlyBindingsWithAnEarlierTicket) {

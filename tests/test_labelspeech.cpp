@@ -17,9 +17,8 @@ using speech_support::Bytes;
 
 // What the engine itself makes of a label file.
 Bytes fromLabelFile(const std::string& path) {
-    return speech_support::engineSpeech(ETTS_DEMO_DATA, [&](HTS_Engine& e) {
-        return HTS_Engine_synthesize_from_fn(&e, path.c_str()) == TRUE;
-    });
+    return speech_support::engineSpeech(
+        ETTS_DEMO_DATA, [&](HTS_Engine& e) { return HTS_Engine_synthesize_from_fn(&e, path.c_str()) == TRUE; });
 }
 
 struct SpeechCase {
@@ -72,8 +71,7 @@ TEST_P(LabelSpeech, StreamedPcmEqualsTheEngineOnTheLabelFiles) {
 INSTANTIATE_TEST_SUITE_P(
     Sentences, LabelSpeech,
     ::testing::Values(
-        SpeechCase{"OnePhrase", "#M#a# Tere hommikust.", {"a"}},
-        SpeechCase{"TwoPhrases", "#M#a# Tere, maailm!", {"a"}},
+        SpeechCase{"OnePhrase", "#M#a# Tere hommikust.", {"a"}}, SpeechCase{"TwoPhrases", "#M#a# Tere, maailm!", {"a"}},
         SpeechCase{"ThreePhrases", "#M#a# Tere, kallis maailm, kuidas l\344heb?", {"a"}},
         SpeechCase{"Paragraph",
                    "#M#p1# Eesti keel on l\344\344nemeresoome keel. "

@@ -89,8 +89,7 @@ void HTS_Audio_flush(HTS_Audio* audio) {
 bool HTS_Audio_request_over(HTS_Audio* audio) {
     HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
     if (!ai) return false;
-    if (!ai->over && ai->stopCount && ai->stopCount->load(std::memory_order_relaxed) != ai->stopTicket)
-        ai->over = true;
+    if (!ai->over && ai->stopCount && ai->stopCount->load(std::memory_order_relaxed) != ai->stopTicket) ai->over = true;
     // Again for every sentence: the engine clears its flag after each one.
     if (ai->over && ai->stop) *ai->stop = TRUE;
     return ai->over;

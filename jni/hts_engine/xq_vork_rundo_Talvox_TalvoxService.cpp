@@ -90,9 +90,8 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_InitHT
     return 1;
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthHTS(JNIEnv* env, jclass,
-                                                                                   jstring text, jint maxbufflen,
-                                                                                   jobject cb) {
+extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthHTS(JNIEnv* env, jclass, jstring text,
+                                                                                   jint maxbufflen, jobject cb) {
     // Taken first, so that a StopHTS at any time after the call began ends it.
     const unsigned long ticket = etts.stopTicket();
     logLine("c++ synt");
@@ -150,7 +149,7 @@ extern "C" JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_StopHT
 }
 
 extern "C" JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetProsodyHTS(JNIEnv*, jclass, jint rate,
-                                                                                       jint pitch) {
+                                                                                        jint pitch) {
     etts.setProsody(rate, pitch);
 }
 
