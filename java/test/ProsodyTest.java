@@ -28,6 +28,7 @@ public class ProsodyTest {
         Check.equal(normal.length, high.length, "pitch leaves the length alone");
         double f0 = Speech.medianF0(normal, rate);
         double f0High = Speech.medianF0(high, rate);
+        System.out.println("median F0: pitch 100 " + Math.round(f0) + " Hz, pitch 200 " + Math.round(f0High) + " Hz");
         Check.that(f0 > 50, "F0 found in normal speech (" + f0 + " Hz)");
         Check.that(f0High / f0 > 1.7 && f0High / f0 < 2.3,
                    "pitch 200 raises F0 an octave (" + f0 + " Hz -> " + f0High + " Hz)");

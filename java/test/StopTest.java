@@ -1,5 +1,6 @@
 import java.util.Arrays;
 import java.util.concurrent.CountDownLatch;
+import java.util.concurrent.TimeUnit;
 
 import xq.vork.rundo.Talvox.TalvoxService;
 
@@ -23,12 +24,22 @@ public class StopTest {
         final byte[] shortRef = Speech.speak(SHORT, 4096);
         Check.that(longRef.length > 16000 * 2 * 10, "the long text is long (" + longRef.length + " bytes)");
 
-        // A stop from a second thread in the middle of the request.
+        // A stop from a second thread in the middle of the request.  The
+        // third chunk's callback waits until the stop was made (as a slow
+        // audio sink would), so the stop lands mid-request on any machine.
         final CountDownLatch started = new CountDownLatch(1);
+        final CountDownLatch stopped = new CountDownLatch(1);
         Speech.Recorder running = new Speech.Recorder() {
             @Override
             int answer(int n) {
-                if (n == 3) started.countDown();
+                if (n == 3) {
+                    started.countDown();
+                    try {
+                        stopped.await(60, TimeUnit.SECONDS);
+                    } catch (InterruptedException e) {
+                        Thread.currentThread().interrupt();
+                    }
+                }
                 return 0;
             }
         };
@@ -41,6 +52,7 @@ public class StopTest {
             }
             TalvoxService.StopHTS();
             stopReturned[0] = System.nanoTime();
+            stopped.countDown();
         });
         stopper.start();
         TalvoxService.SynthHTS(LONG, 1024, running);
@@ -49,6 +61,7 @@ public class StopTest {
         Check.that(stopReturned[0] > 0, "StopHTS returned");
         Check.that(running.chunksAfter(stopReturned[0]) <= 1,
                    "at most one chunk after StopHTS returned, got " + running.chunksAfter(stopReturned[0]));
+        Check.that(running.chunks() <= 4, "chunks of the stopped request: " + running.chunks());
         Check.that(running.pcm().length < longRef.length / 4,
                    "the stopped request ended early (" + running.pcm().length + " of " + longRef.length + " bytes)");
         System.out.println("StopHTS to SynthHTS return: " + (returned - stopReturned[0]) / 1000 + " us");
