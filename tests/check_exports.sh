@@ -1,7 +1,7 @@
 #!/bin/sh
-# check_exports.sh LIB: the JNI library exports its native methods (the
-# three of the first release at least), cnv and the five audio functions the
-# HTS engine calls, and no other symbol.
+# check_exports.sh LIB: the JNI library exports the native methods of
+# TalvoxService, cnv and the five audio functions the HTS engine calls, and
+# no other symbol.
 lib=$1
 defined=$(nm -D --defined-only "$lib" | awk '{print $NF}') || exit 1
 status=0
@@ -9,6 +9,9 @@ status=0
 for sym in Java_xq_vork_rundo_Talvox_TalvoxService_InitHTS \
            Java_xq_vork_rundo_Talvox_TalvoxService_SynthHTS \
            Java_xq_vork_rundo_Talvox_TalvoxService_ShutdownHTS \
+           Java_xq_vork_rundo_Talvox_TalvoxService_StopHTS \
+           Java_xq_vork_rundo_Talvox_TalvoxService_SetProsodyHTS \
+           Java_xq_vork_rundo_Talvox_TalvoxService_GetSampleRateHTS \
            _Z3cnvt \
            HTS_Audio_initialize HTS_Audio_set_parameter HTS_Audio_write \
            HTS_Audio_flush HTS_Audio_clear; do

@@ -2,6 +2,7 @@
 // a scripted JNI function table (no JVM needed for its fault paths).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <map>
 #include <sstream>
@@ -153,6 +154,57 @@ TEST_F(AudioModuleTest, RefusedChunkSetsTheStopFlag) {
     EXPECT_EQ(audio.buff_size, 0u);
 }
 
+TEST_F(AudioModuleTest, RefusedChunkEndsTheRequestUntilTheNextBinding) {
+    HTS_Audio_set_parameter(&audio, 16000, 4);
+    rec.answer = 0;
+    writeSamples({1, 2});
+    ASSERT_EQ(rec.chunks.size(), 1u);
+    EXPECT_TRUE(HTS_Audio_request_over(&audio));
+    // The engine may still write the rest of its frame: nothing goes out.
+    stop = FALSE;
+    rec.answer = 1;
+    writeSamples({3, 4, 5});
+    HTS_Audio_flush(&audio);
+    EXPECT_EQ(rec.chunks.size(), 1u);
+    EXPECT_EQ(stop, TRUE);
+    // A new binding is a new request.
+    iface()->over = false;
+    writeSamples({6, 7});
+    EXPECT_EQ(rec.chunks.size(), 2u);
+}
+
+struct StopCase {
+    unsigned long stopsBefore;  // stops counted when the request took its ticket
+    int stopAfterSample;        // -1: no stop during the request
+    size_t chunks;              // chunks delivered of the eight samples in chunks of two
+};
+
+class AudioStopTest : public AudioModuleTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(AudioStopTest, AStopAfterTheTicketEndsTheRequestWithinASample) {
+    const StopCase c = GetParam();
+    std::atomic<unsigned long> count{c.stopsBefore};
+    iface()->stopCount = &count;
+    iface()->stopTicket = c.stopsBefore;
+    HTS_Audio_set_parameter(&audio, 16000, 4);
+    for (short s = 0; s < 8; ++s) {
+        if (s == c.stopAfterSample) count.fetch_add(1);
+        HTS_Audio_write(&audio, s);
+    }
+    HTS_Audio_flush(&audio);
+    EXPECT_EQ(rec.chunks.size(), c.chunks);
+    EXPECT_EQ(stop, c.stopAfterSample >= 0 ? TRUE : FALSE);
+    EXPECT_EQ(HTS_Audio_request_over(&audio), c.stopAfterSample >= 0);
+    // Only whole chunks, and only those complete before the stop.
+    for (size_t i = 0; i < rec.chunks.size(); ++i)
+        EXPECT_EQ(rec.chunks[i],
+                  (Bytes{static_cast<unsigned char>(2 * i), 0, static_cast<unsigned char>(2 * i + 1), 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AudioStopTest,
+                         ::testing::Values(StopCase{0, -1, 4}, StopCase{5, -1, 4}, StopCase{0, 0, 0}, StopCase{3, 3, 1},
+                                           StopCase{0, 4, 2}, StopCase{0, 7, 3}));
+
 TEST_F(AudioModuleTest, PendingBytesWithoutDriverAreDropped) {
     HTS_Audio_set_parameter(&audio, 16000, 8);
     writeSamples({1, 2});
@@ -195,6 +247,8 @@ TEST_F(AudioModuleTest, InitializeAgainReusesTheInterfaceRecord) {
     EXPECT_EQ(audio.audio_interface, record);
     EXPECT_EQ(iface()->soundDriver, nullptr);
     EXPECT_EQ(iface()->stop, nullptr);
+    EXPECT_EQ(iface()->stopCount, nullptr);
+    EXPECT_FALSE(iface()->over);
 }
 
 TEST(AudioModuleNull, NullRecordIsIgnored) {
@@ -217,6 +271,7 @@ struct FakeJvm {
     bool notInstance = false;
     jsize arrayLimit = 1 << 20;  // larger arrays fail with an exception
     bool callbackThrows = false;
+    jint answer = 0;  // what audioAvailable returns
 
     bool pending = false;
     int misuse = 0;  // JNI calls made while an exception was pending, or out of bounds
@@ -295,7 +350,7 @@ jint JNICALL fakeCallIntMethodV(JNIEnv*, jobject, jmethodID m, va_list ap) {
     jvm->offsets.push_back(off);
     jvm->calls.emplace_back(jvm->array.begin() + off, jvm->array.begin() + off + len);
     if (jvm->callbackThrows) jvm->pending = true;
-    return 0;
+    return jvm->answer;
 }
 
 jboolean JNICALL fakeExceptionCheck(JNIEnv*) {
@@ -437,18 +492,39 @@ INSTANTIATE_TEST_SUITE_P(Faults, SoundDriverFaultTest,
                          ::testing::Values(Fault::NullCallback, Fault::ClassMissing, Fault::MethodMissing,
                                            Fault::NotInstance, Fault::ArrayTooLarge));
 
-TEST_F(SoundDriverTest, ThrowingCallbackStopsTheRequestsAudio) {
+TEST_F(SoundDriverTest, ThrowingCallbackStopsTheRequestAndLeavesTheExceptionToJava) {
     bind(4, cb);
     state.callbackThrows = true;
     testing::internal::CaptureStderr();
     EXPECT_EQ(send({1, 2, 3, 4, 5, 6}), 0);
     EXPECT_EQ(lines(testing::internal::GetCapturedStderr()).size(), 1u);
-    EXPECT_FALSE(state.pending);
+    EXPECT_TRUE(state.pending);
     EXPECT_EQ(state.calls.size(), 1u);  // the second piece is not sent
-    state.callbackThrows = false;
+    // Later chunks make no JNI call at all while the exception is pending
+    // (the fake counts any as misuse).
     EXPECT_EQ(send({1, 2}), 0);
     EXPECT_EQ(state.calls.size(), 1u);
+    state.pending = false;  // what Java does when SynthHTS returns
 }
+
+struct AnswerCase {
+    jint answer;
+    int result;  // what write tells the module
+};
+
+class SoundDriverAnswerTest : public SoundDriverTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(SoundDriverAnswerTest, NegativeAnswerStopsTheRequest) {
+    bind(4, cb);
+    state.answer = GetParam().answer;
+    // Two pieces: a stop leaves the second unsent.
+    EXPECT_EQ(send({1, 2, 3, 4, 5, 6}), GetParam().result);
+    EXPECT_EQ(state.calls.size(), GetParam().result ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SoundDriverAnswerTest,
+                         ::testing::Values(AnswerCase{0, 1}, AnswerCase{1, 1}, AnswerCase{4096, 1}, AnswerCase{-1, 0},
+                                           AnswerCase{-2147483647 - 1, 0}));
 
 TEST_F(SoundDriverTest, UnboundDriverNeverTouchesJava) {
     HTSEngSoundDriver fresh;

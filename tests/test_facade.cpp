@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Phrase.h"
@@ -16,6 +18,7 @@
 #include "Word.h"
 #include "ibString.h"
 #include "EttsGlobals.h"
+#include "speech_support.h"
 
 namespace {
 
@@ -102,3 +105,139 @@ TEST_F(Facade, MarkedSentencesGetTheirOwnFiles) {
     EXPECT_FALSE(std::filesystem::exists(dir + "../up.m.lab"));
     EXPECT_EQ(slurp(dir + "000.txt"), "a1 SIL t e r e SIL\na2 SIL k u i d a s SIL\n../up SIL j a h SIL\n");
 }
+
+// --- Java-path requests: stop, one request at a time, nesting ---------------
+
+namespace {
+
+using speech_support::Bytes;
+using speech_support::CollectingDriver;
+
+const char* const kTwo = "Tere, maailm! Kuidas l\344heb?";
+const char* const kThree = "Tere. Kuidas l\344heb? Hommikul paistis p\344ike.";
+
+class FacadeRequest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        testing::internal::CaptureStderr();
+        etts.jniinit(ETTS_DEMO_DATA);
+        testing::internal::GetCapturedStderr();
+    }
+    // The audio of txt and the scanner's trace lines.
+    static Bytes speak(const char* txt, CollectingDriver& d, size_t chunk = 4096, std::string* trace = nullptr) {
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(etts.jnisynt(txt, d, chunk));
+        std::string out = testing::internal::GetCapturedStdout();
+        if (trace) *trace = out;
+        return d.bytes;
+    }
+    static Bytes alone(const char* txt, size_t chunk = 4096) {
+        CollectingDriver d;
+        return speak(txt, d, chunk);
+    }
+    static size_t tokenLines(const std::string& trace) {
+        size_t n = 0;
+        for (size_t at = trace.find("token("); at != std::string::npos; at = trace.find("token(", at + 1)) ++n;
+        return n;
+    }
+};
+
+struct EndCase {
+    const char* name;
+    bool stopInsteadOfRefusing;
+};
+
+class FacadeEnd : public FacadeRequest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(FacadeEnd, AnEndedRequestAnalysesNoLaterSentence) {
+    std::string full;
+    CollectingDriver whole;
+    speak(kThree, whole, 1024, &full);
+    CollectingDriver d;
+    if (GetParam().stopInsteadOfRefusing)
+        d.hook = [](size_t n) {
+            if (n == 1) etts.stop();
+        };
+    else
+        d.answer = 0;  // what the Java driver answers to a negative callback result
+    std::string trace;
+    speak(kThree, d, 1024, &trace);
+    EXPECT_EQ(d.chunks, 1u);
+    // Only the first sentence's two tokens were scanned and analysed.
+    EXPECT_EQ(tokenLines(trace), 2u) << trace;
+    EXPECT_GT(tokenLines(full), 2u);
+    // The next request is whole.
+    EXPECT_TRUE(alone(kThree, 1024) == whole.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, FacadeEnd, ::testing::Values(EndCase{"Stop", true}, EndCase{"Refusal", false}),
+                         [](const ::testing::TestParamInfo<EndCase>& i) { return std::string(i.param.name); });
+
+TEST_F(FacadeRequest, StopFromAnotherThreadEndsTheRequest) {
+    const Bytes whole = alone(kThree, 512);
+    std::atomic<bool> started{false};
+    CollectingDriver d;
+    d.hook = [&](size_t) { started = true; };
+    testing::internal::CaptureStdout();
+    std::thread request([&] { etts.jnisynt(kThree, d, 512); });
+    while (!started) std::this_thread::yield();
+    etts.stop();
+    request.join();
+    testing::internal::GetCapturedStdout();
+    EXPECT_LT(d.bytes.size(), whole.size() / 2);
+    EXPECT_TRUE(alone(kThree, 512) == whole);
+}
+
+TEST_F(FacadeRequest, AStopWithoutARequestSilencesNothing) {
+    const Bytes ref = alone(kTwo);
+    etts.stop();
+    EXPECT_TRUE(alone(kTwo) == ref);
+    // A ticket taken before the stop: the request had begun, so it ends.
+    const unsigned long ticket = etts.stopTicket();
+    etts.stop();
+    CollectingDriver d;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(etts.jnisynt(kTwo, d, 4096, ticket));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(d.chunks, 0u);
+}
+
+TEST_F(FacadeRequest, NestedCallsAreRefusedAndTheOuterRequestGoesOn) {
+    const Bytes ref = alone(kTwo);
+    CollectingDriver d;
+    std::vector<bool> nested;
+    d.hook = [&](size_t n) {
+        if (n != 1) return;
+        EXPECT_TRUE(etts.insideRequest());
+        CollectingDriver inner;
+        nested.push_back(etts.jnisynt(kTwo, inner, 4096));
+        nested.push_back(etts.jniinit(ETTS_DEMO_DATA));
+        nested.push_back(etts.jnishut());
+        EXPECT_EQ(inner.chunks, 0u);
+    };
+    EXPECT_TRUE(speak(kTwo, d) == ref);
+    EXPECT_EQ(nested, (std::vector<bool>{false, false, false}));
+    EXPECT_FALSE(etts.insideRequest());
+}
+
+TEST_F(FacadeRequest, ConcurrentRequestsTakeTurns) {
+    const std::vector<std::pair<const char*, size_t>> work = {{kTwo, 4096}, {kThree, 1024}, {"Jah!", 2}};
+    std::vector<Bytes> refs;
+    for (const auto& w : work) refs.push_back(alone(w.first, w.second));
+    // The scanner's trace goes to the real standard output from every thread.
+    std::vector<std::vector<Bytes>> got(work.size());
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < work.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 3; ++i) {
+                CollectingDriver d;
+                etts.jnisynt(work[t].first, d, work[t].second);
+                got[t].push_back(d.bytes);
+            }
+        });
+    for (auto& th : threads) th.join();
+    for (size_t t = 0; t < work.size(); ++t)
+        for (const Bytes& b : got[t]) EXPECT_TRUE(b == refs[t]) << work[t].first;
+}
+
+}  // namespace

@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "HTSEng.h"
 #include "SoundDriver.h"
 #include "HTSaudio.h"
+#include "speech_support.h"
 
 // libHTSEngine itself loses 16 bytes in HTS_fopen_from_fn when a voice file
 // is malformed; that is the engine's, not this wrapper's, so LeakSanitizer
@@ -77,26 +80,9 @@ const std::vector<std::string> kMaailm = {"pau", "m", "a", "a", "i", "l", "m", "
 // without audio output, clipped and converted as the engine does before it
 // calls HTS_Audio_write, as little-endian bytes.
 std::vector<unsigned char> referenceBytes(const std::vector<std::string>& phones) {
-    HTS_Engine ref;
-    std::memset(&ref, 0, sizeof ref);
-    HTS_Engine_initialize(&ref);
-    std::string path = kData + "/vork.htsvoice";
-    char* voices[] = {&path[0]};
-    std::vector<unsigned char> out;
     LabelArray lab(labelLines(phones));
-    if (HTS_Engine_load(&ref, voices, 1) && HTS_Engine_synthesize_from_strings(&ref, lab.data(), lab.size())) {
-        for (size_t i = 0; i < HTS_Engine_get_nsamples(&ref); ++i) {
-            double x = HTS_Engine_get_generated_speech(&ref, i);
-            short s = x > 32767.0 ? 32767 : x < -32768.0 ? -32768 : static_cast<short>(x);
-            unsigned short u = static_cast<unsigned short>(s);
-            out.push_back(static_cast<unsigned char>(u & 0xFF));
-            out.push_back(static_cast<unsigned char>(u >> 8));
-        }
-    }
-    HTS_Engine_refresh(&ref);
-    HTS_Engine_clear(&ref);
-    HTS_Audio_release_interface(&ref.audio);
-    return out;
+    return speech_support::engineSpeech(
+        kData, [&](HTS_Engine& e) { return HTS_Engine_synthesize_from_strings(&e, lab.data(), lab.size()) == TRUE; });
 }
 
 // Every chunk carries `chunk` bytes except the last, which is not empty.
@@ -236,18 +222,166 @@ TEST_F(HTSEngTest, ClearedBindingDeliversNothing) {
     EXPECT_TRUE(rec.bytes() == *tere);
 }
 
-TEST_F(HTSEngTest, RefusedChunkStopsOnlyTheSentence) {
+TEST_F(HTSEngTest, TrailingLineFeedIsNotPartOfTheLabel) {
     ASSERT_EQ(eng.init(kData), 1);
-    rec.answer = 0;
-    eng.setCalback(&rec, 256);
-    EXPECT_EQ(speak(kTere), 0);
-    // The engine checks the stop flag per frame: it ends long before the sentence does.
-    EXPECT_LT(rec.bytes().size(), tere->size() / 2);
-    EXPECT_FALSE(rec.chunks.empty());
+    for (const char* ending : {"\n", "\r\n"}) {
+        std::vector<std::string> lines = labelLines(kTere);
+        for (auto& l : lines) l += ending;
+        LabelArray lab(lines);
+        RecordingDriver r;
+        eng.setCalback(&r, 4096);
+        ASSERT_EQ(eng.synt(lab.data(), lab.size()), 0);
+        EXPECT_TRUE(r.bytes() == *tere) << "lines ending in " << (ending[0] == '\r' ? "CR LF" : "LF");
+        // The caller's lines stay as they were.
+        EXPECT_EQ(std::string(lab.data()[0]), lines[0]);
+    }
+}
+
+// Calls stop() from inside the callback after a number of chunks, as
+// another thread may at any time (0: never).
+class StoppingDriver : public RecordingDriver {
+public:
+    StoppingDriver(HTSEng& eng, size_t after) : eng(eng), after(after) {}
+    int write(char* buff, size_t offset, size_t buff_size) override {
+        const int r = RecordingDriver::write(buff, offset, buff_size);
+        if (chunks.size() == after) eng.stop();
+        return r;
+    }
+    HTSEng& eng;
+    size_t after;
+};
+
+struct EndCase {
+    const char* name;
+    bool byStop;    // else the driver refuses its first chunk
+    size_t chunks;  // delivered before the request ended
+};
+
+class HTSEngEndTest : public HTSEngTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(HTSEngEndTest, AnEndedRequestStaysSilentUntilTheNextBinding) {
+    ASSERT_EQ(eng.init(kData), 1);
+    const EndCase c = GetParam();
+    StoppingDriver d(eng, c.byStop ? c.chunks : 0);
+    if (!c.byStop) d.answer = 0;
+    eng.setCalback(&d, 256);
+    EXPECT_FALSE(eng.requestOver());
+    ASSERT_EQ(speak(kTere), 0);
+    // The engine checks its stop flag per frame, and the module per sample:
+    // the chunk delivered when the request ended is its last.
+    EXPECT_EQ(d.chunks.size(), c.chunks);
+    EXPECT_TRUE(eng.requestOver());
+    ASSERT_EQ(speak(kMaailm), 0);
+    EXPECT_EQ(d.chunks.size(), c.chunks);
+    // The next binding is a new request, and whole.
     RecordingDriver next;
     eng.setCalback(&next, 256);
-    EXPECT_EQ(speak(kTere), 0);
+    ASSERT_EQ(speak(kTere), 0);
     EXPECT_TRUE(next.bytes() == *tere);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, HTSEngEndTest, ::testing::Values(EndCase{"Refusal", false, 1}, EndCase{"Stop", true, 2}),
+                         [](const ::testing::TestParamInfo<EndCase>& i) { return std::string(i.param.name); });
+
+TEST_F(HTSEngTest, StopReachesOnlyBindingsWithAnEarlierTicket) {
+    ASSERT_EQ(eng.init(kData), 1);
+    eng.stop();  // before the request began: nothing to stop
+    eng.setCalback(&rec, 1024);
+    ASSERT_EQ(speak(kTere), 0);
+    EXPECT_TRUE(rec.bytes() == *tere);
+
+    const unsigned long ticket = eng.stopTicket();
+    eng.stop();  // while the request waited for its turn
+    RecordingDriver waited;
+    eng.setCalback(&waited, 1024, ticket);
+    EXPECT_TRUE(eng.requestOver());
+    ASSERT_EQ(speak(kTere), 0);
+    EXPECT_TRUE(waited.chunks.empty());
+}
+
+std::vector<short> samplesOf(const std::vector<unsigned char>& b) {
+    std::vector<short> s;
+    for (size_t i = 0; i + 1 < b.size(); i += 2) s.push_back(static_cast<short>(b[i] | (b[i + 1] << 8)));
+    return s;
+}
+
+// The dominant period in voiced stretches, by autocorrelation: the shortest
+// lag within 90 % of the best, so that a multiple of the period is not taken.
+double medianF0(const std::vector<unsigned char>& bytes, double rate) {
+    const std::vector<short> s = samplesOf(bytes);
+    const size_t frame = static_cast<size_t>(rate * 0.04);
+    const size_t minLag = static_cast<size_t>(rate / 600), maxLag = static_cast<size_t>(rate / 50);
+    std::vector<double> f0s;
+    for (size_t start = 0; start + frame + maxLag < s.size(); start += frame / 2) {
+        double energy = 0;
+        for (size_t i = 0; i < frame; ++i) energy += double(s[start + i]) * s[start + i];
+        if (energy / frame < 1000.0 * 1000.0) continue;
+        std::vector<double> r(maxLag + 1, 0);
+        double best = 0;
+        for (size_t lag = minLag; lag <= maxLag; ++lag) {
+            double num = 0, e2 = 0;
+            for (size_t i = 0; i < frame; ++i) {
+                num += double(s[start + i]) * s[start + i + lag];
+                e2 += double(s[start + i + lag]) * s[start + i + lag];
+            }
+            r[lag] = num / std::sqrt(energy * e2 + 1);
+            best = std::max(best, r[lag]);
+        }
+        if (best < 0.5) continue;
+        for (size_t lag = minLag; lag <= maxLag; ++lag)
+            if (r[lag] >= 0.9 * best && (lag == maxLag || r[lag] >= r[lag + 1])) {
+                f0s.push_back(rate / lag);
+                break;
+            }
+    }
+    if (f0s.empty()) return 0;
+    std::sort(f0s.begin(), f0s.end());
+    return f0s[f0s.size() / 2];
+}
+
+TEST_F(HTSEngTest, RateScalesTheDurationAndPitchTheF0) {
+    ASSERT_EQ(eng.init(kData), 1);
+    auto speakWith = [&](int rate, int pitch) {
+        eng.setProsody(rate, pitch);
+        RecordingDriver r;
+        eng.setCalback(&r, 4096);
+        EXPECT_EQ(speak(kMaailm), 0);
+        return r.bytes();
+    };
+    const std::vector<unsigned char> normal = speakWith(100, 100);
+    ASSERT_TRUE(normal == *maailm);
+    const std::vector<unsigned char> fast = speakWith(200, 100);
+    const double ratio = double(fast.size()) / normal.size();
+    EXPECT_GT(ratio, 0.4);
+    EXPECT_LT(ratio, 0.6);
+    EXPECT_GT(speakWith(50, 100).size(), normal.size() * 3 / 2);
+
+    const std::vector<unsigned char> high = speakWith(100, 200);
+    EXPECT_EQ(high.size(), normal.size());  // the pitch leaves the durations alone
+    const double f0 = medianF0(normal, 16000), f0High = medianF0(high, 16000);
+    ASSERT_GT(f0, 0);
+    EXPECT_GT(f0High / f0, 1.7);
+    EXPECT_LT(f0High / f0, 2.3);
+
+    // Out-of-range values are clamped; 100 and a new voice load restore the voice's own.
+    EXPECT_TRUE(speakWith(1000, 10) == speakWith(400, 25));
+    EXPECT_TRUE(speakWith(100, 100) == normal);
+    eng.setProsody(300, 300);
+    ASSERT_EQ(eng.init(kData), 1);
+    RecordingDriver afterInit;
+    eng.setCalback(&afterInit, 4096);
+    ASSERT_EQ(speak(kMaailm), 0);
+    EXPECT_TRUE(afterInit.bytes() == normal);
+}
+
+TEST_F(HTSEngTest, SampleRateIsTheVoicesOrZero) {
+    EXPECT_EQ(eng.getSampleRate(), 0u);
+    ASSERT_EQ(eng.init(kData), 1);
+    EXPECT_EQ(eng.getSampleRate(), 16000u);
+    testing::internal::CaptureStderr();
+    eng.init(kTmp + "/nonexistent");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(eng.getSampleRate(), 0u);
 }
 
 // Lines of standard error that are this system's, not the engine's own

@@ -126,10 +126,16 @@ public class AudioStreamTest {
                    "4096 then 1024: both requests carry exactly the text's bytes");
         Check.that(small.lengths.equals(chunking(tere.length, kuidas.length, 1024)), "1024 after 4096: chunking");
 
-        // A null callback and a throwing one: no crash, nothing pending afterwards.
+        // A null callback and a throwing one: no crash; the exception reaches the caller.
         Check.equal(1, TalvoxService.SynthHTS(BOTH, 4096, null), "SynthHTS with a null callback");
         Thrower t = new Thrower();
-        Check.equal(1, TalvoxService.SynthHTS(BOTH, 4096, t), "SynthHTS with a throwing callback");
+        boolean thrown = false;
+        try {
+            TalvoxService.SynthHTS(BOTH, 4096, t);
+        } catch (IllegalStateException e) {
+            thrown = true;
+        }
+        Check.that(thrown, "the callback's exception is thrown from SynthHTS");
         Check.equal(1, t.calls, "a throwing callback gets no further chunks");
         Check.that(java.util.Arrays.equals(both, speak(BOTH, 4096).pcm()), "request after faulty callbacks");
 

@@ -24,8 +24,13 @@ public class FoundationTest {
 
         Check.equal(1, TalvoxService.SynthHTS(null, 4096, cb), "SynthHTS(null text)");
         Check.equal(0, cb.calls, "callback calls for a null text");
-        Check.equal(1, TalvoxService.SynthHTS("\u0000Tere.", 4096, cb), "text cut at U+0000");
-        Check.equal(0, cb.calls, "callback calls for a text that starts with U+0000");
+        // U+0000 is a gap between tokens, as a space is; it does not end the text.
+        byte[] spaced = Speech.speak("Tere maailm.", 4096);
+        Check.that(spaced.length > Speech.speak("Tere.", 4096).length, "two words are longer than one");
+        Check.that(java.util.Arrays.equals(spaced, Speech.speak("Tere\u0000maailm.", 4096)),
+                   "the word after U+0000 is spoken");
+        Check.that(java.util.Arrays.equals(Speech.speak("Tere.", 4096), Speech.speak("\u0000Tere.", 4096)),
+                   "a text that starts with U+0000 is spoken");
 
         TalvoxService.ShutdownHTS();
         Check.finish("FoundationTest");

@@ -1,6 +1,8 @@
 #include "HTSEng.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -29,27 +31,54 @@ int HTSEng::init(const std::string& rootdir) {
     std::vector<char> voice(path.begin(), path.end());
     voice.push_back('\0');
     char* voices[] = {voice.data()};
+    sampleRate = 0;
     voiceLoaded = HTS_Engine_load(&engine, voices, 1) == TRUE;
     noVoiceReported = false;
+    rate = 100;
+    pitch = 100;
     if (!voiceLoaded) {
         std::fputs("Error: HTS voices cannot be loaded.\n", stderr);
         HTS_Engine_clear(&engine);
+    } else {
+        sampleRate = HTS_Engine_get_sampling_frequency(&engine);
     }
     return voiceLoaded ? 1 : 0;
 }
 
 int HTSEng::setCalback(SoundDriver* callback, size_t max_buff) {
+    return setCalback(callback, max_buff, stopTicket());
+}
+
+int HTSEng::setCalback(SoundDriver* callback, size_t max_buff, unsigned long ticket) {
     HTS_AudioInterface* ai = static_cast<HTS_AudioInterface*>(engine.audio.audio_interface);
     if (ai) {
         ai->soundDriver = callback;
         ai->stop = &engine.condition.stop;
+        ai->stopCount = &stopCount;
+        ai->stopTicket = ticket;
+        ai->over = false;
     }
+    // A request that ended set the flag, and a skipped sentence leaves it set.
+    HTS_Engine_set_stop_flag(&engine, FALSE);
     // Two bytes per sample, so only even sizes; a size beyond any Java
     // array is a negative jint that went through size_t; no driver, no audio.
     if (!callback || max_buff > static_cast<size_t>(INT_MAX)) max_buff = 0;
     max_buff &= ~static_cast<size_t>(1);
     HTS_Engine_set_audio_buff_size(&engine, max_buff);
+    // The engine's speed scales every state duration; its additional half
+    // tones shift log F0, so 12 * log2(p / 100) of them multiply F0 by p / 100.
+    HTS_Engine_set_speed(&engine, rate.load() / 100.0);
+    HTS_Engine_add_half_tone(&engine, 12.0 * std::log2(pitch.load() / 100.0));
     return 1;
+}
+
+bool HTSEng::requestOver() {
+    return HTS_Audio_request_over(&engine.audio);
+}
+
+void HTSEng::setProsody(int r, int p) {
+    rate = std::clamp(r, 25, 400);
+    pitch = std::clamp(p, 25, 400);
 }
 
 int HTSEng::synt(char** lab, size_t num_lines) {
@@ -66,8 +95,22 @@ int HTSEng::synt(char** lab, size_t num_lines) {
         std::fputs("Error: waveform cannot be synthesized.\n", stderr);
         return 1;
     }
+    // A stopped request's later sentences cost nothing.
+    if (requestOver()) return 0;
+    // The engine keeps every byte of a string as the label's name; with the
+    // line feed in it, the questions anchored at the label's end (such as
+    // "*-2", the phrases in the utterance) would never match, and the engine
+    // would pick other models than it does for the same label file.
+    labels.resize(num_lines);
+    labelPtrs.resize(num_lines);
+    for (size_t i = 0; i < num_lines; ++i) {
+        size_t len = std::strlen(lab[i]);
+        while (len > 0 && (lab[i][len - 1] == '\n' || lab[i][len - 1] == '\r')) --len;
+        labels[i].assign(lab[i], len);
+        labelPtrs[i] = &labels[i][0];
+    }
     int result = 0;
-    if (HTS_Engine_synthesize_from_strings(&engine, lab, num_lines) != TRUE) {
+    if (HTS_Engine_synthesize_from_strings(&engine, labelPtrs.data(), num_lines) != TRUE) {
         std::fputs("Error: waveform cannot be synthesized.\n", stderr);
         result = 1;
     }

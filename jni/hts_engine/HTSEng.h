@@ -1,9 +1,11 @@
 #ifndef HTSENG_H
 #define HTSENG_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "HTS_engine.h"
 
@@ -21,10 +23,27 @@ public:
 
     /* init: loads rootdir + "/vork.htsvoice"; 1 on success, 0 on failure */
     int init(const std::string& rootdir);
-    /* setCalback: binds the audio output to callback in chunks of max_buff bytes (null clears the binding) */
+    /* setCalback: binds the audio output to callback in chunks of max_buff bytes (null clears the binding) and applies
+     * the prosody set last; only stops asked for after this call end the binding's request */
     int setCalback(SoundDriver* callback, size_t max_buff);
-    /* synt: synthesizes one sentence from num_lines label lines; 0 on success, 1 on failure */
+    /* setCalback: the same, for a request that began when stopTicket() gave ticket: earlier stops are not seen */
+    int setCalback(SoundDriver* callback, size_t max_buff, unsigned long ticket);
+    /* synt: synthesizes one sentence from num_lines label lines (a trailing line feed is not part of the label); 0 on
+     * success or when the request is already over, 1 on failure */
     int synt(char** lab, size_t num_lines);
+
+    /* stop: ends the request bound now and every one whose ticket was taken before; any thread, never blocks */
+    void stop() { stopCount.fetch_add(1); }
+    /* stopTicket: the ticket of a request that begins now, for setCalback */
+    unsigned long stopTicket() const { return stopCount.load(); }
+    /* requestOver: true once the bound request ended (a stop since its ticket, or the driver refused a chunk) */
+    bool requestOver();
+
+    /* setProsody: speech rate and pitch in percent (100 normal, each clamped to 25..400) for the bindings made after
+     * this call; any thread; init resets both to 100 */
+    void setProsody(int rate, int pitch);
+    /* getSampleRate: the loaded voice's sampling rate in Hz, 0 without a voice; any thread */
+    size_t getSampleRate() const { return sampleRate.load(); }
 
     HTS_Engine engine;
 
@@ -42,6 +61,16 @@ private:
 
     bool voiceLoaded = false;      // the last init loaded a voice
     bool noVoiceReported = false;  // the missing voice was reported since the last init
+
+    std::atomic<unsigned long> stopCount{0};  // stops asked for so far
+    std::atomic<size_t> sampleRate{0};        // the voice's rate, for other threads
+    std::atomic<int> rate{100};               // percent, applied by setCalback
+    std::atomic<int> pitch{100};              // percent, applied by setCalback
+
+    // The lines as the engine gets them, without their line feed; reused
+    // from sentence to sentence.
+    std::vector<std::string> labels;
+    std::vector<char*> labelPtrs;
 };
 
 #endif

@@ -91,12 +91,17 @@ int HTSEngSoundDriver::write(char* buff, size_t /*offset*/, size_t buff_size) {
     for (size_t done = 0; done < buff_size;) {
         const jsize n = static_cast<jsize>(std::min(buff_size - done, static_cast<size_t>(maxbufflen)));
         envc->SetByteArrayRegion(jBuff, 0, n, reinterpret_cast<const jbyte*>(buff + done));
-        envc->CallIntMethod(synthesisCallback, mid, jBuff, 0, n);
-        if (failed(envc)) {
+        const jint answer = envc->CallIntMethod(synthesisCallback, mid, jBuff, 0, n);
+        if (envc->ExceptionCheck()) {
+            // Left pending: Java sees it when SynthHTS returns.  No JNI call
+            // but a few is allowed from here on, so the driver lets go of Java.
             warn("the audio callback threw: no more audio for this request");
             unbind();
             return 0;
         }
+        // Android's synthesis callback answers ERROR (-1) once its request
+        // was stopped.
+        if (answer < 0) return 0;
         done += static_cast<size_t>(n);
     }
     return 1;

@@ -21,7 +21,8 @@ public:
      * fault logs one warning and stays unbound */
     virtual void setJniCallback(JNIEnv* env, jint maxbufferlen, jobject cb);
     /* write: copies buff_size bytes of buff into the Java array and calls the callback; 1 to go on, 0 (stop) when
-     * unbound or the callback threw; offset is not used */
+     * unbound, the callback answered a negative number or threw (the exception stays pending and the driver unbinds);
+     * offset is not used */
     int write(char* buff, size_t offset, size_t buff_size) override;
 
     /* getChunkSize: the bound chunk size in bytes (the Java array's length); 0 when unbound */

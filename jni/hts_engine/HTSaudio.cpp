@@ -35,6 +35,9 @@ void HTS_Audio_initialize(HTS_Audio* audio) {
     if (ai) {
         ai->soundDriver = nullptr;
         ai->stop = nullptr;
+        ai->stopCount = nullptr;
+        ai->stopTicket = 0;
+        ai->over = false;
     }
 }
 
@@ -56,6 +59,12 @@ void HTS_Audio_set_parameter(HTS_Audio* audio, size_t sampling_frequency, size_t
 
 void HTS_Audio_write(HTS_Audio* audio, short data) {
     if (!audio || !audio->buff) return;
+    // Asked per sample, not per chunk, so that a stop ends the sentence
+    // within a frame whatever the chunk size; it is one relaxed load.
+    if (HTS_Audio_request_over(audio)) {
+        audio->buff_size = 0;
+        return;
+    }
     char* buff = bytesOf(audio);
     const unsigned short u = static_cast<unsigned short>(data);
     buff[audio->buff_size] = static_cast<char>(u & 0xFF);
@@ -67,10 +76,23 @@ void HTS_Audio_write(HTS_Audio* audio, short data) {
 void HTS_Audio_flush(HTS_Audio* audio) {
     if (!audio || audio->buff_size == 0) return;
     HTS_AudioInterface* ai = interfaceOf(audio);
-    // Without a driver (between requests) the bytes have nowhere to go.
-    if (ai && ai->soundDriver && ai->soundDriver->write(bytesOf(audio), 0, audio->buff_size) == 0 && ai->stop)
-        *ai->stop = TRUE;
+    // Without a driver (between requests) the bytes have nowhere to go; after
+    // a stop nobody wants them.
+    if (ai && ai->soundDriver && !HTS_Audio_request_over(audio) &&
+        ai->soundDriver->write(bytesOf(audio), 0, audio->buff_size) == 0) {
+        ai->over = true;
+        if (ai->stop) *ai->stop = TRUE;
+    }
     audio->buff_size = 0;
+}
+
+bool HTS_Audio_request_over(HTS_Audio* audio) {
+    HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
+    if (!ai) return false;
+    if (!ai->over && ai->stopCount && ai->stopCount->load(std::memory_order_relaxed) != ai->stopTicket) ai->over = true;
+    // Again for every sentence: the engine clears its flag after each one.
+    if (ai->over && ai->stop) *ai->stop = TRUE;
+    return ai->over;
 }
 
 void HTS_Audio_clear(HTS_Audio* audio) {

@@ -18,6 +18,7 @@ void PrintMan::addPrinter(Printer* p) {
 }
 
 void PrintMan::PrintTree(Utterance* u) {
+    if (isStopped()) return;
     openFile(u);
     if (lastPrinter != nullptr) {
         if (single)

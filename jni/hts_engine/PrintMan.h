@@ -1,6 +1,7 @@
 #ifndef PRINTMAN_H
 #define PRINTMAN_H
 
+#include <functional>
 #include <list>
 
 #include "Printer.h"
@@ -24,8 +25,12 @@ public:
 
     /* addPrinter: appends p (not null, not owned, must outlive every PrintTree); duplicates allowed */
     void addPrinter(Printer* p);
-    /* PrintTree: open, walk, close; nothing at all without printers */
+    /* PrintTree: open, walk, close; nothing at all without printers or once stopped */
     void PrintTree(Utterance* u);
+    /* setStopCheck: asked before every sentence; once it answers true the request is over (empty: never) */
+    void setStopCheck(std::function<bool()> check) { stopCheck = std::move(check); }
+    /* isStopped: the stop check's answer now; false without one */
+    bool isStopped() const { return stopCheck && stopCheck(); }
     /* openFile: doOpenFile(u) on every printer in order */
     void openFile(Utterance* u);
     /* closeFile: doCloseFile() on every printer in order */
@@ -52,6 +57,7 @@ protected:
     Printer* lastPrinter;
     std::list<Printer*> printers;
     std::list<Printer*>::iterator ajutine;  // spare position; the walk keeps its own
+    std::function<bool()> stopCheck;
 
 private:
     PrintMan(const PrintMan&) = delete;

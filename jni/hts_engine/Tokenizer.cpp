@@ -25,6 +25,7 @@ public:
 
 protected:
     void token(char* ts, char* te, bool last) override {
+        if (prt->isStopped()) return;  // a stopped request analyses nothing more
         mToken.countersFoundToken();
         trace(ts, te);
         std::fputc('\n', stdout);
@@ -92,7 +93,7 @@ int Tokenizer::tokenize(InBuffer* inBuffer, Utterance* utt, PrintMan* prt) {
             std::memmove(inbuf, ts, static_cast<size_t>(have));
             machine.moveTo(inbuf);
         }
-        if (done) break;
+        if (done || prt->isStopped()) break;
     }
     machine.finishSentence();
     return 1;

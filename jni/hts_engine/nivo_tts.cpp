@@ -1,6 +1,7 @@
 #include "nivo_tts.h"
 
 #include <cstdlib>
+#include <mutex>
 
 #include "PrintMan.h"
 #include "PrtLab.h"
@@ -42,19 +43,52 @@ void Nivo_tts::setDebugDir(const std::string& dir) {
     if (debugDir.empty() || debugDir.back() != '/') debugDir += '/';
 }
 
-void Nivo_tts::jniinit(const char* dataroot) {
+// A call from the audio callback runs on the thread that holds the lock: it
+// is refused, since waiting for the lock would wait for itself.
+class Nivo_tts::RequestLock {
+public:
+    explicit RequestLock(Nivo_tts& tts) : tts(tts) {
+        if (tts.insideRequest()) return;
+        lock = std::unique_lock<std::mutex>(tts.requestMutex);
+        tts.requestThread = std::this_thread::get_id();
+    }
+    ~RequestLock() {
+        if (lock) tts.requestThread = std::thread::id();
+    }
+    bool held() const { return lock.owns_lock(); }
+
+private:
+    RequestLock(const RequestLock&) = delete;
+    RequestLock& operator=(const RequestLock&) = delete;
+    Nivo_tts& tts;
+    std::unique_lock<std::mutex> lock;
+};
+
+bool Nivo_tts::jniinit(const char* dataroot) {
+    RequestLock lock(*this);
+    if (!lock.held()) return false;
     std::string root(dataroot);
     analyys.load(root);
     htseng.init(root);
+    return true;
 }
 
-void Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize) {
+bool Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize) {
+    return jnisynt(txt, driver, chunkSize, stopTicket());
+}
+
+bool Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize, unsigned long ticket) {
+    RequestLock lock(*this);
+    if (!lock.held()) return false;
     Utterance utt;
     PrintMan printMan;
     PrtLab prtLab;
     prtLab.setHTSeng(&htseng);
-    htseng.setCalback(&driver, chunkSize);
+    htseng.setCalback(&driver, chunkSize, ticket);
     printMan.addPrinter(&prtLab);
+    // Between sentences too: a stop during the analysis of one, or a refusal
+    // that ended the last, leaves the rest of the text unread.
+    printMan.setStopCheck([this] { return htseng.requestOver(); });
     {
         ibString input;
         input.setTextAND(txt);
@@ -62,6 +96,7 @@ void Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize) {
     }
     // The driver dies with this request: nothing may write into it later.
     htseng.setCalback(nullptr, 0);
+    return true;
 }
 
 void Nivo_tts::synteesi(std::string) {
@@ -86,4 +121,7 @@ void Nivo_tts::synteesi(InBuffer& input, const std::vector<Printer*>& extraPrint
     Tokenizer::tokenize(&input, &utt, &printMan);
 }
 
-void Nivo_tts::jnishut() {}
+bool Nivo_tts::jnishut() {
+    RequestLock lock(*this);
+    return lock.held();
+}

@@ -1,8 +1,11 @@
 #ifndef NIVO_TTS_H
 #define NIVO_TTS_H
 
+#include <atomic>
 #include <cstddef>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HTSEng.h"
@@ -25,18 +28,34 @@ public:
     /* getAna: the process-wide analyser used by the token nodes */
     static LispAna& getAna();
 
-    /* jniinit: loads the dictionaries and the voice from dataroot (no trailing "/") */
-    void jniinit(const char* dataroot);
+    /* jniinit: loads the dictionaries and the voice from dataroot (no trailing "/") and resets the prosody; waits for
+     * a running request; false, doing nothing, when called from inside a request on its own thread */
+    bool jniinit(const char* dataroot);
     /* jnisynt: one request from Java: speaks the Latin-9 text txt, streaming chunks of chunkSize bytes to driver (not
-     * owned); writes no file */
-    void jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize);
+     * owned); writes no file; waits for a running request; ends early on stop() or when the driver refuses a chunk;
+     * false, doing nothing, when called from inside a request on its own thread */
+    bool jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize);
+    /* jnisynt: the same for a request that began when stopTicket() gave ticket: a stop() since then ends it too */
+    bool jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize, unsigned long ticket);
     /* synteesi: one request from standard input, writing the debug files; the argument is not used */
     void synteesi(std::string ignored);
     /* synteesi: the same debug request over any input source, with extra printers after the three debug ones (not
      * owned) */
     void synteesi(InBuffer& input, const std::vector<Printer*>& extraPrinters = {});
-    /* jnishut: does nothing */
-    void jnishut();
+    /* jnishut: waits for a running request, then does nothing; false when called from inside a request */
+    bool jnishut();
+
+    /* stop: ends the running request and those waiting for it; any thread, never blocks, takes no lock */
+    void stop() { htseng.stop(); }
+    /* stopTicket: taken when a request is entered, for jnisynt: stops after it reach the request */
+    unsigned long stopTicket() const { return htseng.stopTicket(); }
+    /* insideRequest: true on the thread that runs a request now (a call from its audio callback) */
+    bool insideRequest() const { return requestThread.load() == std::this_thread::get_id(); }
+    /* setProsody: speech rate and pitch in percent (100 normal, clamped to 25..400) for requests begun after this
+     * call, until the next call or jniinit; any thread */
+    void setProsody(int rate, int pitch) { htseng.setProsody(rate, pitch); }
+    /* getSampleRate: the loaded voice's sampling rate in Hz, 0 without a voice; any thread */
+    size_t getSampleRate() const { return htseng.getSampleRate(); }
 
     /* setDebugDir: the debug output directory; a missing trailing "/" is added */
     void setDebugDir(const std::string& dir);
@@ -56,9 +75,16 @@ private:
     Nivo_tts(const Nivo_tts&) = delete;
     Nivo_tts& operator=(const Nivo_tts&) = delete;
 
+    /* RequestLock: holds requestMutex and marks the thread as the one inside a request */
+    class RequestLock;
+
     HTSEng htseng;
     std::string debugDir;
     std::string debugInput;
+    // One request, load or shutdown at a time: they share the engine, the
+    // analyser and the debug settings.
+    std::mutex requestMutex;
+    std::atomic<std::thread::id> requestThread{};  // the holder of requestMutex
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "xq_vork_rundo_Talvox_TalvoxService.h"
 
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -13,6 +14,13 @@ const char* const LOG_TAG = "HTS_API";
 
 void logLine(const char* text) {
     __android_log_write(ANDROID_LOG_WARN, LOG_TAG, text);
+}
+
+// Waiting for the lock from inside the callback would wait for itself.
+void logNested(const char* entry) {
+    char line[128];
+    std::snprintf(line, sizeof line, "%s: called from inside audioAvailable of a running request; refused", entry);
+    logLine(line);
 }
 
 // Holds the UTF-8 bytes of a Java string for the length of a native call.
@@ -74,7 +82,7 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_InitHT
         return 1;
     }
     try {
-        etts.jniinit(path.get());
+        if (!etts.jniinit(path.get())) logNested("InitHTS");
     } catch (...) {
         // Nothing may unwind into the Java VM.
         logLine("InitHTS: loading failed (out of memory)");
@@ -82,10 +90,15 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_InitHT
     return 1;
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthHTS(JNIEnv* env, jclass,
-                                                                                   jstring text, jint maxbufflen,
-                                                                                   jobject cb) {
+extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthHTS(JNIEnv* env, jclass, jstring text,
+                                                                                   jint maxbufflen, jobject cb) {
+    // Taken first, so that a StopHTS at any time after the call began ends it.
+    const unsigned long ticket = etts.stopTicket();
     logLine("c++ synt");
+    if (etts.insideRequest()) {
+        logNested("SynthHTS");
+        return 1;
+    }
     if (!text) {
         logLine("SynthHTS: no text given (null); nothing spoken");
         return 1;
@@ -101,9 +114,14 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthH
         logLine("SynthHTS: no memory for the text; nothing spoken");
         return 1;
     }
-    for (jsize i = 0; i < len; ++i) txt[i] = cnv(utf16.get()[i]);
+    // A U+0000 would end the NUL-terminated text there; as a space it is a
+    // gap between tokens like the other control characters.
+    for (jsize i = 0; i < len; ++i) txt[i] = utf16.get()[i] == 0 ? ' ' : cnv(utf16.get()[i]);
     txt[len] = 0;
-    logLine(txt.get());
+    // Never the text itself: the system log is readable by other programs.
+    char line[48];
+    std::snprintf(line, sizeof line, "text of %d characters", static_cast<int>(len));
+    logLine(line);
     utf16.release();
 
     try {
@@ -111,11 +129,30 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthH
         soundDriver.setJniCallback(env, maxbufflen, cb);
         // setJniCallback rounds and checks the size; the module must use the
         // very size the Java array was made for.
-        etts.jnisynt(txt.get(), soundDriver, soundDriver.getChunkSize());
+        if (!etts.jnisynt(txt.get(), soundDriver, soundDriver.getChunkSize(), ticket)) logNested("SynthHTS");
     } catch (...) {
         logLine("SynthHTS: synthesis failed (out of memory)");
     }
     return 1;
 }
 
-extern "C" JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_ShutdownHTS(JNIEnv*, jclass) {}
+extern "C" JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_ShutdownHTS(JNIEnv*, jclass) {
+    try {
+        if (!etts.jnishut()) logNested("ShutdownHTS");
+    } catch (...) {
+        logLine("ShutdownHTS: failed");
+    }
+}
+
+extern "C" JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_StopHTS(JNIEnv*, jclass) {
+    etts.stop();
+}
+
+extern "C" JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetProsodyHTS(JNIEnv*, jclass, jint rate,
+                                                                                        jint pitch) {
+    etts.setProsody(rate, pitch);
+}
+
+extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_GetSampleRateHTS(JNIEnv*, jclass) {
+    return static_cast<jint>(etts.getSampleRate());
+}

@@ -6,13 +6,23 @@
 #include "EttsGlobals.h"
 
 extern "C" {
-/* InitHTS: loads the dictionaries and the voice from dataroot; always 1 */
+/* InitHTS: loads the dictionaries and the voice from dataroot and resets rate and pitch; waits for a running request;
+ * always 1 */
 JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_InitHTS(JNIEnv* env, jclass clazz, jstring dataroot);
-/* SynthHTS: speaks text, streaming chunks of maxbufflen bytes to cb before it returns; always 1 */
+/* SynthHTS: speaks text, streaming chunks of maxbufflen bytes to cb before it returns; waits for a running request;
+ * ends early on StopHTS, a negative callback result or a callback exception (left pending); always 1 */
 JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthHTS(JNIEnv* env, jclass clazz, jstring text,
                                                                         jint maxbufflen, jobject cb);
-/* ShutdownHTS: does nothing; the voice stays loaded until the library is unloaded */
+/* ShutdownHTS: waits for a running request, then does nothing; the voice stays loaded until the library is unloaded */
 JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_ShutdownHTS(JNIEnv* env, jclass clazz);
+/* StopHTS: ends the running SynthHTS and those waiting for it; any thread, never blocks; no effect on later calls */
+JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_StopHTS(JNIEnv* env, jclass clazz);
+/* SetProsodyHTS: speech rate and pitch in percent (100 normal, clamped to 25..400) for the SynthHTS calls that begin
+ * after it, until the next call or InitHTS */
+JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetProsodyHTS(JNIEnv* env, jclass clazz, jint rate,
+                                                                             jint pitch);
+/* GetSampleRateHTS: the loaded voice's sampling rate in Hz, 0 when no voice is loaded */
+JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_GetSampleRateHTS(JNIEnv* env, jclass clazz);
 }
 
 #endif

@@ -13,7 +13,9 @@ public class MyCallback {
      * @param audio  the reused chunk array
      * @param offset always 0
      * @param length number of valid bytes at the start of the array
-     * @return ignored by the library
+     * @return 0 (or any other non-negative number) to go on; a negative
+     *         number ends the request, as Android's callback answers ERROR
+     *         once its request was stopped
      */
     public int audioAvailable(byte[] audio, int offset, int length) {
         return 0;

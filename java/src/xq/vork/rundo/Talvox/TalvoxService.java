@@ -1,24 +1,50 @@
 package xq.vork.rundo.Talvox;
 
 /**
- * The Java face of the native Estonian synthesizer (libetts.so).  The calls
- * must not overlap: the library holds one engine and one analyser for the
- * whole process.
+ * The Java face of the native Estonian synthesizer (libetts.so).  The library
+ * holds one engine and one analyser for the whole process: InitHTS, SynthHTS
+ * and ShutdownHTS take turns (a second caller waits for the first), while
+ * StopHTS, SetProsodyHTS and GetSampleRateHTS may be called from any thread
+ * at any time and never wait.
  */
 public class TalvoxService {
     static {
         System.loadLibrary("etts");
     }
 
-    /** Loads the voice and the dictionaries from a directory; always returns 1. */
+    /**
+     * Loads the voice and the dictionaries from a directory and resets rate
+     * and pitch to normal; waits for a running request; always returns 1.
+     */
     public static native int InitHTS(String dataroot);
 
     /**
      * Speaks a text: audio reaches cb in chunks of maxbufflen bytes before
-     * the call returns; always returns 1.
+     * the call returns.  Blocks until the text is spoken or the request is
+     * ended by StopHTS, by a negative result of cb or by an exception thrown
+     * by cb (which is then thrown from here).  A call from inside cb is
+     * refused.  Always returns 1.
      */
     public static native int SynthHTS(String text, int maxbufflen, MyCallback cb);
 
-    /** Does nothing; the voice stays loaded until the library is unloaded. */
+    /** Waits for a running request, then does nothing; the voice stays loaded. */
     public static native void ShutdownHTS();
+
+    /**
+     * Ends the running SynthHTS (and those waiting for their turn) promptly;
+     * at most one more chunk reaches its callback after this returns.  A stop
+     * when nothing runs has no effect on later requests.  Never blocks.
+     */
+    public static native void StopHTS();
+
+    /**
+     * Speech rate and pitch in percent, as Android's SynthesisRequest gives
+     * them (100 is normal, 200 twice as fast or an octave higher; clamped to
+     * 25..400), for the requests that begin after this call, until the next
+     * call or InitHTS.
+     */
+    public static native void SetProsodyHTS(int rate, int pitch);
+
+    /** The loaded voice's sampling rate in Hz, 0 when no voice is loaded. */
+    public static native int GetSampleRateHTS();
 }
