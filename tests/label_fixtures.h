@@ -1,0 +1,302 @@
+#ifndef ETTS_LABEL_FIXTURES_H
+#define ETTS_LABEL_FIXTURES_H
+
+// Label fixtures shared by the label tests and benchmarks (no GoogleTest):
+// the Estonian corpus, long generated sentences, printers that keep what the
+// label, mono label and sequence printers emit, and ReferenceLab, which builds
+// the label line from the nodes' own walking queries, field by field, the way
+// the label printer did before it read its numbers from a SentenceIndex.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HTSEng.h"
+#include "Phoneme.h"
+#include "Phrase.h"
+#include "PrintMan.h"
+#include "Printer.h"
+#include "PrtLab.h"
+#include "PrtMonoLab.h"
+#include "PrtPhSeq.h"
+#include "Syllable.h"
+#include "Token.h"
+#include "Tokenizer.h"
+#include "Utterance.h"
+#include "Word.h"
+#include "ibString.h"
+
+namespace label_fixtures {
+
+/* corpusPath: the Estonian corpus (Latin-9, one message per line) beside the benchmarks */
+inline std::string corpusPath() {
+    std::string here = __FILE__;
+    return here.substr(0, here.rfind('/')) + "/../bench/corpus_et.txt";
+}
+
+/* readAll: the file's bytes, empty when it cannot be read */
+inline std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream os;
+    os << in.rdbuf();
+    return os.str();
+}
+
+/* corpusWords: the corpus's words of letters only, in order (a pool for generated sentences) */
+inline std::vector<std::string> corpusWords(const std::string& corpus) {
+    std::vector<std::string> words;
+    std::string w;
+    for (char c : corpus) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0xA0) {
+            w += c;
+        } else {
+            if (w.size() >= 2) words.push_back(w);
+            w.clear();
+        }
+    }
+    return words;
+}
+
+/* longSentence: tokens of one sentence of about `bytes` bytes of text, words taken from `pool`
+   from `start` on; a "," after every commaEvery-th word (none when 0), a number after every
+   13th word (a word without syllables), ending in "." */
+inline std::vector<std::string> longSentence(const std::vector<std::string>& pool, size_t bytes, size_t commaEvery,
+                                             size_t start = 0) {
+    std::vector<std::string> tokens;
+    size_t size = 0;
+    for (size_t i = 0; size < bytes && !pool.empty(); ++i) {
+        const std::string& w = pool[(start + i) % pool.size()];
+        tokens.push_back(w);
+        size += w.size() + 1;
+        if (i % 13 == 12) {
+            tokens.push_back(std::to_string(1900 + i % 120));
+            size += 5;
+        }
+        if (commaEvery != 0 && i % commaEvery == commaEvery - 1) {
+            tokens.push_back(",");
+            size += 2;
+        }
+    }
+    tokens.push_back(".");
+    return tokens;
+}
+
+/* fnv1a: 64-bit FNV-1a of the bytes, continuing from h */
+inline uint64_t fnv1a(const std::string& s, uint64_t h = 14695981039346656037ull) {
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+/* SentenceLines: what one sentence gave each printer */
+struct SentenceLines {
+    std::vector<std::string> labels;  // full-context lines, line feeds kept
+    std::string mono;                 // mono label lines, as the file would hold them
+    std::string sequence;             // the sequence line without its line feed
+    /* hash: one number over all three */
+    uint64_t hash() const {
+        uint64_t h = fnv1a(mono, fnv1a(sequence));
+        for (const std::string& l : labels) h = fnv1a(l, h);
+        return h;
+    }
+};
+
+// The label printer's lines, kept per sentence instead of synthesized.
+class KeepingLab : public PrtLab {
+public:
+    explicit KeepingLab(std::vector<SentenceLines>& out) : out(out) { setHTSeng(&engine); }
+    void printLines() override {
+        if (labs.empty()) return;  // the close before each open
+        SentenceLines s;
+        for (char* l : labs) s.labels.emplace_back(l);
+        out.push_back(std::move(s));
+    }
+
+private:
+    HTSEng engine;  // never asked: printLines keeps the lines instead
+    std::vector<SentenceLines>& out;
+};
+
+// The mono label printer's lines, kept instead of written (file output stays off).
+class KeepingMono : public PrtMonoLab {
+public:
+    void printLine() override {
+        text += labTextP;
+        text += '\n';
+    }
+    std::string text;
+};
+
+// The sequence printer's items, kept instead of written (file output stays off).
+class KeepingSeq : public PrtPhSeq {
+public:
+    void printLine() override { text += labTextP; }
+    std::string text;
+};
+
+// Moves what the other two printers kept into the sentence the label printer
+// finished; added last, so it runs after them.
+class Collector : public Printer {
+public:
+    Collector(std::vector<SentenceLines>& out, KeepingMono& mono, KeepingSeq& seq) : out(out), mono(mono), seq(seq) {}
+    void doOpenFile(Utterance* u) override {
+        mono.text.clear();
+        seq.text = u->igetUttID();
+    }
+    void doCloseFile() override {
+        if (out.empty()) return;
+        out.back().mono = mono.text;
+        out.back().sequence = seq.text;
+    }
+
+private:
+    std::vector<SentenceLines>& out;
+    KeepingMono& mono;
+    KeepingSeq& seq;
+};
+
+// Standard output is where the scanner traces every token; kept out of the
+// way while a corpus runs through it.
+class QuietStdout {
+public:
+    QuietStdout() {
+        std::fflush(stdout);
+        saved = dup(1);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, 1);
+            close(null);
+        }
+    }
+    ~QuietStdout() {
+        std::fflush(stdout);
+        if (saved >= 0) {
+            dup2(saved, 1);
+            close(saved);
+        }
+    }
+    QuietStdout(const QuietStdout&) = delete;
+    QuietStdout& operator=(const QuietStdout&) = delete;
+
+private:
+    int saved = -1;
+};
+
+/* printText: every sentence of the text (Latin-9) through the scanner, with the label printer and
+   the keeping printers and `extra` after them */
+inline std::vector<SentenceLines> printText(const std::string& text, Printer* extra = nullptr) {
+    std::vector<SentenceLines> out;
+    KeepingLab lab(out);
+    KeepingMono mono;
+    KeepingSeq seq;
+    Collector collector(out, mono, seq);
+    PrintMan man;
+    man.addPrinter(&lab);
+    man.addPrinter(&mono);
+    man.addPrinter(&seq);
+    man.addPrinter(&collector);
+    if (extra != nullptr) man.addPrinter(extra);
+    Utterance utt;
+    ibString in;
+    in.setText(text);
+    QuietStdout quiet;
+    Tokenizer::tokenize(&in, &utt, &man);
+    return out;
+}
+
+// The label line built from the nodes' walking queries, one query per field
+// in line order: the reference the label printer's numbers must agree with.
+class ReferenceLab : public Printer {
+public:
+    void doOpenFile(Utterance*) override { lines.clear(); }
+    void doUtterance(Utterance* u) override {
+        labTextU = "/J:" + num(u->igetNumberOfSyllables());
+        labTextU += "+" + num(u->igetNumberOfWords());
+        labTextU += "-" + num(u->igetNumberOfPhrases());
+    }
+    void doPhrase(Phrase* r) override {
+        labTextR = "/G:" + r->igetPreviousNumberOfSyllables();
+        labTextR += "_" + r->igetPreviousNumberOfWords();
+        labTextR += "/H:" + num(r->igetNumberOfSyllables());
+        labTextR += "=" + num(r->igetNumberOfWords());
+        labTextR += "^" + num(r->igetNumberOfPhrasesInUtteranceBefore());
+        labTextR += "=" + num(r->igetNumberOfPhrasesInUtteranceAffter());
+        labTextR += "|" + r->igetTOBI();
+        labTextR += "/I:" + r->igetNextNumberOfSyllables();
+        labTextR += "=" + r->igetNextNumberOfWords();
+    }
+    void doWord(Word* w) override {
+        labTextW = "/D:" + w->igetPreviousPOS();
+        labTextW += "_" + w->igetPreviousNumberOfSyllables();
+        labTextW += "/E:" + w->igetPOS();
+        labTextW += "+" + num(w->igetNumberOfSyllables());
+        labTextW += "@" + num(w->igetNumberOfWordssInPhraseBefore());
+        labTextW += "+" + num(w->igetNumberOfWordssInPhraseAffter());
+        labTextW += "&" + num(w->igetNumberOfContentWordsInPhraseBefore());
+        labTextW += "+" + num(w->igetNumberOfContentWordsInPhraseAffter());
+        labTextW += "#" + num(w->igetNumberOfWordsSinceContentWordBefore());
+        labTextW += "+" + num(w->igetNumberOfWordsSinceContentWordAffter());
+        labTextW += "/F:" + w->igetNextPOS();
+        labTextW += "_" + w->igetNextNumberOfSyllables();
+    }
+    void doSyllable(Syllable* s) override {
+        labTextS = "/A:" + s->igetPreviousIsStressed();
+        labTextS += "_" + s->igetPreviousIsAccented();
+        labTextS += "_" + s->igetPreviousNumberOfPhonemes();
+        labTextS += "/B:" + s->igetIsStressed();
+        labTextS += "-" + s->igetIsAccented();
+        labTextS += "-" + num(s->igetNumberOfPhonemes());
+        labTextS += "@" + num(s->igetNumberOfSyllablesInWordBefore());
+        labTextS += "-" + num(s->igetNumberOfSyllablesInWordAffter());
+        labTextS += "&" + num(s->igetNumberOfSyllablesInPhraseBefore());
+        labTextS += "-" + num(s->igetNumberOfSyllablesInPhraseAffter());
+        labTextS += "#" + num(s->igetNumberOfStressedInPhraseBefore());
+        labTextS += "-" + num(s->igetNumberOfStressedInPhraseAffter());
+        labTextS += "$" + num(s->igetNumberOfAccentedInPhraseBefore());
+        labTextS += "-" + num(s->igetNumberOfAccentedInPhraseAffter());
+        labTextS += "!" + num(s->igetNumberOfSyllablesSinceStressedBefore());
+        labTextS += "-" + num(s->igetNumberOfSyllablesSinceStressedAffter());
+        labTextS += ";" + num(s->igetNumberOfSyllablesSinceAccentedBefore());
+        labTextS += "-" + num(s->igetNumberOfSyllablesSinceAccentedAffter());
+        labTextS += "|" + s->igetSyllableVocal();
+        labTextS += "/C:" + s->igetNextIsStressed();
+        labTextS += "+" + s->igetIsAccented();
+        labTextS += "+" + s->igetNextNumberOfPhonemes();
+    }
+    void doPhoneme(Phoneme* p) override {
+        std::string l = p->igetPreviousPreviousPhoneme();
+        l += "^" + p->igetPreviousPhoneme();
+        l += "-" + p->igetCurrentPhoneme();
+        l += "+" + p->igetNextPhoneme();
+        l += "=" + p->igetNextNextPhoneme();
+        l += "@" + num(p->igetNumberOfPhonemesInSyllableBefore());
+        l += "_" + num(p->igetNumberOfPhonemesInSyllableAffter());
+        lines.push_back(l + labTextS + labTextW + labTextR + labTextU + "\n");
+    }
+
+    std::vector<std::string> lines;  // the current sentence's lines
+
+private:
+    static std::string num(int v) { return std::to_string(v); }
+    std::string labTextU, labTextR, labTextW, labTextS;
+};
+
+// Keeps every sentence's ReferenceLab lines, to be put beside the label printer's.
+class KeepingReference : public ReferenceLab {
+public:
+    void doCloseFile() override { sentences.push_back(lines); }
+    std::vector<std::vector<std::string>> sentences;
+};
+
+}  // namespace label_fixtures
+
+#endif
