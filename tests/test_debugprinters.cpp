@@ -98,9 +98,9 @@ TEST_F(SeqTest, GoldenSentences) {
     EXPECT_EQ(readFile(dir / "000.txt"), expectedSeq);
 }
 
-TEST_F(SeqTest, EmptyIdGivesDotMDotLabAndALineStartingWithTheFirstItem) {
+TEST_F(SeqTest, EmptyIdGivesANumberedFileAndALineStartingWithTheFirstItem) {
     printSentence(man, {"kala", "."});
-    EXPECT_EQ(readFile(dir / ".m.lab"), "pau\nk\na\nl\na\npau\n");
+    EXPECT_EQ(readFile(dir / "utt000.m.lab"), "pau\nk\na\nl\na\npau\n");
     EXPECT_EQ(readFile(dir / "000.txt"), " SIL k a l a SIL\n");
 }
 

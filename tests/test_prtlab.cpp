@@ -210,14 +210,15 @@ TEST_F(PrtLabTest, PrintUttToFileWritesTheTextFirstTheEngineNeverSeesIt) {
     for (const std::string& line : lab.calls[0]) EXPECT_EQ(line.find("Tere"), std::string::npos);
 }
 
-TEST_F(PrtLabTest, EmptyIdWritesDotLabAndIsReplacedBySameId) {
+TEST_F(PrtLabTest, EmptyIdNamesTheFileAfterTheSentenceNumber) {
     const fs::path dir = freshDir("empty");
     lab.setHTSeng(&engine);
     lab.setOutPath(dir.string() + "/");
     print({"kala", "."});
     print({"Tere", ",", "maailm", "!"});
     ASSERT_EQ(lab.calls.size(), 2u);
-    EXPECT_EQ(readFile(dir / ".lab"), joined(lab.calls[1]));
+    // Both trees are sentence 0 of their own: the second replaces the first.
+    EXPECT_EQ(readFile(dir / "utt000.lab"), joined(lab.calls[1]));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 

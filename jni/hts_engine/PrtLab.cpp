@@ -1,7 +1,7 @@
 #include "PrtLab.h"
 
+#include <charconv>
 #include <cstring>
-#include <utility>
 
 #include "HTSEng.h"
 #include "Phoneme.h"
@@ -13,8 +13,14 @@
 
 namespace {
 
-std::string num(int v) {
-    return std::to_string(v);
+// Levels of the sentence index, as the level distances count them.
+const int kUtt = 0, kPhrase = Utterance::toPhrase, kWord = Utterance::toWord, kSyl = Utterance::toSyllable,
+          kPhon = Utterance::toPhoneme;
+
+void appendInt(std::string& s, int v) {
+    char buf[16];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
+    s.append(buf, r.ptr);
 }
 
 }  // namespace
@@ -28,11 +34,7 @@ PrtLab::~PrtLab() {
 
 void PrtLab::doOpenFile(Utterance* u) {
     doCloseFile();
-    if (!toFile) return;
-    const std::string id = u->igetUttID();
-    if (!idFitsFileName(id)) return;
-    labPtf.open(outPathFolder + id + ".lab", std::ios::out | std::ios::trunc | std::ios::binary);
-    if (labPtf.is_open()) labPtf.clear();
+    openSentenceFile(u, ".lab");
 }
 
 void PrtLab::doCloseFile() {
@@ -40,26 +42,68 @@ void PrtLab::doCloseFile() {
     // Released even without an engine: lines collected before the engine
     // was unbound must not reach the next sentence.
     cleanLines();
-    if (labPtf.is_open()) labPtf.close();
+    closeOutput();
+    // The tree is emptied after the sentence; its nodes' addresses will be
+    // reused by the next one.
+    index.clear();
+}
+
+int PrtLab::locate(int level, TreeElm* e) {
+    int i = index.find(level, e, expected[level]);
+    if (i < 0) {
+        // A hook called outside a print walk, or on another tree.
+        TreeElm* root = e;
+        while (root->getParent() != nullptr) root = root->getParent();
+        index.build(root);
+        i = index.find(level, e, expected[level]);
+    }
+    expected[level] = i + 1;
+    return i;
+}
+
+void PrtLab::appendSize(std::string& s, int level, int i, int k) {
+    if (index.at(level, i) == nullptr)
+        s += 'x';
+    else
+        appendInt(s, index.size(level, i, k));
 }
 
 void PrtLab::doUtterance(Utterance* u) {
-    labTextU = "/J:" + num(u->igetNumberOfSyllables());
-    labTextU += "+" + num(u->igetNumberOfWords());
-    labTextU += "-" + num(u->igetNumberOfPhrases());
-    if (printUttToFile && labPtf.is_open()) labPtf << u->toString() << '\n';
+    index.build(u);
+    for (int& e : expected) e = 0;
+    locate(kUtt, u);
+    labTextU.assign("/J:");
+    appendInt(labTextU, index.size(kUtt, 0, Utterance::toSyllable));
+    labTextU += '+';
+    appendInt(labTextU, index.size(kUtt, 0, Utterance::toWord));
+    labTextU += '-';
+    appendInt(labTextU, index.size(kUtt, 0, Utterance::toPhrase));
+    if (printUttToFile && isOpen()) {
+        write(u->toString());
+        write("\n", 1);
+    }
 }
 
 void PrtLab::doPhrase(Phrase* r) {
-    labTextR = "/G:" + r->igetPreviousNumberOfSyllables();
-    labTextR += "_" + r->igetPreviousNumberOfWords();
-    labTextR += "/H:" + num(r->igetNumberOfSyllables());
-    labTextR += "=" + num(r->igetNumberOfWords());
-    labTextR += "^" + num(r->igetNumberOfPhrasesInUtteranceBefore());
-    labTextR += "=" + num(r->igetNumberOfPhrasesInUtteranceAffter());
-    labTextR += "|" + r->igetTOBI();
-    labTextR += "/I:" + r->igetNextNumberOfSyllables();
-    labTextR += "=" + r->igetNextNumberOfWords();
+    const int i = locate(kPhrase, r);
+    labTextR.assign("/G:");
+    appendSize(labTextR, kPhrase, i - 1, Phrase::toSyllable);
+    labTextR += '_';
+    appendSize(labTextR, kPhrase, i - 1, Phrase::toWord);
+    labTextR += "/H:";
+    appendInt(labTextR, index.size(kPhrase, i, Phrase::toSyllable));
+    labTextR += '=';
+    appendInt(labTextR, index.size(kPhrase, i, Phrase::toWord));
+    labTextR += '^';
+    appendInt(labTextR, index.before(kPhrase, i, Phrase::toUtterance));
+    labTextR += '=';
+    appendInt(labTextR, index.after(kPhrase, i, Phrase::toUtterance));
+    labTextR += '|';
+    labTextR += r->igetTOBI();
+    labTextR += "/I:";
+    appendSize(labTextR, kPhrase, i + 1, Phrase::toSyllable);
+    labTextR += '=';
+    appendSize(labTextR, kPhrase, i + 1, Phrase::toWord);
 }
 
 void PrtLab::doToken(Token*) {
@@ -67,88 +111,119 @@ void PrtLab::doToken(Token*) {
 }
 
 void PrtLab::doWord(Word* w) {
-    labTextW = "/D:" + w->igetPreviousPOS();
-    labTextW += "_" + w->igetPreviousNumberOfSyllables();
-    labTextW += "/E:" + w->igetPOS();
-    labTextW += "+" + num(w->igetNumberOfSyllables());
-    labTextW += "@" + num(w->igetNumberOfWordssInPhraseBefore());
-    labTextW += "+" + num(w->igetNumberOfWordssInPhraseAffter());
-    labTextW += "&" + num(w->igetNumberOfContentWordsInPhraseBefore());
-    labTextW += "+" + num(w->igetNumberOfContentWordsInPhraseAffter());
-    labTextW += "#" + num(w->igetNumberOfWordsSinceContentWordBefore());
-    labTextW += "+" + num(w->igetNumberOfWordsSinceContentWordAffter());
-    labTextW += "/F:" + w->igetNextPOS();
-    labTextW += "_" + w->igetNextNumberOfSyllables();
+    const int i = locate(kWord, w);
+    Word* prev = static_cast<Word*>(index.at(kWord, i - 1));
+    Word* next = static_cast<Word*>(index.at(kWord, i + 1));
+    labTextW.assign("/D:");
+    labTextW += prev == nullptr ? "x" : prev->igetPOS();
+    labTextW += '_';
+    appendSize(labTextW, kWord, i - 1, Word::toSyllable);
+    labTextW += "/E:";
+    labTextW += w->igetPOS();
+    labTextW += '+';
+    appendInt(labTextW, index.size(kWord, i, Word::toSyllable));
+    labTextW += '@';
+    appendInt(labTextW, index.before(kWord, i, Word::toPhrase));
+    labTextW += '+';
+    appendInt(labTextW, index.after(kWord, i, Word::toPhrase));
+    labTextW += '&';
+    appendInt(labTextW, w->igetNumberOfContentWordsInPhraseBefore());
+    labTextW += '+';
+    appendInt(labTextW, w->igetNumberOfContentWordsInPhraseAffter());
+    labTextW += '#';
+    appendInt(labTextW, w->igetNumberOfWordsSinceContentWordBefore());
+    labTextW += '+';
+    appendInt(labTextW, w->igetNumberOfWordsSinceContentWordAffter());
+    labTextW += "/F:";
+    labTextW += next == nullptr ? "x" : next->igetPOS();
+    labTextW += '_';
+    appendSize(labTextW, kWord, i + 1, Word::toSyllable);
 }
 
 void PrtLab::doSyllable(Syllable* s) {
-    labTextS = "/A:" + s->igetPreviousIsStressed();
-    labTextS += "_" + s->igetPreviousIsAccented();
-    labTextS += "_" + s->igetPreviousNumberOfPhonemes();
-    labTextS += "/B:" + s->igetIsStressed();
-    labTextS += "-" + s->igetIsAccented();
-    labTextS += "-" + num(s->igetNumberOfPhonemes());
-    labTextS += "@" + num(s->igetNumberOfSyllablesInWordBefore());
-    labTextS += "-" + num(s->igetNumberOfSyllablesInWordAffter());
-    labTextS += "&" + num(s->igetNumberOfSyllablesInPhraseBefore());
-    labTextS += "-" + num(s->igetNumberOfSyllablesInPhraseAffter());
-    labTextS += "#" + num(s->igetNumberOfStressedInPhraseBefore());
-    labTextS += "-" + num(s->igetNumberOfStressedInPhraseAffter());
-    labTextS += "$" + num(s->igetNumberOfAccentedInPhraseBefore());
-    labTextS += "-" + num(s->igetNumberOfAccentedInPhraseAffter());
-    labTextS += "!" + num(s->igetNumberOfSyllablesSinceStressedBefore());
-    labTextS += "-" + num(s->igetNumberOfSyllablesSinceStressedAffter());
-    labTextS += ";" + num(s->igetNumberOfSyllablesSinceAccentedBefore());
-    labTextS += "-" + num(s->igetNumberOfSyllablesSinceAccentedAffter());
-    labTextS += "|" + s->igetSyllableVocal();
-    labTextS += "/C:" + s->igetNextIsStressed();
+    const int i = locate(kSyl, s);
+    Syllable* prev = static_cast<Syllable*>(index.at(kSyl, i - 1));
+    Syllable* next = static_cast<Syllable*>(index.at(kSyl, i + 1));
+    labTextS.assign("/A:");
+    labTextS += prev == nullptr ? "x" : prev->igetIsStressed();
+    labTextS += '_';
+    labTextS += prev == nullptr ? "x" : prev->igetIsAccented();
+    labTextS += '_';
+    appendSize(labTextS, kSyl, i - 1, Syllable::toPhoneme);
+    labTextS += "/B:";
+    labTextS += s->igetIsStressed();
+    labTextS += '-';
+    labTextS += s->igetIsAccented();
+    labTextS += '-';
+    appendInt(labTextS, index.size(kSyl, i, Syllable::toPhoneme));
+    labTextS += '@';
+    appendInt(labTextS, index.before(kSyl, i, Syllable::toWord));
+    labTextS += '-';
+    appendInt(labTextS, index.after(kSyl, i, Syllable::toWord));
+    labTextS += '&';
+    appendInt(labTextS, index.before(kSyl, i, Syllable::toPhrase));
+    labTextS += '-';
+    appendInt(labTextS, index.after(kSyl, i, Syllable::toPhrase));
+    labTextS += '#';
+    appendInt(labTextS, s->igetNumberOfStressedInPhraseBefore());
+    labTextS += '-';
+    appendInt(labTextS, s->igetNumberOfStressedInPhraseAffter());
+    labTextS += '$';
+    appendInt(labTextS, s->igetNumberOfAccentedInPhraseBefore());
+    labTextS += '-';
+    appendInt(labTextS, s->igetNumberOfAccentedInPhraseAffter());
+    labTextS += '!';
+    appendInt(labTextS, s->igetNumberOfSyllablesSinceStressedBefore());
+    labTextS += '-';
+    appendInt(labTextS, s->igetNumberOfSyllablesSinceStressedAffter());
+    labTextS += ';';
+    appendInt(labTextS, s->igetNumberOfSyllablesSinceAccentedBefore());
+    labTextS += '-';
+    appendInt(labTextS, s->igetNumberOfSyllablesSinceAccentedAffter());
+    labTextS += '|';
+    labTextS += s->igetSyllableVocal();
+    labTextS += "/C:";
+    labTextS += next == nullptr ? "x" : next->igetIsStressed();
     // The voice was trained with the current syllable's accent in this
     // field, not the next syllable's; it must stay that way.
-    labTextS += "+" + s->igetIsAccented();
-    labTextS += "+" + s->igetNextNumberOfPhonemes();
+    labTextS += '+';
+    labTextS += s->igetIsAccented();
+    labTextS += '+';
+    appendSize(labTextS, kSyl, i + 1, Syllable::toPhoneme);
 }
 
 void PrtLab::doPhoneme(Phoneme* p) {
-    labTextP = p->igetPreviousPreviousPhoneme();
-    labTextP += "^" + p->igetPreviousPhoneme();
-    labTextP += "-" + p->igetCurrentPhoneme();
-    labTextP += "+" + p->igetNextPhoneme();
-    labTextP += "=" + p->igetNextNextPhoneme();
-    labTextP += "@" + num(p->igetNumberOfPhonemesInSyllableBefore());
-    labTextP += "_" + num(p->igetNumberOfPhonemesInSyllableAffter());
+    const int i = locate(kPhon, p);
+    labTextP.clear();
+    for (int d = -2; d <= 2; ++d) {
+        static const char kSep[] = {'\0', '^', '-', '+', '='};
+        if (d > -2) labTextP += kSep[d + 2];
+        const Phoneme* q = static_cast<const Phoneme*>(index.at(kPhon, i + d));
+        if (q == nullptr)
+            labTextP += 'x';
+        else
+            labTextP += q->getOutString();
+    }
+    labTextP += '@';
+    appendInt(labTextP, index.before(kPhon, i, Phoneme::toSyllable));
+    labTextP += '_';
+    appendInt(labTextP, index.after(kPhon, i, Phoneme::toSyllable));
     printLine();
-}
-
-void PrtLab::setOutPath(std::string dir) {
-    outPathFolder = std::move(dir);
-    setPrintToFile(true);
 }
 
 void PrtLab::setHTSeng(HTSEng* e) {
     HTSengine = e;
 }
 
-void PrtLab::setPrintUttToFile(bool on) {
-    printUttToFile = on;
-}
-
-void PrtLab::setPrintToFile(bool on) {
-    toFile = on;
-    if (!on) doCloseFile();
-}
-
 void PrtLab::printLine() {
-    std::string line;
-    line.reserve(labTextP.size() + labTextS.size() + labTextW.size() + labTextT.size() + labTextR.size() +
-                 labTextU.size() + 1);
-    line += labTextP;
+    line.assign(labTextP);
     line += labTextS;
     line += labTextW;
     line += labTextT;
     line += labTextR;
     line += labTextU;
     line += '\n';
-    if (toFile && labPtf.is_open()) labPtf << line;
+    if (toFile) write(line);
     if (HTSengine != nullptr) {
         char* buf = new char[line.size() + 1];
         std::memcpy(buf, line.c_str(), line.size() + 1);
