@@ -1,5 +1,6 @@
 #include "PrtLab.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -17,11 +18,70 @@ namespace {
 const int kUtt = 0, kPhrase = Utterance::toPhrase, kWord = Utterance::toWord, kSyl = Utterance::toSyllable,
           kPhon = Utterance::toPhoneme;
 
-void appendInt(std::string& s, int v) {
-    char buf[16];
-    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
-    s.append(buf, r.ptr);
+// Builds one part of the line in a local buffer and hands it to its string
+// in one piece: a part is a few dozen short fields, most of them a single
+// digit, the fixed -1 or "x", and appending them one by one to the string
+// cost more than computing them.
+class PartWriter {
+public:
+    explicit PartWriter(std::string& out) : out(out) { out.clear(); }
+    ~PartWriter() { flush(); }
+    PartWriter(const PartWriter&) = delete;
+    PartWriter& operator=(const PartWriter&) = delete;
+
+    template <size_t N>
+    PartWriter& operator<<(const char (&lit)[N]) {
+        return put(lit, N - 1);
+    }
+    PartWriter& operator<<(char c) {
+        if (len == sizeof buf) flush();
+        buf[len++] = c;
+        return *this;
+    }
+    PartWriter& operator<<(const std::string& s) { return put(s.data(), s.size()); }
+    PartWriter& operator<<(int v) {
+        if (static_cast<unsigned>(v) < 10) return *this << static_cast<char>('0' + v);
+        if (sizeof buf - len < 12) flush();
+        len = static_cast<size_t>(std::to_chars(buf + len, buf + sizeof buf, v).ptr - buf);
+        return *this;
+    }
+
+private:
+    PartWriter& put(const char* s, size_t n) {
+        if (n > sizeof buf - len) {
+            flush();
+            if (n > sizeof buf) {
+                out.append(s, n);
+                return *this;
+            }
+        }
+        std::memcpy(buf + len, s, n);
+        len += n;
+        return *this;
+    }
+    void flush() {
+        out.append(buf, len);
+        len = 0;
+    }
+
+    std::string& out;
+    char buf[512];
+    size_t len = 0;
+};
+
+// A neighbour's size field: node i's size k levels down, "x" when there is no node i.
+struct Size {
+    const SentenceIndex& index;
+    int level, i, k;
+};
+
+PartWriter& operator<<(PartWriter& w, const Size& s) {
+    if (s.index.at(s.level, s.i) == nullptr) return w << 'x';
+    return w << s.index.size(s.level, s.i, s.k);
 }
+
+// The lines of a sentence share blocks of this size, reused from sentence to sentence.
+const size_t kLineBlock = 64 * 1024;
 
 }  // namespace
 
@@ -61,23 +121,12 @@ int PrtLab::locate(int level, TreeElm* e) {
     return i;
 }
 
-void PrtLab::appendSize(std::string& s, int level, int i, int k) {
-    if (index.at(level, i) == nullptr)
-        s += 'x';
-    else
-        appendInt(s, index.size(level, i, k));
-}
-
 void PrtLab::doUtterance(Utterance* u) {
     index.build(u);
     for (int& e : expected) e = 0;
     locate(kUtt, u);
-    labTextU.assign("/J:");
-    appendInt(labTextU, index.size(kUtt, 0, Utterance::toSyllable));
-    labTextU += '+';
-    appendInt(labTextU, index.size(kUtt, 0, Utterance::toWord));
-    labTextU += '-';
-    appendInt(labTextU, index.size(kUtt, 0, Utterance::toPhrase));
+    PartWriter(labTextU) << "/J:" << index.size(kUtt, 0, Utterance::toSyllable) << '+'
+                         << index.size(kUtt, 0, Utterance::toWord) << '-' << index.size(kUtt, 0, Utterance::toPhrase);
     if (printUttToFile && isOpen()) {
         write(u->toString());
         write("\n", 1);
@@ -86,24 +135,14 @@ void PrtLab::doUtterance(Utterance* u) {
 
 void PrtLab::doPhrase(Phrase* r) {
     const int i = locate(kPhrase, r);
-    labTextR.assign("/G:");
-    appendSize(labTextR, kPhrase, i - 1, Phrase::toSyllable);
-    labTextR += '_';
-    appendSize(labTextR, kPhrase, i - 1, Phrase::toWord);
-    labTextR += "/H:";
-    appendInt(labTextR, index.size(kPhrase, i, Phrase::toSyllable));
-    labTextR += '=';
-    appendInt(labTextR, index.size(kPhrase, i, Phrase::toWord));
-    labTextR += '^';
-    appendInt(labTextR, index.before(kPhrase, i, Phrase::toUtterance));
-    labTextR += '=';
-    appendInt(labTextR, index.after(kPhrase, i, Phrase::toUtterance));
-    labTextR += '|';
-    labTextR += r->igetTOBI();
-    labTextR += "/I:";
-    appendSize(labTextR, kPhrase, i + 1, Phrase::toSyllable);
-    labTextR += '=';
-    appendSize(labTextR, kPhrase, i + 1, Phrase::toWord);
+    PartWriter(labTextR) << "/G:" << Size{index, kPhrase, i - 1, Phrase::toSyllable} << '_'
+                         << Size{index, kPhrase, i - 1, Phrase::toWord}
+                         << "/H:" << index.size(kPhrase, i, Phrase::toSyllable) << '='
+                         << index.size(kPhrase, i, Phrase::toWord) << '^'
+                         << index.before(kPhrase, i, Phrase::toUtterance) << '='
+                         << index.after(kPhrase, i, Phrase::toUtterance) << '|' << r->igetTOBI()
+                         << "/I:" << Size{index, kPhrase, i + 1, Phrase::toSyllable} << '='
+                         << Size{index, kPhrase, i + 1, Phrase::toWord};
 }
 
 void PrtLab::doToken(Token*) {
@@ -114,100 +153,55 @@ void PrtLab::doWord(Word* w) {
     const int i = locate(kWord, w);
     Word* prev = static_cast<Word*>(index.at(kWord, i - 1));
     Word* next = static_cast<Word*>(index.at(kWord, i + 1));
-    labTextW.assign("/D:");
-    labTextW += prev == nullptr ? "x" : prev->igetPOS();
-    labTextW += '_';
-    appendSize(labTextW, kWord, i - 1, Word::toSyllable);
-    labTextW += "/E:";
-    labTextW += w->igetPOS();
-    labTextW += '+';
-    appendInt(labTextW, index.size(kWord, i, Word::toSyllable));
-    labTextW += '@';
-    appendInt(labTextW, index.before(kWord, i, Word::toPhrase));
-    labTextW += '+';
-    appendInt(labTextW, index.after(kWord, i, Word::toPhrase));
-    labTextW += '&';
-    appendInt(labTextW, w->igetNumberOfContentWordsInPhraseBefore());
-    labTextW += '+';
-    appendInt(labTextW, w->igetNumberOfContentWordsInPhraseAffter());
-    labTextW += '#';
-    appendInt(labTextW, w->igetNumberOfWordsSinceContentWordBefore());
-    labTextW += '+';
-    appendInt(labTextW, w->igetNumberOfWordsSinceContentWordAffter());
-    labTextW += "/F:";
-    labTextW += next == nullptr ? "x" : next->igetPOS();
-    labTextW += '_';
-    appendSize(labTextW, kWord, i + 1, Word::toSyllable);
+    PartWriter(labTextW) << "/D:" << (prev == nullptr ? std::string("x") : prev->igetPOS()) << '_'
+                         << Size{index, kWord, i - 1, Word::toSyllable} << "/E:" << w->igetPOS() << '+'
+                         << index.size(kWord, i, Word::toSyllable) << '@' << index.before(kWord, i, Word::toPhrase)
+                         << '+' << index.after(kWord, i, Word::toPhrase) << '&'
+                         << w->igetNumberOfContentWordsInPhraseBefore() << '+'
+                         << w->igetNumberOfContentWordsInPhraseAffter() << '#'
+                         << w->igetNumberOfWordsSinceContentWordBefore() << '+'
+                         << w->igetNumberOfWordsSinceContentWordAffter()
+                         << "/F:" << (next == nullptr ? std::string("x") : next->igetPOS()) << '_'
+                         << Size{index, kWord, i + 1, Word::toSyllable};
 }
 
 void PrtLab::doSyllable(Syllable* s) {
     const int i = locate(kSyl, s);
     Syllable* prev = static_cast<Syllable*>(index.at(kSyl, i - 1));
     Syllable* next = static_cast<Syllable*>(index.at(kSyl, i + 1));
-    labTextS.assign("/A:");
-    labTextS += prev == nullptr ? "x" : prev->igetIsStressed();
-    labTextS += '_';
-    labTextS += prev == nullptr ? "x" : prev->igetIsAccented();
-    labTextS += '_';
-    appendSize(labTextS, kSyl, i - 1, Syllable::toPhoneme);
-    labTextS += "/B:";
-    labTextS += s->igetIsStressed();
-    labTextS += '-';
-    labTextS += s->igetIsAccented();
-    labTextS += '-';
-    appendInt(labTextS, index.size(kSyl, i, Syllable::toPhoneme));
-    labTextS += '@';
-    appendInt(labTextS, index.before(kSyl, i, Syllable::toWord));
-    labTextS += '-';
-    appendInt(labTextS, index.after(kSyl, i, Syllable::toWord));
-    labTextS += '&';
-    appendInt(labTextS, index.before(kSyl, i, Syllable::toPhrase));
-    labTextS += '-';
-    appendInt(labTextS, index.after(kSyl, i, Syllable::toPhrase));
-    labTextS += '#';
-    appendInt(labTextS, s->igetNumberOfStressedInPhraseBefore());
-    labTextS += '-';
-    appendInt(labTextS, s->igetNumberOfStressedInPhraseAffter());
-    labTextS += '$';
-    appendInt(labTextS, s->igetNumberOfAccentedInPhraseBefore());
-    labTextS += '-';
-    appendInt(labTextS, s->igetNumberOfAccentedInPhraseAffter());
-    labTextS += '!';
-    appendInt(labTextS, s->igetNumberOfSyllablesSinceStressedBefore());
-    labTextS += '-';
-    appendInt(labTextS, s->igetNumberOfSyllablesSinceStressedAffter());
-    labTextS += ';';
-    appendInt(labTextS, s->igetNumberOfSyllablesSinceAccentedBefore());
-    labTextS += '-';
-    appendInt(labTextS, s->igetNumberOfSyllablesSinceAccentedAffter());
-    labTextS += '|';
-    labTextS += s->igetSyllableVocal();
-    labTextS += "/C:";
-    labTextS += next == nullptr ? "x" : next->igetIsStressed();
-    // The voice was trained with the current syllable's accent in this
-    // field, not the next syllable's; it must stay that way.
-    labTextS += '+';
-    labTextS += s->igetIsAccented();
-    labTextS += '+';
-    appendSize(labTextS, kSyl, i + 1, Syllable::toPhoneme);
+    PartWriter w(labTextS);
+    w << "/A:" << (prev == nullptr ? std::string("x") : prev->igetIsStressed()) << '_'
+      << (prev == nullptr ? std::string("x") : prev->igetIsAccented()) << '_'
+      << Size{index, kSyl, i - 1, Syllable::toPhoneme};
+    w << "/B:" << s->igetIsStressed() << '-' << s->igetIsAccented() << '-'
+      << index.size(kSyl, i, Syllable::toPhoneme) << '@' << index.before(kSyl, i, Syllable::toWord) << '-'
+      << index.after(kSyl, i, Syllable::toWord) << '&' << index.before(kSyl, i, Syllable::toPhrase) << '-'
+      << index.after(kSyl, i, Syllable::toPhrase) << '#' << s->igetNumberOfStressedInPhraseBefore() << '-'
+      << s->igetNumberOfStressedInPhraseAffter() << '$' << s->igetNumberOfAccentedInPhraseBefore() << '-'
+      << s->igetNumberOfAccentedInPhraseAffter() << '!' << s->igetNumberOfSyllablesSinceStressedBefore() << '-'
+      << s->igetNumberOfSyllablesSinceStressedAffter() << ';' << s->igetNumberOfSyllablesSinceAccentedBefore() << '-'
+      << s->igetNumberOfSyllablesSinceAccentedAffter() << '|' << s->igetSyllableVocal();
+    // The voice was trained with the current syllable's accent in c2, not
+    // the next syllable's; it must stay that way.
+    w << "/C:" << (next == nullptr ? std::string("x") : next->igetIsStressed()) << '+' << s->igetIsAccented() << '+'
+      << Size{index, kSyl, i + 1, Syllable::toPhoneme};
 }
 
 void PrtLab::doPhoneme(Phoneme* p) {
     const int i = locate(kPhon, p);
-    labTextP.clear();
-    for (int d = -2; d <= 2; ++d) {
-        static const char kSep[] = {'\0', '^', '-', '+', '='};
-        if (d > -2) labTextP += kSep[d + 2];
-        const Phoneme* q = static_cast<const Phoneme*>(index.at(kPhon, i + d));
-        if (q == nullptr)
-            labTextP += 'x';
-        else
-            labTextP += q->getOutString();
+    {
+        PartWriter w(labTextP);
+        const char seps[] = {'^', '-', '+', '='};
+        for (int d = -2; d <= 2; ++d) {
+            if (d > -2) w << seps[d + 1];
+            const Phoneme* q = static_cast<const Phoneme*>(index.at(kPhon, i + d));
+            if (q == nullptr)
+                w << 'x';
+            else
+                w << q->getOutString();
+        }
+        w << '@' << index.before(kPhon, i, Phoneme::toSyllable) << '_' << index.after(kPhon, i, Phoneme::toSyllable);
     }
-    labTextP += '@';
-    appendInt(labTextP, index.before(kPhon, i, Phoneme::toSyllable));
-    labTextP += '_';
-    appendInt(labTextP, index.after(kPhon, i, Phoneme::toSyllable));
     printLine();
 }
 
@@ -215,25 +209,37 @@ void PrtLab::setHTSeng(HTSEng* e) {
     HTSengine = e;
 }
 
-void PrtLab::printLine() {
-    line.assign(labTextP);
-    line += labTextS;
-    line += labTextW;
-    line += labTextT;
-    line += labTextR;
-    line += labTextU;
-    line += '\n';
-    if (toFile) write(line);
-    if (HTSengine != nullptr) {
-        char* buf = new char[line.size() + 1];
-        std::memcpy(buf, line.c_str(), line.size() + 1);
-        labs.push_back(buf);
+char* PrtLab::lineSpace(size_t n) {
+    while (block < blocks.size() && used + n > blocks[block].size()) {
+        ++block;
+        used = 0;
     }
+    if (block == blocks.size()) blocks.emplace_back(std::max(kLineBlock, n));
+    char* p = blocks[block].data() + used;
+    used += n;
+    return p;
+}
+
+void PrtLab::printLine() {
+    const std::string* parts[] = {&labTextP, &labTextS, &labTextW, &labTextT, &labTextR, &labTextU};
+    size_t n = 1;
+    for (const std::string* part : parts) n += part->size();
+    char* line = lineSpace(n + 1);
+    char* p = line;
+    for (const std::string* part : parts) {
+        std::memcpy(p, part->data(), part->size());
+        p += part->size();
+    }
+    *p++ = '\n';
+    *p = '\0';
+    if (toFile) write(line, n);
+    if (HTSengine != nullptr) labs.push_back(line);
 }
 
 void PrtLab::cleanLines() {
-    for (char* l : labs) delete[] l;
     labs.clear();
+    block = 0;
+    used = 0;
 }
 
 void PrtLab::printLines() {

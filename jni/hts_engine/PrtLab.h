@@ -42,13 +42,13 @@ public:
     virtual void setHTSeng(HTSEng* e);
     /* printLine: joins the six parts into a line; writes it to the file and/or keeps it for the engine */
     virtual void printLine();
-    /* cleanLines: releases every collected line, keeping the vector's capacity */
+    /* cleanLines: releases every collected line, keeping the storage for the next sentence */
     virtual void cleanLines();
     /* printLines: hands all collected lines to the engine in one call, if there are any */
     virtual void printLines();
 
 protected:
-    std::vector<char*> labs;     /* owned NUL-terminated copies of the lines, line feed kept */
+    std::vector<char*> labs;     /* the sentence's lines, NUL-terminated, line feed kept; owned, valid until cleanLines */
     HTSEng* HTSengine = nullptr; /* receives the lines; not owned, null: no synthesis */
     std::string labTextU;        /* utterance part of the line */
     std::string labTextR;        /* phrase part */
@@ -60,12 +60,15 @@ protected:
 private:
     /* locate: the node's number on its level in the index, indexing its tree first if it is not there */
     int locate(int level, TreeElm* e);
-    /* appendSize: size of node i (k levels down) of the level, "x" when there is no node i */
-    void appendSize(std::string& s, int level, int i, int k);
+
+    /* lineSpace: n bytes for a line, valid until cleanLines */
+    char* lineSpace(size_t n);
 
     SentenceIndex index;                        /* the sentence being walked */
     int expected[SentenceIndex::kLevels] = {0}; /* number the walk's next node of each level has */
-    std::string line;                           /* the line being assembled, reused */
+    std::vector<std::vector<char>> blocks;      /* storage of the lines, one heap block for many lines */
+    size_t block = 0;                           /* the block lines are taken from */
+    size_t used = 0;                            /* bytes of that block taken */
 
     PrtLab(const PrtLab&) = delete;
     PrtLab& operator=(const PrtLab&) = delete;

@@ -1,7 +1,5 @@
 #include "SentenceIndex.h"
 
-#include <utility>
-
 #include "TreeElm.h"
 
 namespace {
@@ -15,49 +13,45 @@ const int kNotMet = 1000000;
 void SentenceIndex::clear() {
     for (int m = 0; m < kLevels; ++m) {
         nodes[m].clear();
-        for (int d = 0; d < kLevels; ++d) {
-            ancestor[m][d].clear();
-            firstAt[m][d].clear();
-        }
+        parent[m].clear();
+        for (int d = 0; d < kLevels; ++d) made[d][m] = false;
     }
 }
 
 void SentenceIndex::build(TreeElm* root) {
     clear();
-    if (root == nullptr) return;
-    // Pre-order with an explicit path: the walk meets the nodes of every
-    // level in document order, the order getLevelNext walks them.
-    struct Frame {
-        TreeElm* node;
-        int depth;
-    };
-    std::vector<Frame> stack{{root, 0}};
-    int path[kLevels] = {0};
-    while (!stack.empty()) {
-        const Frame f = stack.back();
-        stack.pop_back();
-        const int m = f.depth;
-        path[m] = count(m);
-        nodes[m].push_back(f.node);
-        for (int d = 0; d < m; ++d) ancestor[m][d].push_back(path[d]);
-        if (m + 1 >= kLevels) continue;
-        const size_t mark = stack.size();
-        for (TreeElm* c = f.node->getFirstChild(); c != nullptr; c = c->getNext()) stack.push_back({c, m + 1});
-        // Children were pushed first to last; the stack must yield them first to last.
-        for (size_t a = mark, b = stack.size(); a + 1 < b; ++a, --b) std::swap(stack[a], stack[b - 1]);
-    }
-    for (int d = 0; d < kLevels; ++d) {
-        for (int m = d + 1; m < kLevels; ++m) {
-            // Ancestor numbers never decrease along a level, so one sweep
-            // gives each ancestor the first of its level-m descendants.
-            std::vector<int>& first = firstAt[d][m];
-            first.assign(nodes[d].size() + 1, count(m));
-            const std::vector<int>& anc = ancestor[m][d];
-            int filled = 0;
-            for (int j = 0; j < count(m); ++j)
-                while (filled <= anc[static_cast<size_t>(j)]) first[static_cast<size_t>(filled++)] = j;
+    if (root != nullptr) add(root, 0, -1);
+}
+
+// Pre-order meets the nodes of every level in document order, the order
+// getLevelNext walks them.
+void SentenceIndex::add(TreeElm* e, int m, int p) {
+    const int i = count(m);
+    nodes[m].push_back(e);
+    parent[m].push_back(p);
+    if (m + 1 >= kLevels) return;
+    for (TreeElm* c = e->getFirstChild(); c != nullptr; c = c->getNext()) add(c, m + 1, i);
+}
+
+int SentenceIndex::ancestor(int m, int i, int d) const {
+    for (; m > d; --m) i = parent[m][static_cast<size_t>(i)];
+    return i;
+}
+
+int SentenceIndex::firstBelow(int d, int m, int a) const {
+    std::vector<int>& first = firstAt[d][m];
+    if (!made[d][m]) {
+        // Ancestor numbers never decrease along a level, so one sweep gives
+        // each ancestor the first of its level-m descendants.
+        first.assign(nodes[d].size() + 1, count(m));
+        int filled = 0;
+        for (int j = 0; j < count(m); ++j) {
+            const int anc = ancestor(m, j, d);
+            while (filled <= anc) first[static_cast<size_t>(filled++)] = j;
         }
+        made[d][m] = true;
     }
+    return first[static_cast<size_t>(a)];
 }
 
 int SentenceIndex::find(int level, const TreeElm* e, int hint) const {
@@ -97,8 +91,7 @@ int SentenceIndex::before(int level, int i, int k) const {
     if (k <= 0) return 0;
     const int d = level - k;
     if (d < 0) return -1;
-    const int a = ancestor[level][d][static_cast<size_t>(i)];
-    return i - firstBelow(d, level, a);
+    return i - firstBelow(d, level, ancestor(level, i, d));
 }
 
 int SentenceIndex::after(int level, int i, int k) const {
@@ -106,6 +99,5 @@ int SentenceIndex::after(int level, int i, int k) const {
     if (k <= 0) return 0;
     const int d = level - k;
     if (d < 0) return -1;
-    const int a = ancestor[level][d][static_cast<size_t>(i)];
-    return firstBelow(d, level, a + 1) - 1 - i;
+    return firstBelow(d, level, ancestor(level, i, d) + 1) - 1 - i;
 }

@@ -36,16 +36,21 @@ public:
     int after(int level, int i, int k) const;
 
 private:
+    /* add: numbers e (at depth m, its parent numbered p) and its subtree */
+    void add(TreeElm* e, int m, int p);
+    /* ancestor: number on level d of the ancestor of node i of level m (d <= m) */
+    int ancestor(int m, int i, int d) const;
     /* firstBelow: first node on level m whose ancestor on level d is a or later (count of m if none) */
-    int firstBelow(int d, int m, int a) const { return firstAt[d][m][static_cast<size_t>(a)]; }
+    int firstBelow(int d, int m, int a) const;
     /* count: nodes on the level */
     int count(int level) const { return static_cast<int>(nodes[level].size()); }
 
     std::vector<TreeElm*> nodes[kLevels];
-    // ancestor[m][d][j]: number on level d of the ancestor of node j of level m (d < m)
-    std::vector<int> ancestor[kLevels][kLevels];
-    // firstAt[d][m][a], a = 0 .. count(d): see firstBelow; the entry past the end is count(m)
-    std::vector<int> firstAt[kLevels][kLevels];
+    std::vector<int> parent[kLevels];  // parent[m][j]: number on level m-1 of the parent of node j of level m
+    // firstAt[d][m][a], a = 0 .. count(d): see firstBelow; the entry past the end is count(m).  Made on the first
+    // question that needs the pair of levels: the label printer asks about seven of the fifteen.
+    mutable std::vector<int> firstAt[kLevels][kLevels];
+    mutable bool made[kLevels][kLevels] = {};
 };
 
 #endif
