@@ -10,13 +10,19 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "MToken.h"
 #include "PrintMan.h"
 #include "PrtDot.h"
+#include "PrtLab.h"
 #include "PrtMonoLab.h"
 #include "PrtPhSeq.h"
 #include "PrtStdout.h"
+#include "Tokenizer.h"
 #include "Utterance.h"
+#include "ibString.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -167,6 +173,124 @@ TEST(PrtMonoLab, PrintToFileOffWritesNothingMore) {
     man.addPrinter(&mono);
     printSentence(man, {"kala", "."}, "a");
     EXPECT_TRUE(fs::is_empty(dir));
+}
+
+// ---- where debug files may go ----------------------------------------------
+
+// The three file printers, each set up to write into a directory.
+struct FilePrinters {
+    explicit FilePrinters(const fs::path& dir) {
+        lab.setOutPath(dirOf(dir));
+        mono.setOutPath(dirOf(dir));
+        seq.setOutPath((dir / "000.txt").string());
+    }
+    PrtFile* get(const std::string& which) {
+        return which == "lab" ? static_cast<PrtFile*>(&lab) : which == "mono" ? &mono : static_cast<PrtFile*>(&seq);
+    }
+    PrtLab lab;
+    PrtMonoLab mono;
+    PrtPhSeq seq;
+};
+
+size_t lineCount(const std::string& s) {
+    return static_cast<size_t>(std::count(s.begin(), s.end(), '\n'));
+}
+
+TEST(DebugFiles, ASymbolicLinkInTheDirectoryIsNotFollowed) {
+    struct Case {
+        const char* printer;
+        const char* file;  // the name the sentence "s" writes
+    };
+    const Case cases[] = {{"lab", "s.lab"}, {"mono", "s.m.lab"}, {"seq", "000.txt"}};
+    for (const Case& c : cases) {
+        const fs::path top = freshDir(std::string("link-") + c.printer);
+        const fs::path dir = top / "debug";
+        fs::create_directories(dir);
+        test_support::writeFile((top / "victim").string(), "keep\n");
+        fs::create_symlink(top / "victim", dir / c.file);
+        FilePrinters printers(dir);
+        PrintMan man;
+        man.addPrinter(printers.get(c.printer));
+        testing::internal::CaptureStderr();
+        printSentence(man, {"kala", "."}, "s");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(readFile(top / "victim"), "keep\n") << c.printer;
+        EXPECT_TRUE(fs::is_symlink(dir / c.file)) << c.printer;
+        EXPECT_EQ(lineCount(err), 1u) << c.printer << ": " << err;
+        EXPECT_NE(err.find(dirOf(dir)), std::string::npos) << err;
+        // the sentence's text never reaches the log
+        EXPECT_EQ(err.find("kala"), std::string::npos) << err;
+    }
+}
+
+TEST(DebugFiles, ADirectoryOfAnotherUserIsRefusedInOneLine) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can hand a directory to another user";
+    for (const char* which : {"lab", "mono", "seq"}) {
+        const fs::path dir = freshDir(std::string("foreign-") + which);
+        ASSERT_EQ(chown(dir.c_str(), 4242, 4242), 0);
+        FilePrinters printers(dir);
+        PrintMan man;
+        man.addPrinter(printers.get(which));
+        testing::internal::CaptureStderr();
+        printSentence(man, {"kala", "."}, "s");
+        printSentence(man, {"ema", "."});
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(fs::is_empty(dir)) << which;
+        EXPECT_EQ(lineCount(err), 1u) << which << ": " << err;
+        EXPECT_NE(err.find(dir.string()), std::string::npos) << err;
+    }
+}
+
+TEST(DebugFiles, FilesAreCreatedWithMode0644) {
+    const fs::path dir = freshDir("mode");
+    FilePrinters printers(dir);
+    PrintMan man;
+    man.addPrinter(&printers.lab);
+    man.addPrinter(&printers.mono);
+    man.addPrinter(&printers.seq);
+    const mode_t old = umask(022);
+    printSentence(man, {"kala", "."}, "s");
+    umask(old);
+    for (const char* f : {"s.lab", "s.m.lab", "000.txt"}) {
+        struct stat st;
+        ASSERT_EQ(stat((dir / f).c_str(), &st), 0) << f;
+        EXPECT_EQ(st.st_mode & 0777, 0644u) << f;
+    }
+}
+
+// The files a whole text gives, through the scanner as the debug request reads it.
+std::vector<std::string> filesOf(const std::string& text) {
+    const fs::path dir = freshDir("numbered");
+    FilePrinters printers(dir);
+    PrintMan man;
+    man.addPrinter(&printers.lab);
+    man.addPrinter(&printers.mono);
+    man.addPrinter(&printers.seq);
+    Utterance utt;
+    ibString in;
+    in.setText(text);
+    testing::internal::CaptureStdout();
+    Tokenizer::tokenize(&in, &utt, &man);
+    testing::internal::GetCapturedStdout();
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(dir)) found.push_back(e.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST(DebugFiles, UnmarkedSentencesAreNamedAfterTheirNumber) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {"Tere. Kuidas? Aga!",
+         {"000.txt", "utt000.lab", "utt000.m.lab", "utt001.lab", "utt001.m.lab", "utt002.lab", "utt002.m.lab"}},
+        // a mark names its sentence and the ones after it, as before
+        {"#M#a# Tere. Kuidas?", {"000.txt", "a.lab", "a.m.lab"}},
+        {"Tere. #M#b# Kuidas?", {"000.txt", "b.lab", "b.m.lab", "utt000.lab", "utt000.m.lab"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(filesOf(c.text), c.files) << c.text;
 }
 
 // ---- graph files -------------------------------------------------------------
