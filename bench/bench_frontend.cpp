@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "label_bench.h"
 #include "label_fixtures.h"
 #include "nivo_tts.h"
 
@@ -155,11 +156,7 @@ BENCHMARK(BM_EspeakTextToPhonemes)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    table();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = label_bench::run(argc, argv, table);
     espeak_Terminate();
-    return 0;
+    return rc;
 }

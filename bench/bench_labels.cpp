@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "label_bench.h"
 #include "label_fixtures.h"
 #include "nivo_tts.h"
 #include "test_support.h"
@@ -117,10 +118,5 @@ BENCHMARK(BM_WalkingQueries)->DenseRange(0, std::size(kLengths) - 1)->Unit(bench
 }  // namespace
 
 int main(int argc, char** argv) {
-    table();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return label_bench::run(argc, argv, table);
 }

@@ -168,49 +168,54 @@ private:
 // way while a corpus runs through it.
 class QuietStdout {
 public:
-    QuietStdout() {
-        std::fflush(stdout);
-        saved = dup(1);
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            dup2(null, 1);
-            close(null);
-        }
-    }
+    QuietStdout() : saved(swapStdout(open("/dev/null", O_WRONLY))) {}
     ~QuietStdout() {
         std::fflush(stdout);
-        if (saved >= 0) {
-            dup2(saved, 1);
-            close(saved);
-        }
+        if (saved < 0) return;
+        dup2(saved, 1);
+        close(saved);
     }
     QuietStdout(const QuietStdout&) = delete;
     QuietStdout& operator=(const QuietStdout&) = delete;
 
 private:
-    int saved = -1;
+    /* swapStdout: points standard output at fd (taken over) and returns a copy of what it was */
+    static int swapStdout(int fd) {
+        std::fflush(stdout);
+        const int old = dup(1);
+        if (fd < 0) return old;
+        dup2(fd, 1);
+        close(fd);
+        return old;
+    }
+    int saved;
 };
 
-/* printText: every sentence of the text (Latin-9) through the scanner, with the label printer and
-   the keeping printers and `extra` after them */
-inline std::vector<SentenceLines> printText(const std::string& text, Printer* extra = nullptr) {
-    std::vector<SentenceLines> out;
-    KeepingLab lab(out);
+// The label printer and the keeping printers behind one print manager, with
+// `extra` after them; every sentence shown to it lands in `sentences`.
+struct KeepingPrinters {
+    explicit KeepingPrinters(Printer* extra = nullptr) {
+        for (Printer* p : {static_cast<Printer*>(&lab), static_cast<Printer*>(&mono), static_cast<Printer*>(&seq),
+                           static_cast<Printer*>(&collector), extra})
+            if (p != nullptr) man.addPrinter(p);
+    }
+    std::vector<SentenceLines> sentences;
+    KeepingLab lab{sentences};
     KeepingMono mono;
     KeepingSeq seq;
-    Collector collector(out, mono, seq);
+    Collector collector{sentences, mono, seq};
     PrintMan man;
-    man.addPrinter(&lab);
-    man.addPrinter(&mono);
-    man.addPrinter(&seq);
-    man.addPrinter(&collector);
-    if (extra != nullptr) man.addPrinter(extra);
+};
+
+/* printText: every sentence of the text (Latin-9) through the scanner, to the keeping printers and `extra` */
+inline std::vector<SentenceLines> printText(const std::string& text, Printer* extra = nullptr) {
+    KeepingPrinters printers(extra);
     Utterance utt;
     ibString in;
     in.setText(text);
     QuietStdout quiet;
-    Tokenizer::tokenize(&in, &utt, &man);
-    return out;
+    Tokenizer::tokenize(&in, &utt, &printers.man);
+    return printers.sentences;
 }
 
 // The label line built from the nodes' walking queries, one query per field

@@ -177,12 +177,16 @@ TEST(PrtMonoLab, PrintToFileOffWritesNothingMore) {
 
 // ---- where debug files may go ----------------------------------------------
 
-// The three file printers, each set up to write into a directory.
+// The three file printers, each set up to write into a directory; `all`
+// shows a sentence to the three.
 struct FilePrinters {
     explicit FilePrinters(const fs::path& dir) {
         lab.setOutPath(dirOf(dir));
         mono.setOutPath(dirOf(dir));
         seq.setOutPath((dir / "000.txt").string());
+        all.addPrinter(&lab);
+        all.addPrinter(&mono);
+        all.addPrinter(&seq);
     }
     PrtFile* get(const std::string& which) {
         return which == "lab" ? static_cast<PrtFile*>(&lab) : which == "mono" ? &mono : static_cast<PrtFile*>(&seq);
@@ -190,10 +194,23 @@ struct FilePrinters {
     PrtLab lab;
     PrtMonoLab mono;
     PrtPhSeq seq;
+    PrintMan all;
 };
 
 size_t lineCount(const std::string& s) {
     return static_cast<size_t>(std::count(s.begin(), s.end(), '\n'));
+}
+
+// What one printer ("lab", "mono" or "seq") writing into dir says on standard
+// error while it prints the sentences "kala." (id "s") and "ema." (no id).
+std::string complaints(const fs::path& dir, const std::string& which, int sentences) {
+    FilePrinters printers(dir);
+    PrintMan man;
+    man.addPrinter(printers.get(which));
+    testing::internal::CaptureStderr();
+    printSentence(man, {"kala", "."}, "s");
+    if (sentences > 1) printSentence(man, {"ema", "."});
+    return testing::internal::GetCapturedStderr();
 }
 
 TEST(DebugFiles, ASymbolicLinkInTheDirectoryIsNotFollowed) {
@@ -208,12 +225,7 @@ TEST(DebugFiles, ASymbolicLinkInTheDirectoryIsNotFollowed) {
         fs::create_directories(dir);
         test_support::writeFile((top / "victim").string(), "keep\n");
         fs::create_symlink(top / "victim", dir / c.file);
-        FilePrinters printers(dir);
-        PrintMan man;
-        man.addPrinter(printers.get(c.printer));
-        testing::internal::CaptureStderr();
-        printSentence(man, {"kala", "."}, "s");
-        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string err = complaints(dir, c.printer, 1);
         EXPECT_EQ(readFile(top / "victim"), "keep\n") << c.printer;
         EXPECT_TRUE(fs::is_symlink(dir / c.file)) << c.printer;
         EXPECT_EQ(lineCount(err), 1u) << c.printer << ": " << err;
@@ -228,13 +240,7 @@ TEST(DebugFiles, ADirectoryOfAnotherUserIsRefusedInOneLine) {
     for (const char* which : {"lab", "mono", "seq"}) {
         const fs::path dir = freshDir(std::string("foreign-") + which);
         ASSERT_EQ(chown(dir.c_str(), 4242, 4242), 0);
-        FilePrinters printers(dir);
-        PrintMan man;
-        man.addPrinter(printers.get(which));
-        testing::internal::CaptureStderr();
-        printSentence(man, {"kala", "."}, "s");
-        printSentence(man, {"ema", "."});
-        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string err = complaints(dir, which, 2);
         EXPECT_TRUE(fs::is_empty(dir)) << which;
         EXPECT_EQ(lineCount(err), 1u) << which << ": " << err;
         EXPECT_NE(err.find(dir.string()), std::string::npos) << err;
@@ -244,12 +250,8 @@ TEST(DebugFiles, ADirectoryOfAnotherUserIsRefusedInOneLine) {
 TEST(DebugFiles, FilesAreCreatedWithMode0644) {
     const fs::path dir = freshDir("mode");
     FilePrinters printers(dir);
-    PrintMan man;
-    man.addPrinter(&printers.lab);
-    man.addPrinter(&printers.mono);
-    man.addPrinter(&printers.seq);
     const mode_t old = umask(022);
-    printSentence(man, {"kala", "."}, "s");
+    printSentence(printers.all, {"kala", "."}, "s");
     umask(old);
     for (const char* f : {"s.lab", "s.m.lab", "000.txt"}) {
         struct stat st;
@@ -262,15 +264,11 @@ TEST(DebugFiles, FilesAreCreatedWithMode0644) {
 std::vector<std::string> filesOf(const std::string& text) {
     const fs::path dir = freshDir("numbered");
     FilePrinters printers(dir);
-    PrintMan man;
-    man.addPrinter(&printers.lab);
-    man.addPrinter(&printers.mono);
-    man.addPrinter(&printers.seq);
     Utterance utt;
     ibString in;
     in.setText(text);
     testing::internal::CaptureStdout();
-    Tokenizer::tokenize(&in, &utt, &man);
+    Tokenizer::tokenize(&in, &utt, &printers.all);
     testing::internal::GetCapturedStdout();
     std::vector<std::string> found;
     for (const auto& e : fs::directory_iterator(dir)) found.push_back(e.path().filename().string());

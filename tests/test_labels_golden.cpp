@@ -55,22 +55,12 @@ protected:
         const std::vector<std::string> pool = corpusWords(corpus);
         for (const LongCase& c : kLong) {
             KeepingReference longRef;
-            std::vector<SentenceLines> one;
-            KeepingLab lab(one);
-            KeepingMono mono;
-            KeepingSeq seq;
-            Collector collector(one, mono, seq);
-            PrintMan man;
-            man.addPrinter(&lab);
-            man.addPrinter(&mono);
-            man.addPrinter(&seq);
-            man.addPrinter(&collector);
-            man.addPrinter(&longRef);
+            KeepingPrinters printers(&longRef);
             Utterance u;
             ASSERT_TRUE(test_support::addTokens(u, longSentence(pool, c.bytes, c.commaEvery, c.bytes)));
-            man.PrintTree(&u);
-            ASSERT_EQ(one.size(), 1u);
-            got.push_back(one[0]);
+            printers.man.PrintTree(&u);
+            ASSERT_EQ(printers.sentences.size(), 1u);
+            got.push_back(printers.sentences[0]);
             ref.push_back(longRef.sentences.at(0));
         }
     }
