@@ -29,15 +29,32 @@ std::string utf8(const std::string& latin9) {
     for (unsigned char c : latin9) {
         unsigned cp = c;
         switch (c) {
-            case 0xA4: cp = 0x20AC; break;
-            case 0xA6: cp = 0x160; break;
-            case 0xA8: cp = 0x161; break;
-            case 0xB4: cp = 0x17D; break;
-            case 0xB8: cp = 0x17E; break;
-            case 0xBC: cp = 0x152; break;
-            case 0xBD: cp = 0x153; break;
-            case 0xBE: cp = 0x178; break;
-            default: break;
+            case 0xA4:
+                cp = 0x20AC;
+                break;
+            case 0xA6:
+                cp = 0x160;
+                break;
+            case 0xA8:
+                cp = 0x161;
+                break;
+            case 0xB4:
+                cp = 0x17D;
+                break;
+            case 0xB8:
+                cp = 0x17E;
+                break;
+            case 0xBC:
+                cp = 0x152;
+                break;
+            case 0xBD:
+                cp = 0x153;
+                break;
+            case 0xBE:
+                cp = 0x178;
+                break;
+            default:
+                break;
         }
         if (cp < 0x80) {
             out += static_cast<char>(cp);
@@ -69,8 +86,7 @@ struct Corpus {
         Nivo_tts::getAna().load(ETTS_DEMO_DATA);
         latin9 = readAll(corpusPath());
         text = utf8(latin9);
-        espeakOk = espeak_Initialize(AUDIO_OUTPUT_RETRIEVAL, 0, nullptr, 0) > 0 &&
-                   espeak_SetVoiceByName("et") == EE_OK;
+        espeakOk = espeak_Initialize(AUDIO_OUTPUT_RETRIEVAL, 0, nullptr, 0) > 0 && espeak_SetVoiceByName("et") == EE_OK;
     }
     std::string latin9;
     std::string text;  // UTF-8

@@ -13,8 +13,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HTSEng.h"
@@ -224,67 +226,67 @@ class ReferenceLab : public Printer {
 public:
     void doOpenFile(Utterance*) override { lines.clear(); }
     void doUtterance(Utterance* u) override {
-        labTextU = "/J:" + num(u->igetNumberOfSyllables());
-        labTextU += "+" + num(u->igetNumberOfWords());
-        labTextU += "-" + num(u->igetNumberOfPhrases());
+        labTextU = join({{"/J:", num(u->igetNumberOfSyllables())},
+                         {"+", num(u->igetNumberOfWords())},
+                         {"-", num(u->igetNumberOfPhrases())}});
     }
     void doPhrase(Phrase* r) override {
-        labTextR = "/G:" + r->igetPreviousNumberOfSyllables();
-        labTextR += "_" + r->igetPreviousNumberOfWords();
-        labTextR += "/H:" + num(r->igetNumberOfSyllables());
-        labTextR += "=" + num(r->igetNumberOfWords());
-        labTextR += "^" + num(r->igetNumberOfPhrasesInUtteranceBefore());
-        labTextR += "=" + num(r->igetNumberOfPhrasesInUtteranceAffter());
-        labTextR += "|" + r->igetTOBI();
-        labTextR += "/I:" + r->igetNextNumberOfSyllables();
-        labTextR += "=" + r->igetNextNumberOfWords();
+        labTextR = join({{"/G:", r->igetPreviousNumberOfSyllables()},
+                         {"_", r->igetPreviousNumberOfWords()},
+                         {"/H:", num(r->igetNumberOfSyllables())},
+                         {"=", num(r->igetNumberOfWords())},
+                         {"^", num(r->igetNumberOfPhrasesInUtteranceBefore())},
+                         {"=", num(r->igetNumberOfPhrasesInUtteranceAffter())},
+                         {"|", r->igetTOBI()},
+                         {"/I:", r->igetNextNumberOfSyllables()},
+                         {"=", r->igetNextNumberOfWords()}});
     }
     void doWord(Word* w) override {
-        labTextW = "/D:" + w->igetPreviousPOS();
-        labTextW += "_" + w->igetPreviousNumberOfSyllables();
-        labTextW += "/E:" + w->igetPOS();
-        labTextW += "+" + num(w->igetNumberOfSyllables());
-        labTextW += "@" + num(w->igetNumberOfWordssInPhraseBefore());
-        labTextW += "+" + num(w->igetNumberOfWordssInPhraseAffter());
-        labTextW += "&" + num(w->igetNumberOfContentWordsInPhraseBefore());
-        labTextW += "+" + num(w->igetNumberOfContentWordsInPhraseAffter());
-        labTextW += "#" + num(w->igetNumberOfWordsSinceContentWordBefore());
-        labTextW += "+" + num(w->igetNumberOfWordsSinceContentWordAffter());
-        labTextW += "/F:" + w->igetNextPOS();
-        labTextW += "_" + w->igetNextNumberOfSyllables();
+        labTextW = join({{"/D:", w->igetPreviousPOS()},
+                         {"_", w->igetPreviousNumberOfSyllables()},
+                         {"/E:", w->igetPOS()},
+                         {"+", num(w->igetNumberOfSyllables())},
+                         {"@", num(w->igetNumberOfWordssInPhraseBefore())},
+                         {"+", num(w->igetNumberOfWordssInPhraseAffter())},
+                         {"&", num(w->igetNumberOfContentWordsInPhraseBefore())},
+                         {"+", num(w->igetNumberOfContentWordsInPhraseAffter())},
+                         {"#", num(w->igetNumberOfWordsSinceContentWordBefore())},
+                         {"+", num(w->igetNumberOfWordsSinceContentWordAffter())},
+                         {"/F:", w->igetNextPOS()},
+                         {"_", w->igetNextNumberOfSyllables()}});
     }
     void doSyllable(Syllable* s) override {
-        labTextS = "/A:" + s->igetPreviousIsStressed();
-        labTextS += "_" + s->igetPreviousIsAccented();
-        labTextS += "_" + s->igetPreviousNumberOfPhonemes();
-        labTextS += "/B:" + s->igetIsStressed();
-        labTextS += "-" + s->igetIsAccented();
-        labTextS += "-" + num(s->igetNumberOfPhonemes());
-        labTextS += "@" + num(s->igetNumberOfSyllablesInWordBefore());
-        labTextS += "-" + num(s->igetNumberOfSyllablesInWordAffter());
-        labTextS += "&" + num(s->igetNumberOfSyllablesInPhraseBefore());
-        labTextS += "-" + num(s->igetNumberOfSyllablesInPhraseAffter());
-        labTextS += "#" + num(s->igetNumberOfStressedInPhraseBefore());
-        labTextS += "-" + num(s->igetNumberOfStressedInPhraseAffter());
-        labTextS += "$" + num(s->igetNumberOfAccentedInPhraseBefore());
-        labTextS += "-" + num(s->igetNumberOfAccentedInPhraseAffter());
-        labTextS += "!" + num(s->igetNumberOfSyllablesSinceStressedBefore());
-        labTextS += "-" + num(s->igetNumberOfSyllablesSinceStressedAffter());
-        labTextS += ";" + num(s->igetNumberOfSyllablesSinceAccentedBefore());
-        labTextS += "-" + num(s->igetNumberOfSyllablesSinceAccentedAffter());
-        labTextS += "|" + s->igetSyllableVocal();
-        labTextS += "/C:" + s->igetNextIsStressed();
-        labTextS += "+" + s->igetIsAccented();
-        labTextS += "+" + s->igetNextNumberOfPhonemes();
+        labTextS = join({{"/A:", s->igetPreviousIsStressed()},
+                         {"_", s->igetPreviousIsAccented()},
+                         {"_", s->igetPreviousNumberOfPhonemes()},
+                         {"/B:", s->igetIsStressed()},
+                         {"-", s->igetIsAccented()},
+                         {"-", num(s->igetNumberOfPhonemes())},
+                         {"@", num(s->igetNumberOfSyllablesInWordBefore())},
+                         {"-", num(s->igetNumberOfSyllablesInWordAffter())},
+                         {"&", num(s->igetNumberOfSyllablesInPhraseBefore())},
+                         {"-", num(s->igetNumberOfSyllablesInPhraseAffter())},
+                         {"#", num(s->igetNumberOfStressedInPhraseBefore())},
+                         {"-", num(s->igetNumberOfStressedInPhraseAffter())},
+                         {"$", num(s->igetNumberOfAccentedInPhraseBefore())},
+                         {"-", num(s->igetNumberOfAccentedInPhraseAffter())},
+                         {"!", num(s->igetNumberOfSyllablesSinceStressedBefore())},
+                         {"-", num(s->igetNumberOfSyllablesSinceStressedAffter())},
+                         {";", num(s->igetNumberOfSyllablesSinceAccentedBefore())},
+                         {"-", num(s->igetNumberOfSyllablesSinceAccentedAffter())},
+                         {"|", s->igetSyllableVocal()},
+                         {"/C:", s->igetNextIsStressed()},
+                         {"+", s->igetIsAccented()},
+                         {"+", s->igetNextNumberOfPhonemes()}});
     }
     void doPhoneme(Phoneme* p) override {
-        std::string l = p->igetPreviousPreviousPhoneme();
-        l += "^" + p->igetPreviousPhoneme();
-        l += "-" + p->igetCurrentPhoneme();
-        l += "+" + p->igetNextPhoneme();
-        l += "=" + p->igetNextNextPhoneme();
-        l += "@" + num(p->igetNumberOfPhonemesInSyllableBefore());
-        l += "_" + num(p->igetNumberOfPhonemesInSyllableAffter());
+        const std::string l = join({{"", p->igetPreviousPreviousPhoneme()},
+                                    {"^", p->igetPreviousPhoneme()},
+                                    {"-", p->igetCurrentPhoneme()},
+                                    {"+", p->igetNextPhoneme()},
+                                    {"=", p->igetNextNextPhoneme()},
+                                    {"@", num(p->igetNumberOfPhonemesInSyllableBefore())},
+                                    {"_", num(p->igetNumberOfPhonemesInSyllableAffter())}});
         lines.push_back(l + labTextS + labTextW + labTextR + labTextU + "\n");
     }
 
@@ -292,6 +294,12 @@ public:
 
 private:
     static std::string num(int v) { return std::to_string(v); }
+    /* join: each separator followed by its field, in order */
+    static std::string join(std::initializer_list<std::pair<const char*, std::string>> fields) {
+        std::string out;
+        for (const auto& f : fields) out += f.first + f.second;
+        return out;
+    }
     std::string labTextU, labTextR, labTextW, labTextS;
 };
 

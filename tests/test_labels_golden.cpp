@@ -76,8 +76,9 @@ TEST_F(LabelsGolden, LinesMatchTheWalkingQueriesAndTheStoredHashes) {
     if (const char* out = std::getenv("ETTS_WRITE_LABEL_GOLDEN")) {
         FILE* f = std::fopen(out, "w");
         ASSERT_NE(f, nullptr) << out;
-        std::fprintf(f, "# FNV-1a 64 of each sentence's label, mono label and sequence output: the corpus, then the long "
-                        "sentences\n");
+        std::fprintf(f,
+                     "# FNV-1a 64 of each sentence's label, mono label and sequence output: the corpus, then the long "
+                     "sentences\n");
         for (const SentenceLines& s : got) std::fprintf(f, "%016" PRIx64 "\n", s.hash());
         std::fclose(f);
         GTEST_SKIP() << "wrote " << out;

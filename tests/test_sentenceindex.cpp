@@ -95,11 +95,11 @@ int compareAll(TreeElm* root, const std::string& what) {
 
 TEST(SentenceIndex, HandMadeTreesWithEmptyPlaces) {
     const char* const trees[] = {
-        "()",                                   // a root alone
-        ".",                                    // the same as a leaf
-        "(((. .) .) . ((. . .)))",              // a childless node on each inner level
-        "(() () ((.)) ())",                     // childless nodes at the edges
-        "(((((. .)))))",                        // one chain down to the phonemes
+        "()",                                    // a root alone
+        ".",                                     // the same as a leaf
+        "(((. .) .) . ((. . .)))",               // a childless node on each inner level
+        "(() () ((.)) ())",                      // childless nodes at the edges
+        "(((((. .)))))",                         // one chain down to the phonemes
         "(((((.)) (() (.))) ()) (((())) (.)))",  // gaps on every level
         "((((( . ) ( ) ( . . )))) ( ) ((( ( ) ))))",
     };

@@ -50,7 +50,8 @@ bool PrtFile::directoryIsMine(const std::string& path) {
     struct stat st;
     // A directory that is not there yet fails the open on its own.
     if (stat(dir.c_str(), &st) != 0 || st.st_uid == geteuid()) return true;
-    if (!refusedOnce) std::fprintf(stderr, "Debug directory %s is not owned by the user: no debug files written.\n", dir.c_str());
+    if (!refusedOnce)
+        std::fprintf(stderr, "Debug directory %s is not owned by the user: no debug files written.\n", dir.c_str());
     refusedOnce = true;
     return false;
 }

@@ -173,14 +173,14 @@ void PrtLab::doSyllable(Syllable* s) {
     w << "/A:" << (prev == nullptr ? std::string("x") : prev->igetIsStressed()) << '_'
       << (prev == nullptr ? std::string("x") : prev->igetIsAccented()) << '_'
       << Size{index, kSyl, i - 1, Syllable::toPhoneme};
-    w << "/B:" << s->igetIsStressed() << '-' << s->igetIsAccented() << '-'
-      << index.size(kSyl, i, Syllable::toPhoneme) << '@' << index.before(kSyl, i, Syllable::toWord) << '-'
-      << index.after(kSyl, i, Syllable::toWord) << '&' << index.before(kSyl, i, Syllable::toPhrase) << '-'
-      << index.after(kSyl, i, Syllable::toPhrase) << '#' << s->igetNumberOfStressedInPhraseBefore() << '-'
-      << s->igetNumberOfStressedInPhraseAffter() << '$' << s->igetNumberOfAccentedInPhraseBefore() << '-'
-      << s->igetNumberOfAccentedInPhraseAffter() << '!' << s->igetNumberOfSyllablesSinceStressedBefore() << '-'
-      << s->igetNumberOfSyllablesSinceStressedAffter() << ';' << s->igetNumberOfSyllablesSinceAccentedBefore() << '-'
-      << s->igetNumberOfSyllablesSinceAccentedAffter() << '|' << s->igetSyllableVocal();
+    w << "/B:" << s->igetIsStressed() << '-' << s->igetIsAccented() << '-' << index.size(kSyl, i, Syllable::toPhoneme)
+      << '@' << index.before(kSyl, i, Syllable::toWord) << '-' << index.after(kSyl, i, Syllable::toWord) << '&'
+      << index.before(kSyl, i, Syllable::toPhrase) << '-' << index.after(kSyl, i, Syllable::toPhrase) << '#'
+      << s->igetNumberOfStressedInPhraseBefore() << '-' << s->igetNumberOfStressedInPhraseAffter() << '$'
+      << s->igetNumberOfAccentedInPhraseBefore() << '-' << s->igetNumberOfAccentedInPhraseAffter() << '!'
+      << s->igetNumberOfSyllablesSinceStressedBefore() << '-' << s->igetNumberOfSyllablesSinceStressedAffter() << ';'
+      << s->igetNumberOfSyllablesSinceAccentedBefore() << '-' << s->igetNumberOfSyllablesSinceAccentedAffter() << '|'
+      << s->igetSyllableVocal();
     // The voice was trained with the current syllable's accent in c2, not
     // the next syllable's; it must stay that way.
     w << "/C:" << (next == nullptr ? std::string("x") : next->igetIsStressed()) << '+' << s->igetIsAccented() << '+'

@@ -25,7 +25,8 @@ public:
     void doOpenFile(Utterance* u) override;
     /* doCloseFile: synthesizes and releases the collected lines, closes the label file */
     void doCloseFile() override;
-    /* doUtterance: indexes the sentence, builds the /J: part; writes the sentence text line when printUttToFile is on */
+    /* doUtterance: indexes the sentence, builds the /J: part; writes the sentence text line when printUttToFile is on
+     */
     void doUtterance(Utterance* u) override;
     /* doPhrase: builds the /G: /H: /I: part */
     void doPhrase(Phrase* r) override;
@@ -48,7 +49,7 @@ public:
     virtual void printLines();
 
 protected:
-    std::vector<char*> labs;     /* the sentence's lines, NUL-terminated, line feed kept; owned, valid until cleanLines */
+    std::vector<char*> labs; /* the sentence's lines, NUL-terminated, line feed kept; owned, valid until cleanLines */
     HTSEng* HTSengine = nullptr; /* receives the lines; not owned, null: no synthesis */
     std::string labTextU;        /* utterance part of the line */
     std::string labTextR;        /* phrase part */
