@@ -177,10 +177,10 @@ TEST(PrtMonoLab, PrintToFileOffWritesNothingMore) {
 
 // ---- where debug files may go ----------------------------------------------
 
-// The three file printers, each set up to write into a directory; `all`
-// shows a sentence to the three.
+// The printers that write files, each set up to write into a directory;
+// `all` shows a sentence to the three that the debug request uses.
 struct FilePrinters {
-    explicit FilePrinters(const fs::path& dir) {
+    explicit FilePrinters(const fs::path& dir) : dot(dirOf(dir)) {
         lab.setOutPath(dirOf(dir));
         mono.setOutPath(dirOf(dir));
         seq.setOutPath((dir / "000.txt").string());
@@ -189,11 +189,15 @@ struct FilePrinters {
         all.addPrinter(&seq);
     }
     PrtFile* get(const std::string& which) {
-        return which == "lab" ? static_cast<PrtFile*>(&lab) : which == "mono" ? &mono : static_cast<PrtFile*>(&seq);
+        if (which == "lab") return &lab;
+        if (which == "mono") return &mono;
+        if (which == "dot") return &dot;
+        return &seq;
     }
     PrtLab lab;
     PrtMonoLab mono;
     PrtPhSeq seq;
+    PrtDot dot;
     PrintMan all;
 };
 
@@ -218,7 +222,7 @@ TEST(DebugFiles, ASymbolicLinkInTheDirectoryIsNotFollowed) {
         const char* printer;
         const char* file;  // the name the sentence "s" writes
     };
-    const Case cases[] = {{"lab", "s.lab"}, {"mono", "s.m.lab"}, {"seq", "000.txt"}};
+    const Case cases[] = {{"lab", "s.lab"}, {"mono", "s.m.lab"}, {"seq", "000.txt"}, {"dot", "lab1.dot"}};
     for (const Case& c : cases) {
         const fs::path top = freshDir(std::string("link-") + c.printer);
         const fs::path dir = top / "debug";
@@ -237,7 +241,7 @@ TEST(DebugFiles, ASymbolicLinkInTheDirectoryIsNotFollowed) {
 
 TEST(DebugFiles, ADirectoryOfAnotherUserIsRefusedInOneLine) {
     if (geteuid() != 0) GTEST_SKIP() << "only root can hand a directory to another user";
-    for (const char* which : {"lab", "mono", "seq"}) {
+    for (const char* which : {"lab", "mono", "seq", "dot"}) {
         const fs::path dir = freshDir(std::string("foreign-") + which);
         ASSERT_EQ(chown(dir.c_str(), 4242, 4242), 0);
         const std::string err = complaints(dir, which, 2);
