@@ -57,7 +57,10 @@ int SentenceIndex::firstBelow(int d, int m, int a) const {
 int SentenceIndex::find(int level, const TreeElm* e, int hint) const {
     if (level < 0 || level >= kLevels) return -1;
     const std::vector<TreeElm*>& v = nodes[level];
-    if (hint >= 0 && hint < count(level) && v[static_cast<size_t>(hint)] == e) return hint;
+    // The walk asks for the node after the last one, or for the same one
+    // again when a printer was added twice.
+    for (int h : {hint, hint - 1})
+        if (h >= 0 && h < count(level) && v[static_cast<size_t>(h)] == e) return h;
     for (size_t i = 0; i < v.size(); ++i)
         if (v[i] == e) return static_cast<int>(i);
     return -1;

@@ -23,7 +23,7 @@ public:
     /* clear: forgets the tree (capacities kept) */
     void clear();
 
-    /* find: e's number on the level, or -1; hint is tried first, then the whole level */
+    /* find: e's number on the level, or -1; hint and the number before it are tried first, then the whole level */
     int find(int level, const TreeElm* e, int hint) const;
     /* at: node i of the level, null outside the level */
     TreeElm* at(int level, int i) const;
