@@ -33,25 +33,17 @@ void SentenceIndex::add(TreeElm* e, int m, int p) {
     for (TreeElm* c = e->getFirstChild(); c != nullptr; c = c->getNext()) add(c, m + 1, i);
 }
 
-int SentenceIndex::ancestor(int m, int i, int d) const {
-    for (; m > d; --m) i = parent[m][static_cast<size_t>(i)];
-    return i;
-}
-
-int SentenceIndex::firstBelow(int d, int m, int a) const {
+void SentenceIndex::makeFirst(int d, int m) const {
+    // Ancestor numbers never decrease along a level, so one sweep gives each
+    // ancestor the first of its level-m descendants.
     std::vector<int>& first = firstAt[d][m];
-    if (!made[d][m]) {
-        // Ancestor numbers never decrease along a level, so one sweep gives
-        // each ancestor the first of its level-m descendants.
-        first.assign(nodes[d].size() + 1, count(m));
-        int filled = 0;
-        for (int j = 0; j < count(m); ++j) {
-            const int anc = ancestor(m, j, d);
-            while (filled <= anc) first[static_cast<size_t>(filled++)] = j;
-        }
-        made[d][m] = true;
+    first.assign(nodes[d].size() + 1, count(m));
+    int filled = 0;
+    for (int j = 0; j < count(m); ++j) {
+        const int anc = ancestor(m, j, d);
+        while (filled <= anc) first[static_cast<size_t>(filled++)] = j;
     }
-    return first[static_cast<size_t>(a)];
+    made[d][m] = true;
 }
 
 int SentenceIndex::find(int level, const TreeElm* e, int hint) const {
@@ -64,11 +56,6 @@ int SentenceIndex::find(int level, const TreeElm* e, int hint) const {
     for (size_t i = 0; i < v.size(); ++i)
         if (v[i] == e) return static_cast<int>(i);
     return -1;
-}
-
-TreeElm* SentenceIndex::at(int level, int i) const {
-    if (level < 0 || level >= kLevels || i < 0 || i >= count(level)) return nullptr;
-    return nodes[level][static_cast<size_t>(i)];
 }
 
 // countChildrenFromLevel descends to the last level-m node at or before this

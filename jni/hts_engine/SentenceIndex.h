@@ -26,7 +26,10 @@ public:
     /* find: e's number on the level, or -1; hint and the number before it are tried first, then the whole level */
     int find(int level, const TreeElm* e, int hint) const;
     /* at: node i of the level, null outside the level */
-    TreeElm* at(int level, int i) const;
+    TreeElm* at(int level, int i) const {
+        if (level < 0 || level >= kLevels || i < 0 || i >= count(level)) return nullptr;
+        return nodes[level][static_cast<size_t>(i)];
+    }
 
     /* size: TreeElm::countChildrenFromLevel(k) + 1 of node i of the level; -1 when there is no node i */
     int size(int level, int i, int k) const;
@@ -39,9 +42,17 @@ private:
     /* add: numbers e (at depth m, its parent numbered p) and its subtree */
     void add(TreeElm* e, int m, int p);
     /* ancestor: number on level d of the ancestor of node i of level m (d <= m) */
-    int ancestor(int m, int i, int d) const;
+    int ancestor(int m, int i, int d) const {
+        for (; m > d; --m) i = parent[m][static_cast<size_t>(i)];
+        return i;
+    }
     /* firstBelow: first node on level m whose ancestor on level d is a or later (count of m if none) */
-    int firstBelow(int d, int m, int a) const;
+    int firstBelow(int d, int m, int a) const {
+        if (!made[d][m]) makeFirst(d, m);
+        return firstAt[d][m][static_cast<size_t>(a)];
+    }
+    /* makeFirst: the firstBelow table of levels d and m */
+    void makeFirst(int d, int m) const;
     /* count: nodes on the level */
     int count(int level) const { return static_cast<int>(nodes[level].size()); }
 
