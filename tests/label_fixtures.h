@@ -115,7 +115,9 @@ struct SentenceLines {
 // The label printer's lines, kept per sentence instead of synthesized.
 class KeepingLab : public PrtLab {
 public:
+    /* KeepingLab: each sentence's lines go to a new entry of out */
     explicit KeepingLab(std::vector<SentenceLines>& out) : out(out) { setHTSeng(&engine); }
+    /* printLines: keeps the lines instead of handing them to the engine */
     void printLines() override {
         if (labs.empty()) return;  // the close before each open
         SentenceLines s;
@@ -131,29 +133,34 @@ private:
 // The mono label printer's lines, kept instead of written (file output stays off).
 class KeepingMono : public PrtMonoLab {
 public:
+    /* printLine: adds the line to text */
     void printLine() override {
         text += labTextP;
         text += '\n';
     }
-    std::string text;
+    std::string text; /* the current sentence's lines */
 };
 
 // The sequence printer's items, kept instead of written (file output stays off).
 class KeepingSeq : public PrtPhSeq {
 public:
+    /* printLine: adds the item to text */
     void printLine() override { text += labTextP; }
-    std::string text;
+    std::string text; /* the current sentence's id and items */
 };
 
 // Moves what the other two printers kept into the sentence the label printer
 // finished; added last, so it runs after them.
 class Collector : public Printer {
 public:
+    /* Collector: fills out's last sentence from the two printers */
     Collector(std::vector<SentenceLines>& out, KeepingMono& mono, KeepingSeq& seq) : out(out), mono(mono), seq(seq) {}
+    /* doOpenFile: starts the two printers' texts */
     void doOpenFile(Utterance* u) override {
         mono.text.clear();
         seq.text = u->igetUttID();
     }
+    /* doCloseFile: hands the texts to the sentence the label printer added */
     void doCloseFile() override {
         if (out.empty()) return;
         out.back().mono = mono.text;
@@ -170,7 +177,9 @@ private:
 // way while a corpus runs through it.
 class QuietStdout {
 public:
+    /* QuietStdout: standard output goes to /dev/null */
     QuietStdout() : saved(swapStdout(open("/dev/null", O_WRONLY))) {}
+    /* ~QuietStdout: standard output goes where it went before */
     ~QuietStdout() {
         std::fflush(stdout);
         if (saved < 0) return;
@@ -196,17 +205,18 @@ private:
 // The label printer and the keeping printers behind one print manager, with
 // `extra` after them; every sentence shown to it lands in `sentences`.
 struct KeepingPrinters {
+    /* KeepingPrinters: the printers in order, extra (if any) last */
     explicit KeepingPrinters(Printer* extra = nullptr) {
         for (Printer* p : {static_cast<Printer*>(&lab), static_cast<Printer*>(&mono), static_cast<Printer*>(&seq),
                            static_cast<Printer*>(&collector), extra})
             if (p != nullptr) man.addPrinter(p);
     }
-    std::vector<SentenceLines> sentences;
-    KeepingLab lab{sentences};
-    KeepingMono mono;
-    KeepingSeq seq;
-    Collector collector{sentences, mono, seq};
-    PrintMan man;
+    std::vector<SentenceLines> sentences;      /* what every sentence gave */
+    KeepingLab lab{sentences};                 /* the label printer */
+    KeepingMono mono;                          /* the mono label printer */
+    KeepingSeq seq;                            /* the sequence printer */
+    Collector collector{sentences, mono, seq}; /* joins the three per sentence */
+    PrintMan man;                              /* shows a sentence to them all */
 };
 
 /* printText: every sentence of the text (Latin-9) through the scanner, to the keeping printers and `extra` */
@@ -224,6 +234,7 @@ inline std::vector<SentenceLines> printText(const std::string& text, Printer* ex
 // in line order: the reference the label printer's numbers must agree with.
 class ReferenceLab : public Printer {
 public:
+    /* doOpenFile..doPhoneme: the parts of the line as the label printer builds them, one walking query per field */
     void doOpenFile(Utterance*) override { lines.clear(); }
     void doUtterance(Utterance* u) override {
         labTextU = join({{"/J:", num(u->igetNumberOfSyllables())},
@@ -306,8 +317,9 @@ private:
 // Keeps every sentence's ReferenceLab lines, to be put beside the label printer's.
 class KeepingReference : public ReferenceLab {
 public:
+    /* doCloseFile: keeps the sentence's lines */
     void doCloseFile() override { sentences.push_back(lines); }
-    std::vector<std::vector<std::string>> sentences;
+    std::vector<std::vector<std::string>> sentences; /* every sentence's lines */
 };
 
 }  // namespace label_fixtures
