@@ -91,14 +91,15 @@ class DebugFiles(unittest.TestCase):
         with open(os.path.join(d, "000.txt"), "rb") as f:
             self.assertEqual(f.read(), b" SIL l x h e b SIL\n")
 
-    def test_unmarked_sentences_replace_their_files(self):
+    def test_unmarked_sentences_get_numbered_files(self):
         d = fresh_dir("unmarked")
         r = run(["--debug-dir", d], stdin=b"Tere.\nKuidas?\nAga!\n")
         self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertEqual(sorted(os.listdir(d)), [".lab", ".m.lab", "000.txt"])
+        self.assertEqual(sorted(os.listdir(d)), ["000.txt"] + ["utt%03d.%s" % (i, e) for i in range(3)
+                                                               for e in ("lab", "m.lab")])
         with open(os.path.join(d, "000.txt"), "rb") as f:
             self.assertEqual(f.read().count(b"\n"), 3)
-        with open(os.path.join(d, ".m.lab"), "rb") as f:
+        with open(os.path.join(d, "utt002.m.lab"), "rb") as f:
             self.assertEqual(f.read(), b"pau\na\ng\na\npau\n")
 
     def test_graph_files(self):

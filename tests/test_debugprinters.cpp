@@ -10,13 +10,19 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "MToken.h"
 #include "PrintMan.h"
 #include "PrtDot.h"
+#include "PrtLab.h"
 #include "PrtMonoLab.h"
 #include "PrtPhSeq.h"
 #include "PrtStdout.h"
+#include "Tokenizer.h"
 #include "Utterance.h"
+#include "ibString.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -98,9 +104,9 @@ TEST_F(SeqTest, GoldenSentences) {
     EXPECT_EQ(readFile(dir / "000.txt"), expectedSeq);
 }
 
-TEST_F(SeqTest, EmptyIdGivesDotMDotLabAndALineStartingWithTheFirstItem) {
+TEST_F(SeqTest, EmptyIdGivesANumberedFileAndALineStartingWithTheFirstItem) {
     printSentence(man, {"kala", "."});
-    EXPECT_EQ(readFile(dir / ".m.lab"), "pau\nk\na\nl\na\npau\n");
+    EXPECT_EQ(readFile(dir / "utt000.m.lab"), "pau\nk\na\nl\na\npau\n");
     EXPECT_EQ(readFile(dir / "000.txt"), " SIL k a l a SIL\n");
 }
 
@@ -167,6 +173,126 @@ TEST(PrtMonoLab, PrintToFileOffWritesNothingMore) {
     man.addPrinter(&mono);
     printSentence(man, {"kala", "."}, "a");
     EXPECT_TRUE(fs::is_empty(dir));
+}
+
+// ---- where debug files may go ----------------------------------------------
+
+// The printers that write files, each set up to write into a directory;
+// `all` shows a sentence to the three that the debug request uses.
+struct FilePrinters {
+    explicit FilePrinters(const fs::path& dir) : dot(dirOf(dir)) {
+        lab.setOutPath(dirOf(dir));
+        mono.setOutPath(dirOf(dir));
+        seq.setOutPath((dir / "000.txt").string());
+        all.addPrinter(&lab);
+        all.addPrinter(&mono);
+        all.addPrinter(&seq);
+    }
+    PrtFile* get(const std::string& which) {
+        if (which == "lab") return &lab;
+        if (which == "mono") return &mono;
+        if (which == "dot") return &dot;
+        return &seq;
+    }
+    PrtLab lab;
+    PrtMonoLab mono;
+    PrtPhSeq seq;
+    PrtDot dot;
+    PrintMan all;
+};
+
+size_t lineCount(const std::string& s) {
+    return static_cast<size_t>(std::count(s.begin(), s.end(), '\n'));
+}
+
+// What one printer ("lab", "mono" or "seq") writing into dir says on standard
+// error while it prints the sentences "kala." (id "s") and "ema." (no id).
+std::string complaints(const fs::path& dir, const std::string& which, int sentences) {
+    FilePrinters printers(dir);
+    PrintMan man;
+    man.addPrinter(printers.get(which));
+    testing::internal::CaptureStderr();
+    printSentence(man, {"kala", "."}, "s");
+    if (sentences > 1) printSentence(man, {"ema", "."});
+    return testing::internal::GetCapturedStderr();
+}
+
+TEST(DebugFiles, ASymbolicLinkInTheDirectoryIsNotFollowed) {
+    struct Case {
+        const char* printer;
+        const char* file;  // the name the sentence "s" writes
+    };
+    const Case cases[] = {{"lab", "s.lab"}, {"mono", "s.m.lab"}, {"seq", "000.txt"}, {"dot", "lab1.dot"}};
+    for (const Case& c : cases) {
+        const fs::path top = freshDir(std::string("link-") + c.printer);
+        const fs::path dir = top / "debug";
+        fs::create_directories(dir);
+        test_support::writeFile((top / "victim").string(), "keep\n");
+        fs::create_symlink(top / "victim", dir / c.file);
+        const std::string err = complaints(dir, c.printer, 1);
+        EXPECT_EQ(readFile(top / "victim"), "keep\n") << c.printer;
+        EXPECT_TRUE(fs::is_symlink(dir / c.file)) << c.printer;
+        EXPECT_EQ(lineCount(err), 1u) << c.printer << ": " << err;
+        EXPECT_NE(err.find(dirOf(dir)), std::string::npos) << err;
+        // the sentence's text never reaches the log
+        EXPECT_EQ(err.find("kala"), std::string::npos) << err;
+    }
+}
+
+TEST(DebugFiles, ADirectoryOfAnotherUserIsRefusedInOneLine) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can hand a directory to another user";
+    for (const char* which : {"lab", "mono", "seq", "dot"}) {
+        const fs::path dir = freshDir(std::string("foreign-") + which);
+        ASSERT_EQ(chown(dir.c_str(), 4242, 4242), 0);
+        const std::string err = complaints(dir, which, 2);
+        EXPECT_TRUE(fs::is_empty(dir)) << which;
+        EXPECT_EQ(lineCount(err), 1u) << which << ": " << err;
+        EXPECT_NE(err.find(dir.string()), std::string::npos) << err;
+    }
+}
+
+TEST(DebugFiles, FilesAreCreatedWithMode0644) {
+    const fs::path dir = freshDir("mode");
+    FilePrinters printers(dir);
+    const mode_t old = umask(022);
+    printSentence(printers.all, {"kala", "."}, "s");
+    umask(old);
+    for (const char* f : {"s.lab", "s.m.lab", "000.txt"}) {
+        struct stat st;
+        ASSERT_EQ(stat((dir / f).c_str(), &st), 0) << f;
+        EXPECT_EQ(st.st_mode & 0777, 0644u) << f;
+    }
+}
+
+// The files a whole text gives, through the scanner as the debug request reads it.
+std::vector<std::string> filesOf(const std::string& text) {
+    const fs::path dir = freshDir("numbered");
+    FilePrinters printers(dir);
+    Utterance utt;
+    ibString in;
+    in.setText(text);
+    testing::internal::CaptureStdout();
+    Tokenizer::tokenize(&in, &utt, &printers.all);
+    testing::internal::GetCapturedStdout();
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(dir)) found.push_back(e.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST(DebugFiles, UnmarkedSentencesAreNamedAfterTheirNumber) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {"Tere. Kuidas? Aga!",
+         {"000.txt", "utt000.lab", "utt000.m.lab", "utt001.lab", "utt001.m.lab", "utt002.lab", "utt002.m.lab"}},
+        // a mark names its sentence and the ones after it, as before
+        {"#M#a# Tere. Kuidas?", {"000.txt", "a.lab", "a.m.lab"}},
+        {"Tere. #M#b# Kuidas?", {"000.txt", "b.lab", "b.m.lab", "utt000.lab", "utt000.m.lab"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(filesOf(c.text), c.files) << c.text;
 }
 
 // ---- graph files -------------------------------------------------------------

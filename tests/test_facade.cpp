@@ -79,8 +79,8 @@ TEST_F(Facade, OverviewExampleTree) {
               " / T:pau W:pau S:pau T:Tere W:tere S:te S:re T:,"
               " / T:pau W:pau S:pau T:maailm W:maailm S:maa S:ilm T:! W:! T:pau W:pau S:pau");
     // The three debug files of the sentence, with its 13 phonemes.
-    EXPECT_EQ(slurp(dir + ".m.lab"), "pau\nt\ne\nr\ne\npau\nm\na\na\ni\nl\nm\npau\n");
-    std::string lab = slurp(dir + ".lab");
+    EXPECT_EQ(slurp(dir + "utt000.m.lab"), "pau\nt\ne\nr\ne\npau\nm\na\na\ni\nl\nm\npau\n");
+    std::string lab = slurp(dir + "utt000.lab");
     EXPECT_EQ(std::count(lab.begin(), lab.end(), '\n'), 13);
     EXPECT_EQ(slurp(dir + "000.txt"), " SIL t e r e m a a i l m SIL\n");
 }

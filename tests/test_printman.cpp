@@ -44,11 +44,6 @@ private:
     std::map<const void*, std::string>* names;
 };
 
-class Peek : public PrintMan {
-public:
-    bool isSingle() const { return single; }
-};
-
 // u > r > t > w > s > p1 p2.  The phrase's own pause token serves as t;
 // its pause syllable gets a second phoneme.
 class WalkTest : public ::testing::Test {
@@ -89,47 +84,42 @@ protected:
 
 TEST_F(WalkTest, TwoPrinters) {
     Recorder A("A", &log, &names), B("B", &log, &names);
-    Peek pm;
+    PrintMan pm;
     pm.addPrinter(&A);
-    EXPECT_TRUE(pm.isSingle());
     pm.addPrinter(&B);
-    EXPECT_FALSE(pm.isSingle());
     pm.PrintTree(&u);
     EXPECT_EQ(expected({"A", "B"}), log);
 }
 
 TEST_F(WalkTest, OnePrinter) {
     Recorder A("A", &log, &names);
-    Peek pm;
-    EXPECT_FALSE(pm.isSingle());
+    PrintMan pm;
     pm.addPrinter(&A);
     pm.PrintTree(&u);
     EXPECT_EQ(expected({"A"}), log);
-    // The multi walk over a one-entry list makes the same calls.
+    // The walk's own steps make the same calls.
     log.clear();
     pm.openFile(&u);
-    pm.PtsUtterance(&u);
+    pm.PtUtterance(&u);
     pm.closeFile();
     EXPECT_EQ(expected({"A"}), log);
 }
 
 TEST_F(WalkTest, SamePrinterTwice) {
     Recorder A("A", &log, &names);
-    Peek pm;
+    PrintMan pm;
     pm.addPrinter(&A);
     pm.addPrinter(&A);
-    EXPECT_FALSE(pm.isSingle());
     pm.PrintTree(&u);
     EXPECT_EQ(expected({"A", "A"}), log);
 }
 
 TEST_F(WalkTest, ThreePrintersAndRepeatedSentences) {
     Recorder A("A", &log, &names), B("B", &log, &names), C("C", &log, &names);
-    Peek pm;
+    PrintMan pm;
     pm.addPrinter(&A);
     pm.addPrinter(&B);
     pm.addPrinter(&C);
-    EXPECT_FALSE(pm.isSingle());
     pm.PrintTree(&u);
     pm.PrintTree(&u);
     Log twice = expected({"A", "B", "C"});

@@ -11,9 +11,14 @@
 #include "HTSEng.h"
 #include "SoundDriver.h"
 #include "MToken.h"
+#include "Phoneme.h"
+#include "Phrase.h"
 #include "PrintMan.h"
 #include "PrtLab.h"
+#include "Syllable.h"
+#include "Token.h"
 #include "Utterance.h"
+#include "Word.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -210,14 +215,15 @@ TEST_F(PrtLabTest, PrintUttToFileWritesTheTextFirstTheEngineNeverSeesIt) {
     for (const std::string& line : lab.calls[0]) EXPECT_EQ(line.find("Tere"), std::string::npos);
 }
 
-TEST_F(PrtLabTest, EmptyIdWritesDotLabAndIsReplacedBySameId) {
+TEST_F(PrtLabTest, EmptyIdNamesTheFileAfterTheSentenceNumber) {
     const fs::path dir = freshDir("empty");
     lab.setHTSeng(&engine);
     lab.setOutPath(dir.string() + "/");
     print({"kala", "."});
     print({"Tere", ",", "maailm", "!"});
     ASSERT_EQ(lab.calls.size(), 2u);
-    EXPECT_EQ(readFile(dir / ".lab"), joined(lab.calls[1]));
+    // Both trees are sentence 0 of their own: the second replaces the first.
+    EXPECT_EQ(readFile(dir / "utt000.lab"), joined(lab.calls[1]));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
@@ -317,3 +323,51 @@ TEST(PrtLabEngine, DemoVoiceSpeaksTheSentence) {
 }
 
 }  // namespace
+
+// The counts come from the sentence index; a printer shown every node twice
+// (added twice) or shown nodes outside a walk still gets the walking answers.
+TEST(PrtLabIndex, AddedTwiceGivesEveryLineTwice) {
+    HTSEng engine;
+    RecordingLab once, twice;
+    once.setHTSeng(&engine);
+    twice.setHTSeng(&engine);
+    PrintMan one, two;
+    one.addPrinter(&once);
+    two.addPrinter(&twice);
+    two.addPrinter(&twice);
+    const std::vector<std::string> tokens = {"Tere", ",", "maailm", "12", "!"};
+    Utterance u;
+    ASSERT_TRUE(addTokens(u, tokens));
+    one.PrintTree(&u);
+    two.PrintTree(&u);
+    ASSERT_EQ(once.calls.size(), 1u);
+    ASSERT_EQ(twice.calls.size(), 1u);
+    std::vector<std::string> doubled;
+    for (const std::string& l : once.calls[0]) doubled.insert(doubled.end(), 2, l);
+    EXPECT_EQ(twice.calls[0], doubled);
+}
+
+TEST(PrtLabIndex, HooksOutsideAWalkIndexTheirOwnTree) {
+    HTSEng engine;
+    RecordingLab walked, direct;
+    walked.setHTSeng(&engine);
+    direct.setHTSeng(&engine);
+    PrintMan man;
+    man.addPrinter(&walked);
+    Utterance u;
+    ASSERT_TRUE(addTokens(u, {"kala", ",", "kalana", "."}));
+    man.PrintTree(&u);
+    ASSERT_EQ(walked.calls.size(), 1u);
+    // The last phoneme's line, its parts asked for bottom up and without the utterance first.
+    TreeElm* p = u.getLastChild()->getLastChild()->getFirstChild()->getFirstChild()->getFirstChild();
+    direct.doPhoneme(static_cast<Phoneme*>(p));
+    direct.doSyllable(static_cast<Syllable*>(p->getParent()));
+    direct.doWord(static_cast<Word*>(p->getParent()->getParent()));
+    direct.doToken(static_cast<Token*>(p->getParent()->getParent()->getParent()));
+    direct.doPhrase(static_cast<Phrase*>(u.getLastChild()));
+    direct.doUtterance(&u);
+    direct.doPhoneme(static_cast<Phoneme*>(p));
+    direct.doCloseFile();
+    ASSERT_EQ(direct.calls.size(), 1u);
+    EXPECT_EQ(direct.calls[0].back(), walked.calls[0].back());
+}

@@ -46,6 +46,8 @@ public:
     /* makeOutString: phone name from the lower-cased letter, then "y" if palatalized, ":" if q3; "pau" for a pause */
     void makeOutString();
 
+    /* getOutString: the out string, which is "pau" for a pause: igetCurrentPhoneme without the copy */
+    const std::string& getOutString() const { return outString; }
     /* igetCurrentPhoneme: "pau" for a pause, else the out string */
     std::string igetCurrentPhoneme();
     /* igetPreviousPhoneme: the previous phoneme of the utterance, "x" if none */

@@ -7,43 +7,26 @@
 #include "Utterance.h"
 #include "Word.h"
 
-PrintMan::PrintMan() : single(false), lastPrinter(nullptr), ajutine(printers.end()) {}
+PrintMan::PrintMan() = default;
 
 PrintMan::~PrintMan() {}
 
 void PrintMan::addPrinter(Printer* p) {
-    single = (lastPrinter == nullptr);
-    lastPrinter = p;
     printers.push_back(p);
 }
 
 void PrintMan::PrintTree(Utterance* u) {
-    if (isStopped()) return;
+    if (isStopped() || printers.empty()) return;
     openFile(u);
-    if (lastPrinter != nullptr) {
-        if (single)
-            PtUtterance(u);
-        else
-            PtsUtterance(u);
-    }
+    PtUtterance(u);
     closeFile();
 }
 
 void PrintMan::openFile(Utterance* u) {
-    if (lastPrinter == nullptr) return;
-    if (single) {
-        lastPrinter->doOpenFile(u);
-        return;
-    }
     for (Printer* p : printers) p->doOpenFile(u);
 }
 
 void PrintMan::closeFile() {
-    if (lastPrinter == nullptr) return;
-    if (single) {
-        lastPrinter->doCloseFile();
-        return;
-    }
     for (Printer* p : printers) p->doCloseFile();
 }
 
@@ -51,59 +34,30 @@ void PrintMan::closeFile() {
 // node of the next level down.
 
 void PrintMan::PtUtterance(Utterance* u) {
-    lastPrinter->doUtterance(u);
+    for (Printer* p : printers) p->doUtterance(u);
     for (TreeElm* c = u->getFirstChild(); c != nullptr; c = c->getNext()) PtPhrase(static_cast<Phrase*>(c));
 }
 
 void PrintMan::PtPhrase(Phrase* r) {
-    lastPrinter->doPhrase(r);
+    for (Printer* p : printers) p->doPhrase(r);
     for (TreeElm* c = r->getFirstChild(); c != nullptr; c = c->getNext()) PtToken(static_cast<Token*>(c));
 }
 
 void PrintMan::PtToken(Token* t) {
-    lastPrinter->doToken(t);
+    for (Printer* p : printers) p->doToken(t);
     for (TreeElm* c = t->getFirstChild(); c != nullptr; c = c->getNext()) PtWord(static_cast<Word*>(c));
 }
 
 void PrintMan::PtWord(Word* w) {
-    lastPrinter->doWord(w);
+    for (Printer* p : printers) p->doWord(w);
     for (TreeElm* c = w->getFirstChild(); c != nullptr; c = c->getNext()) PtSyllable(static_cast<Syllable*>(c));
 }
 
 void PrintMan::PtSyllable(Syllable* s) {
-    lastPrinter->doSyllable(s);
+    for (Printer* p : printers) p->doSyllable(s);
     for (TreeElm* c = s->getFirstChild(); c != nullptr; c = c->getNext()) PtPhoneme(static_cast<Phoneme*>(c));
 }
 
 void PrintMan::PtPhoneme(Phoneme* p) {
-    lastPrinter->doPhoneme(p);
-}
-
-void PrintMan::PtsUtterance(Utterance* u) {
-    for (Printer* p : printers) p->doUtterance(u);
-    for (TreeElm* c = u->getFirstChild(); c != nullptr; c = c->getNext()) PtsPhrase(static_cast<Phrase*>(c));
-}
-
-void PrintMan::PtsPhrase(Phrase* r) {
-    for (Printer* p : printers) p->doPhrase(r);
-    for (TreeElm* c = r->getFirstChild(); c != nullptr; c = c->getNext()) PtsToken(static_cast<Token*>(c));
-}
-
-void PrintMan::PtsToken(Token* t) {
-    for (Printer* p : printers) p->doToken(t);
-    for (TreeElm* c = t->getFirstChild(); c != nullptr; c = c->getNext()) PtsWord(static_cast<Word*>(c));
-}
-
-void PrintMan::PtsWord(Word* w) {
-    for (Printer* p : printers) p->doWord(w);
-    for (TreeElm* c = w->getFirstChild(); c != nullptr; c = c->getNext()) PtsSyllable(static_cast<Syllable*>(c));
-}
-
-void PrintMan::PtsSyllable(Syllable* s) {
-    for (Printer* p : printers) p->doSyllable(s);
-    for (TreeElm* c = s->getFirstChild(); c != nullptr; c = c->getNext()) PtsPhoneme(static_cast<Phoneme*>(c));
-}
-
-void PrintMan::PtsPhoneme(Phoneme* p) {
     for (Printer* pr : printers) pr->doPhoneme(p);
 }

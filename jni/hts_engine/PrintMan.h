@@ -36,7 +36,7 @@ public:
     /* closeFile: doCloseFile() on every printer in order */
     void closeFile();
 
-    /* PtUtterance..PtPhoneme: single-printer walk of the subtree, calling lastPrinter only */
+    /* PtUtterance..PtPhoneme: the walk of the subtree, every printer called at a node before any sees its children */
     void PtUtterance(Utterance* u);
     void PtPhrase(Phrase* r);
     void PtToken(Token* t);
@@ -44,19 +44,8 @@ public:
     void PtSyllable(Syllable* s);
     void PtPhoneme(Phoneme* p);
 
-    /* PtsUtterance..PtsPhoneme: multi-printer walk of the subtree, calling every printer per node */
-    void PtsUtterance(Utterance* u);
-    void PtsPhrase(Phrase* r);
-    void PtsToken(Token* t);
-    void PtsWord(Word* w);
-    void PtsSyllable(Syllable* s);
-    void PtsPhoneme(Phoneme* p);
-
 protected:
-    bool single;
-    Printer* lastPrinter;
     std::list<Printer*> printers;
-    std::list<Printer*>::iterator ajutine;  // spare position; the walk keeps its own
     std::function<bool()> stopCheck;
 
 private:

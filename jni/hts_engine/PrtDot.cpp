@@ -42,7 +42,10 @@ void runReporting(const std::vector<std::string>& argv) {
 
 }  // namespace
 
-PrtDot::PrtDot(const std::string& outDir) : outDir(outDir) {}
+PrtDot::PrtDot(const std::string& outDir) {
+    outPathFolder = outDir;
+    toFile = true;
+}
 
 PrtDot::~PrtDot() {
     PrtDot::doCloseFile();
@@ -51,26 +54,25 @@ PrtDot::~PrtDot() {
 void PrtDot::doOpenFile(Utterance*) {
     doCloseFile();
     filename = "lab" + std::to_string(num) + ".dot";
-    ptf.open(outDir + filename, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (ptf.is_open()) ptf.clear();
     ++num;
-    if (!ptf.is_open()) return;
-    ptf << "digraph token {\n"
-           "node [ shape = box ];\n"
-           "lvl1 [ label = \"Lausung\" ];\n"
-           "lvl2 [ label = \"Fraas\" ];\n"
-           "lvl3 [ label = \"Token\" ];\n"
-           "lvl4 [ label = \"S\xF5na\" ];\n"
-           "lvl5 [ label = \"Silp\" ];\n"
-           "lvl6 [ label = \"Foneem\" ];\n"
-           "lvl1 -> lvl2 -> lvl3 -> lvl4 -> lvl5 -> lvl6;\n";
+    if (!openOutput(outPathFolder + filename)) return;
+    write(
+        "digraph token {\n"
+        "node [ shape = box ];\n"
+        "lvl1 [ label = \"Lausung\" ];\n"
+        "lvl2 [ label = \"Fraas\" ];\n"
+        "lvl3 [ label = \"Token\" ];\n"
+        "lvl4 [ label = \"S\xF5na\" ];\n"
+        "lvl5 [ label = \"Silp\" ];\n"
+        "lvl6 [ label = \"Foneem\" ];\n"
+        "lvl1 -> lvl2 -> lvl3 -> lvl4 -> lvl5 -> lvl6;\n");
 }
 
 void PrtDot::doCloseFile() {
-    if (!ptf.is_open()) return;
-    ptf << "}\n";
-    ptf.close();
-    render(outDir + filename);
+    if (!isOpen()) return;
+    write("}\n", 2);
+    closeOutput();
+    render(outPathFolder + filename);
 }
 
 void PrtDot::render(const std::string& path) {
@@ -79,13 +81,13 @@ void PrtDot::render(const std::string& path) {
 }
 
 void PrtDot::writeNode(const char* tag, TreeElm* e, const std::string& extra) {
-    if (!ptf.is_open()) return;
-    ptf << nodeId(tag, e) << " [ label = \"" << escaped(e->toString()) << '"' << extra << " ];\n";
+    if (!isOpen()) return;
+    write(nodeId(tag, e) + " [ label = \"" + escaped(e->toString()) + '"' + extra + " ];\n");
 }
 
 void PrtDot::writeEdge(const char* parentTag, const char* tag, TreeElm* e) {
-    if (!ptf.is_open()) return;
-    ptf << nodeId(parentTag, e->getParent()) << " -> " << nodeId(tag, e) << " [ ];\n";
+    if (!isOpen()) return;
+    write(nodeId(parentTag, e->getParent()) + " -> " + nodeId(tag, e) + " [ ];\n");
 }
 
 void PrtDot::doUtterance(Utterance* u) {

@@ -1,18 +1,16 @@
 #ifndef PRTDOT_H
 #define PRTDOT_H
 
-#include <fstream>
 #include <string>
 
-#include "CountCondition.h"
-#include "Printer.h"
+#include "PrtFile.h"
 
 class TreeElm;
 
 // Writes each sentence as a Graphviz graph, outDir + "lab" n ".dot", and
 // renders it (iconv to UTF-8, then dot to PNG and an image map) when the
-// sentence is finished.
-class PrtDot : public Printer {
+// sentence is finished.  Graph files are made as every debug file is (PrtFile).
+class PrtDot : public PrtFile {
 public:
     /* PrtDot: graph files go to outDir (ends in "/"), numbered from 1 */
     explicit PrtDot(const std::string& outDir);
@@ -37,11 +35,8 @@ public:
     void doPhoneme(Phoneme* p) override;
 
 protected:
-    std::ofstream ptf;    /* the graph file of the current sentence */
-    CountCondition cc;    /* counting predicate of the position counts */
     int num = 1;          /* number of the next graph file */
     std::string filename; /* current graph file name, without directory */
-    std::string outDir;   /* debug output directory, ending in "/" */
 
 private:
     PrtDot(const PrtDot&) = delete;

@@ -1,7 +1,8 @@
 #include "PrtLab.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
-#include <utility>
 
 #include "HTSEng.h"
 #include "Phoneme.h"
@@ -13,9 +14,74 @@
 
 namespace {
 
-std::string num(int v) {
-    return std::to_string(v);
+// Levels of the sentence index, as the level distances count them.
+const int kUtt = 0, kPhrase = Utterance::toPhrase, kWord = Utterance::toWord, kSyl = Utterance::toSyllable,
+          kPhon = Utterance::toPhoneme;
+
+// Builds one part of the line in a local buffer and hands it to its string
+// in one piece: a part is a few dozen short fields, most of them a single
+// digit, the fixed -1 or "x", and appending them one by one to the string
+// cost more than computing them.
+class PartWriter {
+public:
+    explicit PartWriter(std::string& out) : out(out) { out.clear(); }
+    ~PartWriter() { flush(); }
+    PartWriter(const PartWriter&) = delete;
+    PartWriter& operator=(const PartWriter&) = delete;
+
+    template <size_t N>
+    PartWriter& operator<<(const char (&lit)[N]) {
+        return put(lit, N - 1);
+    }
+    PartWriter& operator<<(char c) {
+        if (len == sizeof buf) flush();
+        buf[len++] = c;
+        return *this;
+    }
+    PartWriter& operator<<(const std::string& s) { return put(s.data(), s.size()); }
+    PartWriter& operator<<(int v) {
+        if (static_cast<unsigned>(v) < 10) return *this << static_cast<char>('0' + v);
+        if (sizeof buf - len < 12) flush();
+        len = static_cast<size_t>(std::to_chars(buf + len, buf + sizeof buf, v).ptr - buf);
+        return *this;
+    }
+
+private:
+    PartWriter& put(const char* s, size_t n) {
+        if (n > sizeof buf - len) {
+            flush();
+            if (n > sizeof buf) {
+                out.append(s, n);
+                return *this;
+            }
+        }
+        std::memcpy(buf + len, s, n);
+        len += n;
+        return *this;
+    }
+    void flush() {
+        out.append(buf, len);
+        len = 0;
+    }
+
+    std::string& out;
+    char buf[512];
+    size_t len = 0;
+};
+
+// A neighbour's size field: node i's size k levels down, "x" when there is no node i.
+struct Size {
+    const SentenceIndex& index;
+    int level, i, k;
+};
+
+PartWriter& operator<<(PartWriter& w, const Size& s) {
+    if (s.index.at(s.level, s.i) == nullptr) return w << 'x';
+    return w << s.index.size(s.level, s.i, s.k);
 }
+
+// The lines of a sentence share blocks of this size, reused from sentence to sentence.
+const size_t kLineBlock = 64 * 1024;
 
 }  // namespace
 
@@ -28,11 +94,7 @@ PrtLab::~PrtLab() {
 
 void PrtLab::doOpenFile(Utterance* u) {
     doCloseFile();
-    if (!toFile) return;
-    const std::string id = u->igetUttID();
-    if (!idFitsFileName(id)) return;
-    labPtf.open(outPathFolder + id + ".lab", std::ios::out | std::ios::trunc | std::ios::binary);
-    if (labPtf.is_open()) labPtf.clear();
+    openSentenceFile(u, ".lab");
 }
 
 void PrtLab::doCloseFile() {
@@ -40,26 +102,47 @@ void PrtLab::doCloseFile() {
     // Released even without an engine: lines collected before the engine
     // was unbound must not reach the next sentence.
     cleanLines();
-    if (labPtf.is_open()) labPtf.close();
+    closeOutput();
+    // The tree is emptied after the sentence; its nodes' addresses will be
+    // reused by the next one.
+    index.clear();
+}
+
+int PrtLab::locate(int level, TreeElm* e) {
+    int i = index.find(level, e, expected[level]);
+    if (i < 0) {
+        // A hook called outside a print walk, or on another tree.
+        TreeElm* root = e;
+        while (root->getParent() != nullptr) root = root->getParent();
+        index.build(root);
+        i = index.find(level, e, expected[level]);
+    }
+    expected[level] = i + 1;
+    return i;
 }
 
 void PrtLab::doUtterance(Utterance* u) {
-    labTextU = "/J:" + num(u->igetNumberOfSyllables());
-    labTextU += "+" + num(u->igetNumberOfWords());
-    labTextU += "-" + num(u->igetNumberOfPhrases());
-    if (printUttToFile && labPtf.is_open()) labPtf << u->toString() << '\n';
+    index.build(u);
+    for (int& e : expected) e = 0;
+    locate(kUtt, u);
+    PartWriter(labTextU) << "/J:" << index.size(kUtt, 0, Utterance::toSyllable) << '+'
+                         << index.size(kUtt, 0, Utterance::toWord) << '-' << index.size(kUtt, 0, Utterance::toPhrase);
+    if (printUttToFile && isOpen()) {
+        write(u->toString());
+        write("\n", 1);
+    }
 }
 
 void PrtLab::doPhrase(Phrase* r) {
-    labTextR = "/G:" + r->igetPreviousNumberOfSyllables();
-    labTextR += "_" + r->igetPreviousNumberOfWords();
-    labTextR += "/H:" + num(r->igetNumberOfSyllables());
-    labTextR += "=" + num(r->igetNumberOfWords());
-    labTextR += "^" + num(r->igetNumberOfPhrasesInUtteranceBefore());
-    labTextR += "=" + num(r->igetNumberOfPhrasesInUtteranceAffter());
-    labTextR += "|" + r->igetTOBI();
-    labTextR += "/I:" + r->igetNextNumberOfSyllables();
-    labTextR += "=" + r->igetNextNumberOfWords();
+    const int i = locate(kPhrase, r);
+    PartWriter(labTextR) << "/G:" << Size{index, kPhrase, i - 1, Phrase::toSyllable} << '_'
+                         << Size{index, kPhrase, i - 1, Phrase::toWord}
+                         << "/H:" << index.size(kPhrase, i, Phrase::toSyllable) << '='
+                         << index.size(kPhrase, i, Phrase::toWord) << '^'
+                         << index.before(kPhrase, i, Phrase::toUtterance) << '='
+                         << index.after(kPhrase, i, Phrase::toUtterance) << '|' << r->igetTOBI()
+                         << "/I:" << Size{index, kPhrase, i + 1, Phrase::toSyllable} << '='
+                         << Size{index, kPhrase, i + 1, Phrase::toWord};
 }
 
 void PrtLab::doToken(Token*) {
@@ -67,98 +150,96 @@ void PrtLab::doToken(Token*) {
 }
 
 void PrtLab::doWord(Word* w) {
-    labTextW = "/D:" + w->igetPreviousPOS();
-    labTextW += "_" + w->igetPreviousNumberOfSyllables();
-    labTextW += "/E:" + w->igetPOS();
-    labTextW += "+" + num(w->igetNumberOfSyllables());
-    labTextW += "@" + num(w->igetNumberOfWordssInPhraseBefore());
-    labTextW += "+" + num(w->igetNumberOfWordssInPhraseAffter());
-    labTextW += "&" + num(w->igetNumberOfContentWordsInPhraseBefore());
-    labTextW += "+" + num(w->igetNumberOfContentWordsInPhraseAffter());
-    labTextW += "#" + num(w->igetNumberOfWordsSinceContentWordBefore());
-    labTextW += "+" + num(w->igetNumberOfWordsSinceContentWordAffter());
-    labTextW += "/F:" + w->igetNextPOS();
-    labTextW += "_" + w->igetNextNumberOfSyllables();
+    const int i = locate(kWord, w);
+    Word* prev = static_cast<Word*>(index.at(kWord, i - 1));
+    Word* next = static_cast<Word*>(index.at(kWord, i + 1));
+    PartWriter(labTextW) << "/D:" << (prev == nullptr ? std::string("x") : prev->igetPOS()) << '_'
+                         << Size{index, kWord, i - 1, Word::toSyllable} << "/E:" << w->igetPOS() << '+'
+                         << index.size(kWord, i, Word::toSyllable) << '@' << index.before(kWord, i, Word::toPhrase)
+                         << '+' << index.after(kWord, i, Word::toPhrase) << '&'
+                         << w->igetNumberOfContentWordsInPhraseBefore() << '+'
+                         << w->igetNumberOfContentWordsInPhraseAffter() << '#'
+                         << w->igetNumberOfWordsSinceContentWordBefore() << '+'
+                         << w->igetNumberOfWordsSinceContentWordAffter()
+                         << "/F:" << (next == nullptr ? std::string("x") : next->igetPOS()) << '_'
+                         << Size{index, kWord, i + 1, Word::toSyllable};
 }
 
 void PrtLab::doSyllable(Syllable* s) {
-    labTextS = "/A:" + s->igetPreviousIsStressed();
-    labTextS += "_" + s->igetPreviousIsAccented();
-    labTextS += "_" + s->igetPreviousNumberOfPhonemes();
-    labTextS += "/B:" + s->igetIsStressed();
-    labTextS += "-" + s->igetIsAccented();
-    labTextS += "-" + num(s->igetNumberOfPhonemes());
-    labTextS += "@" + num(s->igetNumberOfSyllablesInWordBefore());
-    labTextS += "-" + num(s->igetNumberOfSyllablesInWordAffter());
-    labTextS += "&" + num(s->igetNumberOfSyllablesInPhraseBefore());
-    labTextS += "-" + num(s->igetNumberOfSyllablesInPhraseAffter());
-    labTextS += "#" + num(s->igetNumberOfStressedInPhraseBefore());
-    labTextS += "-" + num(s->igetNumberOfStressedInPhraseAffter());
-    labTextS += "$" + num(s->igetNumberOfAccentedInPhraseBefore());
-    labTextS += "-" + num(s->igetNumberOfAccentedInPhraseAffter());
-    labTextS += "!" + num(s->igetNumberOfSyllablesSinceStressedBefore());
-    labTextS += "-" + num(s->igetNumberOfSyllablesSinceStressedAffter());
-    labTextS += ";" + num(s->igetNumberOfSyllablesSinceAccentedBefore());
-    labTextS += "-" + num(s->igetNumberOfSyllablesSinceAccentedAffter());
-    labTextS += "|" + s->igetSyllableVocal();
-    labTextS += "/C:" + s->igetNextIsStressed();
-    // The voice was trained with the current syllable's accent in this
-    // field, not the next syllable's; it must stay that way.
-    labTextS += "+" + s->igetIsAccented();
-    labTextS += "+" + s->igetNextNumberOfPhonemes();
+    const int i = locate(kSyl, s);
+    Syllable* prev = static_cast<Syllable*>(index.at(kSyl, i - 1));
+    Syllable* next = static_cast<Syllable*>(index.at(kSyl, i + 1));
+    PartWriter w(labTextS);
+    w << "/A:" << (prev == nullptr ? std::string("x") : prev->igetIsStressed()) << '_'
+      << (prev == nullptr ? std::string("x") : prev->igetIsAccented()) << '_'
+      << Size{index, kSyl, i - 1, Syllable::toPhoneme};
+    w << "/B:" << s->igetIsStressed() << '-' << s->igetIsAccented() << '-' << index.size(kSyl, i, Syllable::toPhoneme)
+      << '@' << index.before(kSyl, i, Syllable::toWord) << '-' << index.after(kSyl, i, Syllable::toWord) << '&'
+      << index.before(kSyl, i, Syllable::toPhrase) << '-' << index.after(kSyl, i, Syllable::toPhrase) << '#'
+      << s->igetNumberOfStressedInPhraseBefore() << '-' << s->igetNumberOfStressedInPhraseAffter() << '$'
+      << s->igetNumberOfAccentedInPhraseBefore() << '-' << s->igetNumberOfAccentedInPhraseAffter() << '!'
+      << s->igetNumberOfSyllablesSinceStressedBefore() << '-' << s->igetNumberOfSyllablesSinceStressedAffter() << ';'
+      << s->igetNumberOfSyllablesSinceAccentedBefore() << '-' << s->igetNumberOfSyllablesSinceAccentedAffter() << '|'
+      << s->igetSyllableVocal();
+    // The voice was trained with the current syllable's accent in c2, not
+    // the next syllable's; it must stay that way.
+    w << "/C:" << (next == nullptr ? std::string("x") : next->igetIsStressed()) << '+' << s->igetIsAccented() << '+'
+      << Size{index, kSyl, i + 1, Syllable::toPhoneme};
 }
 
 void PrtLab::doPhoneme(Phoneme* p) {
-    labTextP = p->igetPreviousPreviousPhoneme();
-    labTextP += "^" + p->igetPreviousPhoneme();
-    labTextP += "-" + p->igetCurrentPhoneme();
-    labTextP += "+" + p->igetNextPhoneme();
-    labTextP += "=" + p->igetNextNextPhoneme();
-    labTextP += "@" + num(p->igetNumberOfPhonemesInSyllableBefore());
-    labTextP += "_" + num(p->igetNumberOfPhonemesInSyllableAffter());
+    const int i = locate(kPhon, p);
+    {
+        PartWriter w(labTextP);
+        const char seps[] = {'^', '-', '+', '='};
+        for (int d = -2; d <= 2; ++d) {
+            if (d > -2) w << seps[d + 1];
+            const Phoneme* q = static_cast<const Phoneme*>(index.at(kPhon, i + d));
+            if (q == nullptr)
+                w << 'x';
+            else
+                w << q->getOutString();
+        }
+        w << '@' << index.before(kPhon, i, Phoneme::toSyllable) << '_' << index.after(kPhon, i, Phoneme::toSyllable);
+    }
     printLine();
-}
-
-void PrtLab::setOutPath(std::string dir) {
-    outPathFolder = std::move(dir);
-    setPrintToFile(true);
 }
 
 void PrtLab::setHTSeng(HTSEng* e) {
     HTSengine = e;
 }
 
-void PrtLab::setPrintUttToFile(bool on) {
-    printUttToFile = on;
-}
-
-void PrtLab::setPrintToFile(bool on) {
-    toFile = on;
-    if (!on) doCloseFile();
+char* PrtLab::lineSpace(size_t n) {
+    while (block < blocks.size() && used + n > blocks[block].size()) {
+        ++block;
+        used = 0;
+    }
+    if (block == blocks.size()) blocks.emplace_back(std::max(kLineBlock, n));
+    char* p = blocks[block].data() + used;
+    used += n;
+    return p;
 }
 
 void PrtLab::printLine() {
-    std::string line;
-    line.reserve(labTextP.size() + labTextS.size() + labTextW.size() + labTextT.size() + labTextR.size() +
-                 labTextU.size() + 1);
-    line += labTextP;
-    line += labTextS;
-    line += labTextW;
-    line += labTextT;
-    line += labTextR;
-    line += labTextU;
-    line += '\n';
-    if (toFile && labPtf.is_open()) labPtf << line;
-    if (HTSengine != nullptr) {
-        char* buf = new char[line.size() + 1];
-        std::memcpy(buf, line.c_str(), line.size() + 1);
-        labs.push_back(buf);
+    const std::string* parts[] = {&labTextP, &labTextS, &labTextW, &labTextT, &labTextR, &labTextU};
+    size_t n = 1;
+    for (const std::string* part : parts) n += part->size();
+    char* line = lineSpace(n + 1);
+    char* p = line;
+    for (const std::string* part : parts) {
+        std::memcpy(p, part->data(), part->size());
+        p += part->size();
     }
+    *p++ = '\n';
+    *p = '\0';
+    if (toFile) write(line, n);
+    if (HTSengine != nullptr) labs.push_back(line);
 }
 
 void PrtLab::cleanLines() {
-    for (char* l : labs) delete[] l;
     labs.clear();
+    block = 0;
+    used = 0;
 }
 
 void PrtLab::printLines() {

@@ -1,9 +1,6 @@
 #include "PrtMonoLab.h"
 
-#include <utility>
-
 #include "Phoneme.h"
-#include "Utterance.h"
 
 PrtMonoLab::PrtMonoLab() = default;
 
@@ -11,46 +8,20 @@ PrtMonoLab::~PrtMonoLab() = default;
 
 void PrtMonoLab::doOpenFile(Utterance* u) {
     doCloseFile();
-    if (!toFile) return;
-    const std::string id = u->igetUttID();
-    if (!idFitsFileName(id)) return;
-    labPtf.open(outPathFolder + id + ".m" + ".lab", std::ios::out | std::ios::trunc | std::ios::binary);
-    if (labPtf.is_open()) labPtf.clear();
+    openSentenceFile(u, ".m.lab");
 }
 
 void PrtMonoLab::doCloseFile() {
-    if (labPtf.is_open()) labPtf.close();
+    closeOutput();
 }
 
-void PrtMonoLab::doUtterance(Utterance*) {}
-
-void PrtMonoLab::doPhrase(Phrase*) {}
-
-void PrtMonoLab::doToken(Token*) {}
-
-void PrtMonoLab::doWord(Word*) {}
-
-void PrtMonoLab::doSyllable(Syllable*) {}
-
 void PrtMonoLab::doPhoneme(Phoneme* p) {
-    labTextP = p->igetCurrentPhoneme();
+    labTextP = p->getOutString();
     printLine();
 }
 
-void PrtMonoLab::setOutPath(std::string path) {
-    outPathFolder = std::move(path);
-    setPrintToFile(true);
-}
-
-void PrtMonoLab::setPrintUttToFile(bool on) {
-    printUttToFile = on;
-}
-
-void PrtMonoLab::setPrintToFile(bool on) {
-    toFile = on;
-    if (!on) doCloseFile();
-}
-
 void PrtMonoLab::printLine() {
-    if (toFile && labPtf.is_open()) labPtf << labTextP << '\n';
+    if (!toFile) return;
+    write(labTextP);
+    write("\n", 1);
 }

@@ -1,7 +1,5 @@
 #include "PrtPhSeq.h"
 
-#include <utility>
-
 #include "Phoneme.h"
 #include "Utterance.h"
 
@@ -11,30 +9,20 @@ PrtPhSeq::~PrtPhSeq() = default;
 
 void PrtPhSeq::doOpenFile(Utterance* u) {
     // One file for the whole run; a failed open is retried at the next sentence.
-    if (toFile && !labPtf.is_open()) {
-        labPtf.open(outPathFolder, std::ios::out | std::ios::trunc | std::ios::binary);
-        if (labPtf.is_open()) labPtf.clear();
-    }
-    if (labPtf.is_open()) labPtf << u->igetUttID();
+    if (toFile && !isOpen()) openOutput(outPathFolder);
+    write(u->igetUttID());
 }
 
 void PrtPhSeq::doCloseFile() {
     // The file stays open for the whole run; flushing each finished line
     // lets it be read while the run goes on.
-    if (labPtf.is_open()) labPtf << '\n' << std::flush;
+    write("\n", 1);
+    flush();
 }
-
-void PrtPhSeq::doUtterance(Utterance*) {}
-
-void PrtPhSeq::doPhrase(Phrase*) {}
-
-void PrtPhSeq::doToken(Token*) {}
 
 void PrtPhSeq::doWord(Word*) {
     wb = true;
 }
-
-void PrtPhSeq::doSyllable(Syllable*) {}
 
 void PrtPhSeq::doPhoneme(Phoneme* p) {
     labTextP.clear();
@@ -47,22 +35,13 @@ void PrtPhSeq::doPhoneme(Phoneme* p) {
             TreeElm* prev = p->getLevelPrevious();
             if (prev != nullptr && !static_cast<Phoneme*>(prev)->getIsPau()) labTextP += " ssil";
         }
-        labTextP += " " + p->igetCurrentPhoneme();
+        labTextP += ' ';
+        labTextP += p->getOutString();
     }
     wb = false;
     printLine();
 }
 
-void PrtPhSeq::setOutPath(std::string path) {
-    outPathFolder = std::move(path);
-    setPrintToFile(true);
-}
-
-void PrtPhSeq::setPrintToFile(bool on) {
-    toFile = on;
-    if (!on) doCloseFile();
-}
-
 void PrtPhSeq::printLine() {
-    if (toFile && labPtf.is_open()) labPtf << labTextP;
+    if (toFile) write(labTextP);
 }
