@@ -9,6 +9,7 @@
 #include "SoundDriver.h"
 #include "Tokenizer.h"
 #include "Utterance.h"
+#include "ibNormalize.h"
 #include "ibStdin.h"
 #include "ibString.h"
 
@@ -58,7 +59,8 @@ void Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize) {
     {
         ibString input;
         input.setTextAND(txt);
-        Tokenizer::tokenize(&input, &utt, &printMan);
+        ibNormalize normalized(input);
+        Tokenizer::tokenize(normalize ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan);
     }
     // The driver dies with this request: nothing may write into it later.
     htseng.setCalback(nullptr, 0);
@@ -83,7 +85,8 @@ void Nivo_tts::synteesi(InBuffer& input, const std::vector<Printer*>& extraPrint
     prtPhSeq.setOutPath(debugDir + "000.txt");
     printMan.addPrinter(&prtPhSeq);
     for (Printer* p : extraPrinters) printMan.addPrinter(p);
-    Tokenizer::tokenize(&input, &utt, &printMan);
+    ibNormalize normalized(input);
+    Tokenizer::tokenize(normalize ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan);
 }
 
 void Nivo_tts::jnishut() {}

@@ -47,6 +47,12 @@ public:
     /* getDebugInput: the file read by the ibFail input source */
     const std::string& getDebugInput() const { return debugInput; }
 
+    /* setNormalize: whether requests read numbers, symbols and abbreviations aloud (on by default); off, the scanner
+     * gets the text's bytes as they are */
+    void setNormalize(bool on) { normalize = on; }
+    /* getNormalize: whether requests normalize their text */
+    bool getNormalize() const { return normalize; }
+
     /* htseng: the engine wrapper, for the native driver's own requests */
     HTSEng& getEngine() { return htseng; }
 
@@ -59,6 +65,7 @@ private:
     HTSEng htseng;
     std::string debugDir;
     std::string debugInput;
+    bool normalize = true;
 };
 
 #endif

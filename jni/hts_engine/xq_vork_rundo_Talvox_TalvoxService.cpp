@@ -119,3 +119,7 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthH
 }
 
 extern "C" JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_ShutdownHTS(JNIEnv*, jclass) {}
+
+extern "C" JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetNormalizeHTS(JNIEnv*, jclass, jboolean on) {
+    etts.setNormalize(on != JNI_FALSE);
+}

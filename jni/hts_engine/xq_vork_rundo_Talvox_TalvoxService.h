@@ -13,6 +13,8 @@ JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthHTS(JNIEnv* 
                                                                         jint maxbufflen, jobject cb);
 /* ShutdownHTS: does nothing; the voice stays loaded until the library is unloaded */
 JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_ShutdownHTS(JNIEnv* env, jclass clazz);
+/* SetNormalizeHTS: whether later SynthHTS calls read numbers, symbols and abbreviations aloud (on by default) */
+JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetNormalizeHTS(JNIEnv* env, jclass clazz, jboolean on);
 }
 
 #endif

@@ -21,4 +21,7 @@ public class TalvoxService {
 
     /** Does nothing; the voice stays loaded until the library is unloaded. */
     public static native void ShutdownHTS();
+
+    /** Whether later texts have numbers, symbols and abbreviations read aloud (on by default). */
+    public static native void SetNormalizeHTS(boolean on);
 }
