@@ -119,7 +119,7 @@ const char* TextNormalizer::skipBlanks(const char* q, bool newlines) {
 
 void TextNormalizer::emit(const char* w) {
     if (*w == 0) return;
-    if (!out->empty() && joins(st.lastOut)) *out += ' ';
+    if (joins(st.lastOut)) *out += ' ';
     *out += w;
     st.lastOut = static_cast<unsigned char>(out->back());
     st.needSpace = true;
@@ -146,6 +146,7 @@ const char* TextNormalizer::item(const char* p) {
         return q;
     }
     const bool wasNumber = st.afterNumber;
+    kellBefore = st.afterKell;
     st.afterNumber = false;
     st.afterKell = false;
     if (isDigit(c)) return number(p, nullptr);
@@ -346,7 +347,7 @@ const char* TextNormalizer::address(const char* p, const char* wordEnd) {
                 end = s;
                 const bool savedFinal = final;
                 final = true;
-                if (!out->empty() && joins(st.lastOut)) *out += ' ';
+                if (joins(st.lastOut)) *out += ' ';
                 st.needSpace = false;
                 word(r);
                 st.needSpace = true;
@@ -588,7 +589,7 @@ const char* TextNormalizer::dateOrTime(const char* p) {
         return (w > q + 1 && isLower(c)) ? q + 1 : q;
     }
     // Clock times: 10:30, 9:05, 18:00, 10:30:15; after "kell" also 10.30.
-    const bool clockSep = sep[1] == ':' || (sep[1] == '.' && st.afterKell && n == 2);
+    const bool clockSep = sep[1] == ':' || (sep[1] == '.' && kellBefore && n == 2);
     if (n >= 2 && clockSep && len(0) <= 2 && val(0) <= 24) {
         for (int i = 1; i < n; ++i)
             if (len(i) != 2 || val(i) > 59 || sep[i] != sep[1]) return nullptr;

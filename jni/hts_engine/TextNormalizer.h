@@ -65,6 +65,7 @@ private:
     const char* end = nullptr;
     bool final = true;
     bool starved = false;
+    bool kellBefore = false; /* the item being read follows the word "kell" */
     std::string* out = nullptr;
     std::string words; /* scratch for the readings of one item */
     std::string lower; /* scratch for a lower-cased word */
