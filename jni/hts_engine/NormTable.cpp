@@ -166,10 +166,19 @@ const NormEntry* findEntry(unsigned need, const char* p, const char* e, bool fin
     const NormEntry* best = nullptr;
     size_t bestLen = 0;
     const size_t have = static_cast<size_t>(e - p);
+    if (have == 0) {
+        if (!final) starved = true;
+        len = 0;
+        return nullptr;
+    }
+    const unsigned char first = static_cast<unsigned char>(*p);
     for (const NormEntry& en : ENTRIES) {
         if (!(en.flags & need)) continue;
-        const size_t n = std::strlen(en.written);
         const bool capitalOk = !(en.flags & F::Exact);
+        // Most words differ from every entry in their first letter already.
+        const unsigned char w = static_cast<unsigned char>(en.written[0]);
+        if (first != w && !(capitalOk && isAsciiUpper(first) && first + 32 == w)) continue;
+        const size_t n = std::strlen(en.written);
         if (have < n) {
             // What the block ends with may still grow into this entry.
             if (!final && matchesAt(en.written, p, have, capitalOk)) starved = true;
