@@ -22,6 +22,7 @@
 #include "ibNormalize.h"
 #include "ibStdin.h"
 #include "ibString.h"
+#include "xq_vork_rundo_Talvox_TalvoxService.h"
 
 namespace {
 
@@ -205,6 +206,7 @@ const Case CASES[] = {
     {"units", "20 °C 1 °C 50 km/h 3x", "kakskümmend kraadi üks kraad viiskümmend kilomeetrit tunnis kolm korda"},
     {"time", "10:30 9:05 18:00", "kümme kolmkümmend üheksa null viis kaheksateist"},
     {"time", "kell 7.15", "kell seitse viisteist"},
+    {"time", "10:30-12:00 ja 9:00–17:30", "kümme kolmkümmend kuni kaksteist ja üheksa kuni seitseteist kolmkümmend"},
     {"range", "10–12 ja 10-12 ja 5-10 kraadi", "kümme kuni kaksteist ja kümme kuni kaksteist ja viis kuni kümme kraadi"},
     {"ordinal", "3. koht", "kolmas koht"},
     {"ordinal", "12. mail 1. jaanuaril", "kaheteistkümnendal mail esimesel jaanuaril"},
@@ -212,6 +214,7 @@ const Case CASES[] = {
     {"ordinal", "24. veebruar 12. maini", "kahekümne neljas veebruar kaheteistkümnenda maini"},
     {"ordinal", "1990. aastatel", "tuhande üheksasaja üheksakümnendatel aastatel"},
     {"ordinal", "Tulin 2014. Siis", "Tulin kaks tuhat neliteist . Siis"},
+    {"ordinal", "1.-3. mail ja 24.-26.06.2014", "esimesel kuni kolmandal mail ja kahekümne neljas kuni kahekümne kuues juuni kaks tuhat neliteist"},
     {"date", "12.05.2014 oli", "kaheteistkümnes mai kaks tuhat neliteist oli"},
     {"date", "Sündis 12.05.", "Sündis kaheteistkümnes mai ."},
     {"date", "1.1.2000 ja 12.05. kell", "esimene jaanuar kaks tuhat ja kaheteistkümnes mai kell"},
@@ -232,6 +235,7 @@ const Case CASES[] = {
     {"letters", "Šveits Žanna zoo föön", "Šveits Žanna zoo föön"},
     {"address", "www.neti.ee", "vee vee vee punkt neti punkt ee"},
     {"address", "mari@neti.ee", "mari ät neti punkt ee"},
+    {"address", "https://www.neti.ee/", "haa tee tee pee ess koolon kaldkriips kaldkriips vee vee vee punkt neti punkt ee kaldkriips"},
     {"address", "Vaata neti.ee/uudised. Siis", "Vaata neti punkt ee kaldkriips uudised . Siis"},
     {"marks", "#M#a 1.5# 5 kassi.", "viis kassi ."},
 };
@@ -248,6 +252,13 @@ TEST_F(Normalize, OffGivesTheLabelsOfTheScannerAlone) {
         tokensOf(L9(c.text), false, &off);
         EXPECT_EQ(off, labelsWithoutStage(L9(c.text))) << c.category << ": " << c.text;
     }
+}
+
+TEST_F(Normalize, TheJavaSettingReachesTheFacade) {
+    Java_xq_vork_rundo_Talvox_TalvoxService_SetNormalizeHTS(nullptr, nullptr, JNI_FALSE);
+    EXPECT_FALSE(etts.getNormalize());
+    Java_xq_vork_rundo_Talvox_TalvoxService_SetNormalizeHTS(nullptr, nullptr, JNI_TRUE);
+    EXPECT_TRUE(etts.getNormalize());
 }
 
 TEST_F(Normalize, OnChangesTheLabelsOfTextWithNumbers) {

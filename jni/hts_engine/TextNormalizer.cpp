@@ -156,6 +156,11 @@ const char* TextNormalizer::item(const char* p) {
         st.afterNumber = wasNumber;
         return sign(p);
     }
+    // An en dash (0xA2 in Latin-9) between a time or date and a number.
+    if (c == 0xA2 && wasNumber && isDigit(st.lastIn) && isDigit(at(p + 1))) {
+        emit("kuni");
+        return p + 1;
+    }
     if (const char* s = NormTable::symbol(static_cast<unsigned char>(c))) {
         emit(s);
         return p + 1;
@@ -213,6 +218,12 @@ const char* TextNormalizer::sign(const char* p) {
         emit("pluss");
         return p + 1;
     }
+    // "10:30-12:00": a range between a time or date and a number.
+    if (st.afterNumber && isDigit(before) && isDigit(at(p + 1))) {
+        st.afterNumber = false;
+        emit("kuni");
+        return p + 1;
+    }
     // "5 - 3": a spaced minus between numbers.
     if (st.afterNumber && isBlank(before) && isBlank(at(p + 1))) {
         const char* q = skipBlanks(p + 1, false);
@@ -237,9 +248,10 @@ const char* TextNormalizer::word(const char* p) {
     if (starved) return q;
 
     const int next = at(q);
+    const int after = next == -1 ? -1 : at(q + 1);
     if ((next == '.' || next == '@' || next == ':' || next == '/' || next == '-' || next == '_') &&
-        isAsciiAlnum(at(q + 1))) {
-        if (const char* a = address(p, q)) return a;
+        (isAsciiAlnum(after) || (next == ':' && after == '/'))) {
+        if (const char* a = address(p)) return a;
         if (starved) return q;
     }
 
@@ -291,8 +303,7 @@ const char* TextNormalizer::word(const char* p) {
     return q;
 }
 
-const char* TextNormalizer::address(const char* p, const char* wordEnd) {
-    (void)wordEnd;
+const char* TextNormalizer::address(const char* p) {
     const char* q = p;
     for (int c = at(q); isAsciiAlnum(c) || (c != -1 && NormTable::addressMark(static_cast<unsigned char>(c))); c = at(q))
         ++q;
@@ -500,8 +511,7 @@ const char* TextNormalizer::number(const char* p, const char* signWord) {
         sayValue(v, unit);
         q = u + len;
     } else if (single && !signWord && !v.fb && v.ie - v.ib <= 12 && at(q) == '.') {
-        if (const char* r = ordinal(q, q, v)) {
-            if (starved) return r;
+        if (const char* r = ordinal(q, v)) {
             emit(words);
             return r;
         }
@@ -518,29 +528,44 @@ const char* TextNormalizer::number(const char* p, const char* signWord) {
     return q;
 }
 
-const char* TextNormalizer::ordinal(const char* p, const char* dot, const Value& v) {
-    (void)p;
-    // "12. mail": a number, its dot, a blank and a lower-case word.
-    const char* w = skipBlanks(dot + 1, false);
-    if (w == dot + 1 || !isLower(at(w))) return nullptr;
-    const char* we = w;
-    while (isLetter(at(we))) ++we;
-    if (starved) return dot;
-    lower.assign(w, we);
-    for (char& c : lower) c = static_cast<char>(toLower(static_cast<unsigned char>(c)));
+const char* TextNormalizer::ordinal(const char* dot, const Value& v) {
+    // "12. mail": a number, its dot, a blank and a lower-case word.  In a
+    // range of ordinals ("1.-3. mail", "24.-26.06.") the first takes the
+    // case of the word after the last.
+    const char* nounDot = dot;
+    const int c = at(dot + 1);
+    const bool range = (c == '-' || c == 0xA2) && isDigit(at(dot + 2));
+    if (range) {
+        nounDot = dot + 2;
+        while (isDigit(at(nounDot))) ++nounDot;
+        if (at(nounDot) != '.') return nullptr;
+    }
+    const char* w = skipBlanks(nounDot + 1, false);
+    const bool noun = w > nounDot + 1 && isLower(at(w));
+    if (starved || (!noun && !range)) return nullptr;
+    const NormCaseEnding* ce = nullptr;
+    if (noun) {
+        const char* we = w;
+        while (isLetter(at(we))) ++we;
+        if (starved) return nullptr;
+        lower.assign(w, we);
+        for (char& ch : lower) ch = static_cast<char>(toLower(static_cast<unsigned char>(ch)));
+        if (!NormTable::isMonthName(lower.data(), lower.size()))
+            ce = NormTable::caseEnding(lower.data(), lower.size());
+    }
     uint64_t n = 0;
     char digits[16];
     size_t k = 0;
     for (const char* r = v.ib; r < v.ie && k < sizeof digits; ++r)
         if (isDigit(static_cast<unsigned char>(*r))) digits[k++] = *r;
     if (!NumberSpeller::value(digits, digits + k, n) || n == 0) return nullptr;
-    const NormCaseEnding* ce =
-        NormTable::isMonthName(lower.data(), lower.size()) ? nullptr : NormTable::caseEnding(lower.data(), lower.size());
     if (ce)
         NumberSpeller::ordinal(n, words, ce->suffix, ce->plural);
     else
         NumberSpeller::ordinal(n, words);
-    return dot + 1;
+    if (!range) return dot + 1;
+    words += " kuni";
+    return dot + 2;
 }
 
 const char* TextNormalizer::dateOrTime(const char* p) {

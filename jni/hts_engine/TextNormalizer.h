@@ -52,10 +52,10 @@ private:
     const char* mark(const char* p);
     const char* sign(const char* p);
     const char* word(const char* p);
-    const char* address(const char* p, const char* wordEnd);
+    const char* address(const char* p);
     const char* number(const char* p, const char* signWord);
     const char* dateOrTime(const char* p);
-    const char* ordinal(const char* p, const char* dot, const Value& v);
+    const char* ordinal(const char* dot, const Value& v);
     Value readValue(const char*& q, bool decimal);
     void sayValue(const Value& v, const NormEntry* unit);
     void sayInteger(const Value& v);
