@@ -70,20 +70,20 @@ struct ByteText {
     unsigned char c;
     const char* text;
 };
-const ByteText SYMBOLS[] = {
+constexpr ByteText SYMBOLS[] = {
     {'&', "ja"},           {'+', "pluss"},         {'=', "v\365rdub"},     {0xA7, "paragrahv"},
     {'@', "\344t"},        {0xD7, "korda"},        {0xA4, "euro"},         {'%', "protsent"},
     {0xB0, "kraad"},       {'/', "kaldkriips"},    {'$', "dollar"},        {0xA3, "nael"},
 };
 
 // Separators inside web and mail addresses.
-const ByteText ADDRESS_MARKS[] = {
+constexpr ByteText ADDRESS_MARKS[] = {
     {'.', "punkt"}, {'@', "\344t"}, {'/', "kaldkriips"}, {'-', "sidekriips"}, {'_', "alakriips"}, {':', "koolon"},
 };
 
 // Letter names, for address parts without a vowel (www, ftp).  "w" is named
 // as it is said in "www"; its formal name is "kaksisvee".
-const ByteText LETTER_NAMES[] = {
+constexpr ByteText LETTER_NAMES[] = {
     {'a', "aa"},     {'b', "bee"},   {'c', "tsee"},    {'d', "dee"},   {'e', "ee"},   {'f', "eff"},
     {'g', "gee"},    {'h', "haa"},   {'i', "ii"},      {'j', "jott"},  {'k', "kaa"},  {'l', "ell"},
     {'m', "emm"},    {'n', "enn"},   {'o', "oo"},      {'p', "pee"},   {'q', "kuu"},  {'r', "err"},
@@ -94,7 +94,7 @@ const ByteText LETTER_NAMES[] = {
 
 // Letters outside the Estonian alphabet, spelled the Estonian way.  "c"
 // depends on the next letter and is decided by the normalizer (k, ts).
-const ByteText FOREIGN[] = {
+constexpr ByteText FOREIGN[] = {
     {'q', "k"},  {'w', "v"},  {'x', "ks"}, {'y', "i"},  {'Q', "K"},  {'W', "V"},  {'X', "Ks"}, {'Y', "I"},
     {0xE9, "e"}, {0xE8, "e"}, {0xEA, "e"}, {0xEB, "e"}, {0xC9, "E"}, {0xC8, "E"}, {0xCA, "E"}, {0xCB, "E"},
     {0xE1, "a"}, {0xE0, "a"}, {0xE2, "a"}, {0xE3, "a"}, {0xC1, "A"}, {0xC0, "A"}, {0xC2, "A"}, {0xC3, "A"},
