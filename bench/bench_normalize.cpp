@@ -13,13 +13,9 @@
 #include <string>
 
 #include "EttsGlobals.h"
-#include "PrintMan.h"
 #include "PrtLab.h"
 #include "TextNormalizer.h"
-#include "Tokenizer.h"
-#include "Utterance.h"
-#include "ibNormalize.h"
-#include "ibString.h"
+#include "frontend_support.h"
 
 namespace {
 
@@ -76,14 +72,8 @@ void frontEnd(benchmark::State& state, const char* text, bool normalize) {
     const std::string latin9 = corpus(text);
     const int kept = muteStdout();
     for (auto _ : state) {
-        Utterance utt;
-        PrintMan printMan;
         DiscardingPrtLab lab;
-        printMan.addPrinter(&lab);
-        ibString input;
-        input.setTextAND(latin9.c_str());
-        ibNormalize normalized(input);
-        Tokenizer::tokenize(normalize ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan);
+        frontend_support::scanText(latin9, lab, normalize);
     }
     unmuteStdout(kept);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * latin9.size()));

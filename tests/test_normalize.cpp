@@ -12,13 +12,11 @@
 
 #include "EttsGlobals.h"
 #include "NumberSpeller.h"
-#include "PrintMan.h"
 #include "Printer.h"
 #include "PrtLab.h"
 #include "TextNormalizer.h"
 #include "Token.h"
-#include "Tokenizer.h"
-#include "Utterance.h"
+#include "frontend_support.h"
 #include "ibNormalize.h"
 #include "ibStdin.h"
 #include "ibString.h"
@@ -113,14 +111,9 @@ std::string tokensOf(const std::string& latin9, bool normalize, std::vector<std:
 
 // The same text through the scanner alone, as before the stage existed.
 std::vector<std::string> labelsWithoutStage(const std::string& latin9) {
-    Utterance utt;
-    PrintMan printMan;
     LabelRecorder lab;
-    printMan.addPrinter(&lab);
-    ibString input;
-    input.setTextAND(latin9.c_str());
     Quiet quiet;
-    Tokenizer::tokenize(&input, &utt, &printMan);
+    frontend_support::scanText(latin9, lab, false);
     return lab.lines;
 }
 
