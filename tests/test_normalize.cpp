@@ -46,15 +46,32 @@ std::string L9(const std::string& utf8) {
         for (size_t k = 1; k < n && i + k < utf8.size(); ++k) cp = (cp << 6) | (utf8[i + k] & 0x3F);
         i += n;
         switch (cp) {
-            case 0x20AC: out += '\xA4'; break;
-            case 0x160: out += '\xA6'; break;
-            case 0x161: out += '\xA8'; break;
-            case 0x17D: out += '\xB4'; break;
-            case 0x17E: out += '\xB8'; break;
-            case 0x152: out += '\xBC'; break;
-            case 0x153: out += '\xBD'; break;
-            case 0x178: out += '\xBE'; break;
-            default: out += cp < 0x100 ? static_cast<char>(cp) : '\xA2';
+            case 0x20AC:
+                out += '\xA4';
+                break;
+            case 0x160:
+                out += '\xA6';
+                break;
+            case 0x161:
+                out += '\xA8';
+                break;
+            case 0x17D:
+                out += '\xB4';
+                break;
+            case 0x17E:
+                out += '\xB8';
+                break;
+            case 0x152:
+                out += '\xBC';
+                break;
+            case 0x153:
+                out += '\xBD';
+                break;
+            case 0x178:
+                out += '\xBE';
+                break;
+            default:
+                out += cp < 0x100 ? static_cast<char>(cp) : '\xA2';
         }
     }
     return out;
@@ -185,7 +202,8 @@ const Case CASES[] = {
     {"groups", "1 000 000 ja 3 000 000", "miljon ja kolm miljonit"},
     {"groups", "2\u00A0500 ja 123 456", "kaks tuhat viissada ja sada kakskümmend kolm tuhat nelisada viiskümmend kuus"},
     {"groups", "5123 4567", "viis tuhat sada kakskümmend kolm neli tuhat viissada kuuskümmend seitse"},
-    {"digits", "0123 ja 1234567890123", "null üks kaks kolm ja üks kaks kolm neli viis kuus seitse kaheksa üheksa null üks kaks kolm"},
+    {"digits", "0123 ja 1234567890123",
+     "null üks kaks kolm ja üks kaks kolm neli viis kuus seitse kaheksa üheksa null üks kaks kolm"},
     {"sign", "-5 ja (-12)", "miinus viis ja ( miinus kaksteist )"},
     {"sign", "+5 ja +372", "pluss viis ja pluss kolm seitse kaks"},
     {"sign", "5 - 3 ja a-5", "viis miinus kolm ja a - viis"},
@@ -195,19 +213,22 @@ const Case CASES[] = {
     {"currency", "5 € 5 EUR 1 € 15 €", "viis eurot viis eurot üks euro viisteist eurot"},
     {"currency", "2,50 € 0,50 € 1,01 €", "kaks eurot viiskümmend senti viiskümmend senti üks euro üks sent"},
     {"units", "5 kg 1 km 5kg 2 g", "viis kilogrammi üks kilomeeter viis kilogrammi kaks grammi"},
-    {"units", "3 m 7 cm 4 mm 2 l 5 h 10 min 30 s", "kolm meetrit seitse sentimeetrit neli millimeetrit kaks liitrit viis tundi kümme minutit kolmkümmend sekundit"},
+    {"units", "3 m 7 cm 4 mm 2 l 5 h 10 min 30 s",
+     "kolm meetrit seitse sentimeetrit neli millimeetrit kaks liitrit viis tundi kümme minutit kolmkümmend sekundit"},
     {"units", "20 °C 1 °C 50 km/h 3x", "kakskümmend kraadi üks kraad viiskümmend kilomeetrit tunnis kolm korda"},
     {"time", "10:30 9:05 18:00", "kümme kolmkümmend üheksa null viis kaheksateist"},
     {"time", "kell 7.15", "kell seitse viisteist"},
     {"time", "10:30-12:00 ja 9:00–17:30", "kümme kolmkümmend kuni kaksteist ja üheksa kuni seitseteist kolmkümmend"},
-    {"range", "10–12 ja 10-12 ja 5-10 kraadi", "kümme kuni kaksteist ja kümme kuni kaksteist ja viis kuni kümme kraadi"},
+    {"range", "10–12 ja 10-12 ja 5-10 kraadi",
+     "kümme kuni kaksteist ja kümme kuni kaksteist ja viis kuni kümme kraadi"},
     {"ordinal", "3. koht", "kolmas koht"},
     {"ordinal", "12. mail 1. jaanuaril", "kaheteistkümnendal mail esimesel jaanuaril"},
     {"ordinal", "2014. aastal 3. klassis", "kahe tuhande neljateistkümnendal aastal kolmandas klassis"},
     {"ordinal", "24. veebruar 12. maini", "kahekümne neljas veebruar kaheteistkümnenda maini"},
     {"ordinal", "1990. aastatel", "tuhande üheksasaja üheksakümnendatel aastatel"},
     {"ordinal", "Tulin 2014. Siis", "Tulin kaks tuhat neliteist . Siis"},
-    {"ordinal", "1.-3. mail ja 24.-26.06.2014", "esimesel kuni kolmandal mail ja kahekümne neljas kuni kahekümne kuues juuni kaks tuhat neliteist"},
+    {"ordinal", "1.-3. mail ja 24.-26.06.2014",
+     "esimesel kuni kolmandal mail ja kahekümne neljas kuni kahekümne kuues juuni kaks tuhat neliteist"},
     {"date", "12.05.2014 oli", "kaheteistkümnes mai kaks tuhat neliteist oli"},
     {"date", "Sündis 12.05.", "Sündis kaheteistkümnes mai ."},
     {"date", "1.1.2000 ja 12.05. kell", "esimene jaanuar kaks tuhat ja kaheteistkümnes mai kell"},
@@ -228,7 +249,8 @@ const Case CASES[] = {
     {"letters", "Šveits Žanna zoo föön", "Šveits Žanna zoo föön"},
     {"address", "www.neti.ee", "vee vee vee punkt neti punkt ee"},
     {"address", "mari@neti.ee", "mari ät neti punkt ee"},
-    {"address", "https://www.neti.ee/", "haa tee tee pee ess koolon kaldkriips kaldkriips vee vee vee punkt neti punkt ee kaldkriips"},
+    {"address", "https://www.neti.ee/",
+     "haa tee tee pee ess koolon kaldkriips kaldkriips vee vee vee punkt neti punkt ee kaldkriips"},
     {"address", "Vaata neti.ee/uudised. Siis", "Vaata neti punkt ee kaldkriips uudised . Siis"},
     {"marks", "#M#a 1.5# 5 kassi.", "viis kassi ."},
 };
@@ -287,9 +309,9 @@ TEST(NormalizeText, PlainTextPassesByteForByte) {
 }
 
 TEST(NormalizeText, NumbersAcrossBlocksReadAsWhole) {
-    const std::string text = L9(
-        "Kell 10:30 maksis 2 500 € ehk 12,50 € ja 1 000 000 inimest. Dr. Tamm tuli 12. mail jne. Siis "
-        "www.neti.ee ja mari@neti.ee, 12.05.2014 ning 5 km/h ja 20 °C. #M#id 12# Café 10–12 nr 5 s.t u 5 tk.");
+    const std::string text =
+        L9("Kell 10:30 maksis 2 500 € ehk 12,50 € ja 1 000 000 inimest. Dr. Tamm tuli 12. mail jne. Siis "
+           "www.neti.ee ja mari@neti.ee, 12.05.2014 ning 5 km/h ja 20 °C. #M#id 12# Café 10–12 nr 5 s.t u 5 tk.");
     const std::string whole = normalized(text);
     for (int size = 1; size <= 48; ++size) EXPECT_EQ(normalizedInBlocks(text, size), whole) << "blocks of " << size;
 }
@@ -334,8 +356,7 @@ TEST(NormalizeText, BadInputIsBoundedAndKeepsEveryDigit) {
         EXPECT_LE(out.size(), 16 * t.size() + 64) << t.substr(0, 40);
         EXPECT_EQ(normalizedInBlocks(t, 7), out) << t.substr(0, 40);
         // Every digit is read: none is left over for the scanner.
-        EXPECT_EQ(std::count_if(out.begin(), out.end(), [](char c) { return c >= '0' && c <= '9'; }),
-                  0)
+        EXPECT_EQ(std::count_if(out.begin(), out.end(), [](char c) { return c >= '0' && c <= '9'; }), 0)
             << t.substr(0, 40);
     }
     const std::string digits = normalized(std::string(10000, '7'));
@@ -395,7 +416,8 @@ TEST(NumberSpeller, CardinalsAndOrdinals) {
         {1000, "tuhat", "tuhandes", "tuhandendal"},
         {2014, "kaks tuhat neliteist", "kahe tuhande neljateistkümnes", "kahe tuhande neljateistkümnendal"},
         {1000000, "miljon", "miljones", "miljonendal"},
-        {2500000, "kaks miljonit viissada tuhat", "kahe miljoni viiesaja tuhandes", "kahe miljoni viiesaja tuhandendal"},
+        {2500000, "kaks miljonit viissada tuhat", "kahe miljoni viiesaja tuhandes",
+         "kahe miljoni viiesaja tuhandendal"},
         {3000000000ULL, "kolm miljardit", "kolme miljardes", "kolme miljardendal"},
     };
     for (const Spelled& c : cases) {

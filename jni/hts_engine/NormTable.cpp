@@ -71,9 +71,8 @@ struct ByteText {
     const char* text;
 };
 constexpr ByteText SYMBOLS[] = {
-    {'&', "ja"},           {'+', "pluss"},         {'=', "v\365rdub"},     {0xA7, "paragrahv"},
-    {'@', "\344t"},        {0xD7, "korda"},        {0xA4, "euro"},         {'%', "protsent"},
-    {0xB0, "kraad"},       {'/', "kaldkriips"},    {'$', "dollar"},        {0xA3, "nael"},
+    {'&', "ja"},    {'+', "pluss"},    {'=', "v\365rdub"}, {0xA7, "paragrahv"}, {'@', "\344t"},  {0xD7, "korda"},
+    {0xA4, "euro"}, {'%', "protsent"}, {0xB0, "kraad"},    {'/', "kaldkriips"}, {'$', "dollar"}, {0xA3, "nael"},
 };
 
 // Separators inside web and mail addresses.
@@ -84,29 +83,30 @@ constexpr ByteText ADDRESS_MARKS[] = {
 // Letter names, for address parts without a vowel (www, ftp).  "w" is named
 // as it is said in "www"; its formal name is "kaksisvee".
 constexpr ByteText LETTER_NAMES[] = {
-    {'a', "aa"},     {'b', "bee"},   {'c', "tsee"},    {'d', "dee"},   {'e', "ee"},   {'f', "eff"},
-    {'g', "gee"},    {'h', "haa"},   {'i', "ii"},      {'j', "jott"},  {'k', "kaa"},  {'l', "ell"},
-    {'m', "emm"},    {'n', "enn"},   {'o', "oo"},      {'p', "pee"},   {'q', "kuu"},  {'r', "err"},
-    {'s', "ess"},    {0xA8, "\250aa"}, {'z', "zett"},  {0xB8, "\270ee"}, {'t', "tee"}, {'u', "uu"},
-    {'v', "vee"},    {'w', "vee"},   {0xF5, "\365\365"}, {0xE4, "\344\344"}, {0xF6, "\366\366"},
-    {0xFC, "\374\374"}, {'x', "iks"}, {'y', "igrek"},
+    {'a', "aa"},  {'b', "bee"},     {'c', "tsee"},      {'d', "dee"},       {'e', "ee"},        {'f', "eff"},
+    {'g', "gee"}, {'h', "haa"},     {'i', "ii"},        {'j', "jott"},      {'k', "kaa"},       {'l', "ell"},
+    {'m', "emm"}, {'n', "enn"},     {'o', "oo"},        {'p', "pee"},       {'q', "kuu"},       {'r', "err"},
+    {'s', "ess"}, {0xA8, "\250aa"}, {'z', "zett"},      {0xB8, "\270ee"},   {'t', "tee"},       {'u', "uu"},
+    {'v', "vee"}, {'w', "vee"},     {0xF5, "\365\365"}, {0xE4, "\344\344"}, {0xF6, "\366\366"}, {0xFC, "\374\374"},
+    {'x', "iks"}, {'y', "igrek"},
 };
 
 // Letters outside the Estonian alphabet, spelled the Estonian way.  "c"
 // depends on the next letter and is decided by the normalizer (k, ts).
 constexpr ByteText FOREIGN[] = {
-    {'q', "k"},  {'w', "v"},  {'x', "ks"}, {'y', "i"},  {'Q', "K"},  {'W', "V"},  {'X', "Ks"}, {'Y', "I"},
-    {0xE9, "e"}, {0xE8, "e"}, {0xEA, "e"}, {0xEB, "e"}, {0xC9, "E"}, {0xC8, "E"}, {0xCA, "E"}, {0xCB, "E"},
-    {0xE1, "a"}, {0xE0, "a"}, {0xE2, "a"}, {0xE3, "a"}, {0xC1, "A"}, {0xC0, "A"}, {0xC2, "A"}, {0xC3, "A"},
-    {0xED, "i"}, {0xEC, "i"}, {0xEE, "i"}, {0xEF, "i"}, {0xCD, "I"}, {0xCC, "I"}, {0xCE, "I"}, {0xCF, "I"},
-    {0xF3, "o"}, {0xF2, "o"}, {0xF4, "o"}, {0xD3, "O"}, {0xD2, "O"}, {0xD4, "O"}, {0xFA, "u"}, {0xF9, "u"},
-    {0xFB, "u"}, {0xDA, "U"}, {0xD9, "U"}, {0xDB, "U"}, {0xE7, "s"}, {0xC7, "S"}, {0xF1, "nj"}, {0xD1, "Nj"},
-    {0xDF, "ss"}, {0xF8, "\366"}, {0xBD, "\366"}, {0xD8, "\326"}, {0xBC, "\326"}, {0xE5, "o"}, {0xC5, "O"},
-    {0xE6, "\344"}, {0xC6, "\304"}, {0xFD, "i"}, {0xFF, "i"}, {0xDD, "I"}, {0xBE, "I"}, {0xF0, "d"}, {0xD0, "D"},
-    {0xFE, "t"}, {0xDE, "T"},
+    {'q', "k"},     {'w', "v"},     {'x', "ks"},    {'y', "i"},     {'Q', "K"},   {'W', "V"},   {'X', "Ks"},
+    {'Y', "I"},     {0xE9, "e"},    {0xE8, "e"},    {0xEA, "e"},    {0xEB, "e"},  {0xC9, "E"},  {0xC8, "E"},
+    {0xCA, "E"},    {0xCB, "E"},    {0xE1, "a"},    {0xE0, "a"},    {0xE2, "a"},  {0xE3, "a"},  {0xC1, "A"},
+    {0xC0, "A"},    {0xC2, "A"},    {0xC3, "A"},    {0xED, "i"},    {0xEC, "i"},  {0xEE, "i"},  {0xEF, "i"},
+    {0xCD, "I"},    {0xCC, "I"},    {0xCE, "I"},    {0xCF, "I"},    {0xF3, "o"},  {0xF2, "o"},  {0xF4, "o"},
+    {0xD3, "O"},    {0xD2, "O"},    {0xD4, "O"},    {0xFA, "u"},    {0xF9, "u"},  {0xFB, "u"},  {0xDA, "U"},
+    {0xD9, "U"},    {0xDB, "U"},    {0xE7, "s"},    {0xC7, "S"},    {0xF1, "nj"}, {0xD1, "Nj"}, {0xDF, "ss"},
+    {0xF8, "\366"}, {0xBD, "\366"}, {0xD8, "\326"}, {0xBC, "\326"}, {0xE5, "o"},  {0xC5, "O"},  {0xE6, "\344"},
+    {0xC6, "\304"}, {0xFD, "i"},    {0xFF, "i"},    {0xDD, "I"},    {0xBE, "I"},  {0xF0, "d"},  {0xD0, "D"},
+    {0xFE, "t"},    {0xDE, "T"},
 };
 
-const char* const MONTHS[12] = {"jaanuar", "veebruar", "m\344rts",  "aprill",  "mai",      "juuni",
+const char* const MONTHS[12] = {"jaanuar", "veebruar", "m\344rts",  "aprill",   "mai",      "juuni",
                                 "juuli",   "august",   "september", "oktoober", "november", "detsember"};
 
 // The case of the word after an ordinal, told by its ending (a heuristic:
@@ -114,14 +114,14 @@ const char* const MONTHS[12] = {"jaanuar", "veebruar", "m\344rts",  "aprill",  "
 // without a listed ending leaves the ordinal in the nominative.
 // ending, suffix for the ordinal, plural stem, only after a vowel
 const NormCaseEnding CASE_ENDINGS[] = {
-    {"test", "st", true, true}, {"tele", "le", true, true}, {"tel", "l", true, true}, {"del", "l", true, true},
-    {"tes", "s", true, true},   {"sse", "sse", false, false}, {"ni", "", false, false}, {"na", "", false, false},
-    {"ta", "", false, false},   {"ga", "", false, false},   {"st", "st", false, false}, {"lt", "lt", false, false},
-    {"le", "le", false, false}, {"ks", "ks", false, false}, {"l", "l", false, true},    {"s", "s", false, true},
+    {"test", "st", true, true}, {"tele", "le", true, true},   {"tel", "l", true, true},   {"del", "l", true, true},
+    {"tes", "s", true, true},   {"sse", "sse", false, false}, {"ni", "", false, false},   {"na", "", false, false},
+    {"ta", "", false, false},   {"ga", "", false, false},     {"st", "st", false, false}, {"lt", "lt", false, false},
+    {"le", "le", false, false}, {"ks", "ks", false, false},   {"l", "l", false, true},    {"s", "s", false, true},
 };
 
-const char* const TOP_LEVEL_DOMAINS[] = {"ee", "com", "org", "net", "eu", "fi", "lv", "lt", "ru", "de",
-                                         "uk", "se",  "no",  "info", "gov", "edu", "io"};
+const char* const TOP_LEVEL_DOMAINS[] = {"ee", "com", "org", "net", "eu",   "fi",  "lv",  "lt", "ru",
+                                         "de", "uk",  "se",  "no",  "info", "gov", "edu", "io"};
 
 constexpr std::array<const char*, 256> byteTable(const ByteText* list, size_t n) {
     std::array<const char*, 256> t{};
@@ -145,8 +145,8 @@ bool isAsciiUpper(unsigned char c) {
 
 // A byte the normalizer takes as a letter (ASCII, Estonian and foreign letters).
 bool isLetterByte(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || isAsciiUpper(c) || c == 0xA6 || c == 0xA8 || c == 0xB4 || c == 0xB8 ||
-           c == 0xBC || c == 0xBD || c == 0xBE || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+    return (c >= 'a' && c <= 'z') || isAsciiUpper(c) || c == 0xA6 || c == 0xA8 || c == 0xB4 || c == 0xB8 || c == 0xBC ||
+           c == 0xBD || c == 0xBE || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
 }
 
 // The first n bytes at p spell the first n bytes of the entry, in its case or

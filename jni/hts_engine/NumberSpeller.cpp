@@ -37,9 +37,9 @@ void space(std::string& out) {
 // One word of a number below 1000 that the written form keeps apart.
 struct Part {
     enum Kind { Units, Ten, Teen, Tens, Hundreds, Scale } kind;
-    int digit;       // the unit, or the multiplier of ten or hundred
-    uint64_t mult;   // Scale: the multiplier (1 to 999)
-    int scale;       // Scale: 0 thousand, 1 million, 2 billion
+    int digit;      // the unit, or the multiplier of ten or hundred
+    uint64_t mult;  // Scale: the multiplier (1 to 999)
+    int scale;      // Scale: 0 thousand, 1 million, 2 billion
 };
 
 void spell(uint64_t n, Form last, std::string& out);

@@ -305,7 +305,8 @@ const char* TextNormalizer::word(const char* p) {
 
 const char* TextNormalizer::address(const char* p) {
     const char* q = p;
-    for (int c = at(q); isAsciiAlnum(c) || (c != -1 && NormTable::addressMark(static_cast<unsigned char>(c))); c = at(q))
+    for (int c = at(q); isAsciiAlnum(c) || (c != -1 && NormTable::addressMark(static_cast<unsigned char>(c)));
+         c = at(q))
         ++q;
     if (starved) return nullptr;
     // A final ".", "/" or ":" belongs to the sentence, not to the address.
@@ -325,8 +326,8 @@ const char* TextNormalizer::address(const char* p) {
         const char* atSign = static_cast<const char*>(std::memchr(p, '@', n));
         const char* host = atSign ? atSign + 1 : p;
         const char* hostEnd = host;
-        while (hostEnd < q && (isAsciiAlnum(static_cast<unsigned char>(*hostEnd)) || *hostEnd == '.' ||
-                               *hostEnd == '-'))
+        while (hostEnd < q &&
+               (isAsciiAlnum(static_cast<unsigned char>(*hostEnd)) || *hostEnd == '.' || *hostEnd == '-'))
             ++hostEnd;
         const char* dot = nullptr;
         for (const char* r = host; r < hostEnd; ++r)
@@ -367,7 +368,8 @@ const char* TextNormalizer::address(const char* p) {
                 starved = saved;
             } else {
                 // No vowel: spelt out letter by letter (www, ftp).
-                for (const char* t = r; t < s; ++t) emit(NormTable::letterName(toLower(static_cast<unsigned char>(*t))));
+                for (const char* t = r; t < s; ++t)
+                    emit(NormTable::letterName(toLower(static_cast<unsigned char>(*t))));
             }
             r = s;
         } else {
@@ -550,8 +552,7 @@ const char* TextNormalizer::ordinal(const char* dot, const Value& v) {
         if (starved) return nullptr;
         lower.assign(w, we);
         for (char& ch : lower) ch = static_cast<char>(toLower(static_cast<unsigned char>(ch)));
-        if (!NormTable::isMonthName(lower.data(), lower.size()))
-            ce = NormTable::caseEnding(lower.data(), lower.size());
+        if (!NormTable::isMonthName(lower.data(), lower.size())) ce = NormTable::caseEnding(lower.data(), lower.size());
     }
     uint64_t n = 0;
     char digits[16];

@@ -36,39 +36,56 @@ private:
 
     // A number as written: integer digits (with group spaces) and an optional fraction.
     struct Value {
-        const char* ib = nullptr;
-        const char* ie = nullptr;
-        const char* fb = nullptr;
-        const char* fe = nullptr;
+        const char* ib = nullptr; /* first integer digit */
+        const char* ie = nullptr; /* end of the integer digits */
+        const char* fb = nullptr; /* first fraction digit, null without a fraction */
+        const char* fe = nullptr; /* end of the fraction digits */
     };
 
+    /* at: the byte at q, or -1 past the end (then, without final, the item is starved) */
     int at(const char* q);
+    /* skipBlanks: the first byte from q on that is no blank (no white space at all when newlines) */
     const char* skipBlanks(const char* q, bool newlines);
+    /* emit: writes words, kept apart by a space from a word written before */
     void emit(const std::string& words);
+    /* emit: the same for a NUL-terminated reading */
     void emit(const char* words);
+    /* copy: writes [b, e) as it is, kept apart from words written just before */
     void copy(const char* b, const char* e);
 
+    /* item: reads one item at p (white space, number, word, mark, sign, symbol or other bytes); returns its end */
     const char* item(const char* p);
+    /* mark: an utterance-identifier mark copied whole, or a lone "#" */
     const char* mark(const char* p);
+    /* sign: "-" or "+" as a sign, a spaced minus, a range dash, "pluss", or copied */
     const char* sign(const char* p);
+    /* word: an address, an abbreviation, or a word in Estonian spelling */
     const char* word(const char* p);
+    /* address: reads a web or mail address starting at p part by part; null when there is none */
     const char* address(const char* p);
+    /* number: a number with what follows it (range, unit, ordinal dot); signWord is read first when given */
     const char* number(const char* p, const char* signWord);
+    /* dateOrTime: a date or clock time at p into words; null when the number is neither */
     const char* dateOrTime(const char* p);
+    /* ordinal: v before its dot as an ordinal in the case of the next word; the end of what it read, or null */
     const char* ordinal(const char* dot, const Value& v);
+    /* readValue: the number at q (digit groups, with a decimal part when decimal); q moves past it */
     Value readValue(const char*& q, bool decimal);
+    /* sayValue: v into words, followed by unit (null: none) in the form the number calls for */
     void sayValue(const Value& v, const NormEntry* unit);
+    /* sayInteger: the integer part of v into words */
     void sayInteger(const Value& v);
+    /* sayPart: the digit string [b, e) into words as an amount */
     void sayPart(const char* b, const char* e);
 
     State st;
-    const char* end = nullptr;
-    bool final = true;
-    bool starved = false;
-    bool kellBefore = false; /* the item being read follows the word "kell" */
-    std::string* out = nullptr;
-    std::string words; /* scratch for the readings of one item */
-    std::string lower; /* scratch for a lower-cased word */
+    const char* end = nullptr;  /* end of the text given to normalize */
+    bool final = true;          /* the text ends at end */
+    bool starved = false;       /* the current item looked past end before the text ended */
+    bool kellBefore = false;    /* the item being read follows the word "kell" */
+    std::string* out = nullptr; /* where normalize writes, during the call */
+    std::string words;          /* scratch for the readings of one item */
+    std::string lower;          /* scratch for a lower-cased word */
 };
 
 #endif

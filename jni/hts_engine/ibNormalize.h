@@ -31,8 +31,8 @@ public:
     void parseErrorHook(char* inbuf, char* p, char* ts) override;
     /* getBuffer: the working buffer, owned by this source */
     char* getBuffer() override;
-    /* getBufferSize: room for twice the inner source's buffer (a word's Estonian spelling is at most twice as long) plus
-     * BUFSIZE */
+    /* getBufferSize: room for twice the inner source's buffer (a word's Estonian spelling is at most twice as long)
+     * plus BUFSIZE */
     int getBufferSize() override;
 
     /* HOLD_MAX: the most bytes kept back waiting for the rest of an item; a longer item is read as it stands */
