@@ -359,6 +359,10 @@ TEST(NormalizeText, BadInputIsBoundedAndKeepsEveryDigit) {
         EXPECT_EQ(std::count_if(out.begin(), out.end(), [](char c) { return c >= '0' && c <= '9'; }), 0)
             << t.substr(0, 40);
     }
+    // Items too long to wait for are read on as they began.
+    // (Blocks of 1000 bytes cut the item after 5000: "123" and "nt" are left.)
+    for (const std::string& t : {std::string(5000, '7') + "123", std::string(5000, 'a') + "nt"})
+        for (int size : {7, 64, 1000}) EXPECT_EQ(normalizedInBlocks(t, size), normalized(t)) << size;
     const std::string digits = normalized(std::string(10000, '7'));
     size_t words = 0;
     for (size_t p = 0; (p = digits.find("seitse", p)) != std::string::npos; p += 6) ++words;

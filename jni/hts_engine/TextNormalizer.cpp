@@ -149,6 +149,23 @@ const char* TextNormalizer::item(const char* p) {
     kellBefore = st.afterKell;
     st.afterNumber = false;
     st.afterKell = false;
+    // A digit or letter right after one was cut from its item because the
+    // item was too long to wait for (ibNormalize::HOLD_MAX): it goes on as
+    // it began, digit by digit or as a plain word.
+    if (isDigit(c) && isDigit(st.lastIn)) {
+        const char* q = p;
+        while (q < end && isDigit(static_cast<unsigned char>(*q))) ++q;
+        words.clear();
+        NumberSpeller::digits(p, q, words);
+        emit(words);
+        return q;
+    }
+    if (isLetter(c) && isLetter(st.lastIn)) {
+        const char* q = p;
+        while (q < end && isLetter(static_cast<unsigned char>(*q))) ++q;
+        copy(p, q);
+        return q;
+    }
     if (isDigit(c)) return number(p, nullptr);
     if (isLetter(c)) return word(p);
     if (c == '#') return mark(p);
