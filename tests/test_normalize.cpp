@@ -265,6 +265,7 @@ TEST_F(Normalize, OffGivesTheLabelsOfTheScannerAlone) {
     for (const Case& c : CASES) {
         std::vector<std::string> off;
         tokensOf(L9(c.text), false, &off);
+        EXPECT_FALSE(off.empty()) << c.text;
         EXPECT_EQ(off, labelsWithoutStage(L9(c.text))) << c.category << ": " << c.text;
     }
 }
