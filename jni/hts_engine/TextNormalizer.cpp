@@ -147,8 +147,11 @@ const char* TextNormalizer::item(const char* p) {
     }
     const bool wasNumber = st.afterNumber;
     kellBefore = st.afterKell;
+    phoneBefore = st.afterPhone;
     st.afterNumber = false;
     st.afterKell = false;
+    // "tel: 5123 4567": the colon keeps the number a phone number.
+    st.afterPhone = phoneBefore && c == ':';
     // A digit or letter right after one was cut from its item because the
     // item was too long to wait for (ibNormalize::HOLD_MAX): it goes on as
     // it began, digit by digit or as a plain word.
@@ -277,6 +280,7 @@ const char* TextNormalizer::word(const char* p) {
         if (const NormEntry* en = NormTable::findAbbrev(p, end, final, starved, len)) {
             if (starved) return q;
             emit(en->one);
+            st.afterPhone = std::strcmp(en->one, "telefon") == 0;
             const char* r = p + len;
             if (at(r) != '.') return r;
             // Its own dot ends the sentence only at the end of the text, or
@@ -312,10 +316,11 @@ const char* TextNormalizer::word(const char* p) {
         }
         copy(words.data(), words.data() + words.size());
     }
-    if (q - p == 4) {
+    if (q - p >= 4 && q - p <= 10) {
         lower.assign(p, q);
         for (char& ch : lower) ch = static_cast<char>(toLower(static_cast<unsigned char>(ch)));
         st.afterKell = lower == "kell";
+        st.afterPhone = lower.compare(0, 7, "telefon") == 0;
     }
     return q;
 }
@@ -490,6 +495,7 @@ const char* TextNormalizer::number(const char* p, const char* signWord) {
         if (starved) return p + 1;
     }
     if (signWord) words += signWord;
+    if (phoneBefore) return phone(p);
 
     const char* q = p;
     Value v = readValue(q, true);
@@ -537,11 +543,30 @@ const char* TextNormalizer::number(const char* p, const char* signWord) {
         if (starved) return q;
         sayValue(v, nullptr);
     } else if (signWord && signWord[0] == 'p' && single && !v.fb && v.ie - v.ib >= 3) {
-        // "+372": a calling code, read digit by digit.
+        // "+372": a calling code, read digit by digit, and so is the number after it.
         NumberSpeller::digits(v.ib, v.ie, words);
+        emit(words);
+        st.afterPhone = true;
+        return q;
     } else {
         sayValue(v, nullptr);
     }
+    emit(words);
+    st.afterNumber = true;
+    return q;
+}
+
+const char* TextNormalizer::phone(const char* p) {
+    // Digit groups joined by blanks or hyphens, read digit by digit: 5123 4567, 5123-4567.
+    const char* q = p;
+    for (;;) {
+        while (isDigit(at(q))) ++q;
+        const int c = at(q);
+        if (!(isBlank(c) || c == '-') || !isDigit(at(q + 1))) break;
+        ++q;
+    }
+    if (starved) return q;
+    NumberSpeller::digits(p, q, words);
     emit(words);
     st.afterNumber = true;
     return q;

@@ -31,6 +31,7 @@ private:
         unsigned char lastOut = 0; /* last byte written, 0 before any */
         bool afterNumber = false;  /* the last item other than white space was a number */
         bool afterKell = false;    /* the last item other than white space was the word "kell" */
+        bool afterPhone = false;   /* the last such item was "tel", "telefon..." or a calling code (+372) */
         bool needSpace = false;    /* words were written last: a word byte copied next is kept apart */
     };
 
@@ -65,6 +66,8 @@ private:
     const char* address(const char* p);
     /* number: a number with what follows it (range, unit, ordinal dot); signWord is read first when given */
     const char* number(const char* p, const char* signWord);
+    /* phone: digit groups joined by blanks or hyphens at p, digit by digit */
+    const char* phone(const char* p);
     /* dateOrTime: a date or clock time at p into words; null when the number is neither */
     const char* dateOrTime(const char* p);
     /* ordinal: v before its dot as an ordinal in the case of the next word; the end of what it read, or null */
@@ -83,6 +86,7 @@ private:
     bool final = true;          /* the text ends at end */
     bool starved = false;       /* the current item looked past end before the text ended */
     bool kellBefore = false;    /* the item being read follows the word "kell" */
+    bool phoneBefore = false;   /* the item being read follows a word for a telephone or a calling code */
     std::string* out = nullptr; /* where normalize writes, during the call */
     std::string words;          /* scratch for the readings of one item */
     std::string lower;          /* scratch for a lower-cased word */
