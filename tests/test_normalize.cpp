@@ -229,6 +229,7 @@ const Case CASES[] = {
     {"ordinal", "2014. aastal 3. klassis", "kahe tuhande neljateistkümnendal aastal kolmandas klassis"},
     {"ordinal", "24. veebruar 12. maini", "kahekümne neljas veebruar kaheteistkümnenda maini"},
     {"ordinal", "1990. aastatel", "tuhande üheksasaja üheksakümnendatel aastatel"},
+    {"ordinal", "3. kool 2. mees 5. korrusele", "kolmas kool teine mees viiendale korrusele"},
     {"ordinal", "Tulin 2014. Siis", "Tulin kaks tuhat neliteist . Siis"},
     {"ordinal", "1.-3. mail ja 24.-26.06.2014",
      "esimesel kuni kolmandal mail ja kahekümne neljas kuni kahekümne kuues juuni kaks tuhat neliteist"},

@@ -111,13 +111,16 @@ const char* const MONTHS[12] = {"jaanuar", "veebruar", "m\344rts",  "aprill",   
 
 // The case of the word after an ordinal, told by its ending (a heuristic:
 // the noun's ending is copied onto the ordinal's genitive stem).  A word
-// without a listed ending leaves the ordinal in the nominative.
+// without a listed ending leaves the ordinal in the nominative.  The
+// abessive "-ta" is left out: far more words in "-ta" after an ordinal are
+// partitives ("3. kohta"), and their ordinal (kolmandat, but esimest) is not
+// the genitive stem plus an ending.
 // ending, suffix for the ordinal, plural stem, only after a vowel
 const NormCaseEnding CASE_ENDINGS[] = {
     {"test", "st", true, true}, {"tele", "le", true, true},   {"tel", "l", true, true},   {"del", "l", true, true},
     {"tes", "s", true, true},   {"sse", "sse", false, false}, {"ni", "", false, false},   {"na", "", false, false},
-    {"ta", "", false, false},   {"ga", "", false, false},     {"st", "st", false, false}, {"lt", "lt", false, false},
-    {"le", "le", false, false}, {"ks", "ks", false, false},   {"l", "l", false, true},    {"s", "s", false, true},
+    {"ga", "", false, false},   {"st", "st", false, false},   {"lt", "lt", false, false}, {"le", "le", false, false},
+    {"ks", "ks", false, false}, {"l", "l", false, true},      {"s", "s", false, true},
 };
 
 const char* const TOP_LEVEL_DOMAINS[] = {"ee", "com", "org", "net", "eu",   "fi",  "lv",  "lt", "ru",
@@ -245,7 +248,9 @@ const NormCaseEnding* NormTable::caseEnding(const char* p, size_t n) {
         const size_t k = std::strlen(c.ending);
         // The stem must keep at least two letters.
         if (k <= bestLen || n < k + 2 || std::memcmp(p + n - k, c.ending, k) != 0) continue;
-        if (c.afterVowel && !std::strchr(VOWELS, p[n - k - 1])) continue;
+        // After a long vowel the word is mostly a nominative: kool, mees.
+        if (c.afterVowel && (p[n - k - 1] == 0 || !std::strchr(VOWELS, p[n - k - 1]) || p[n - k - 2] == p[n - k - 1]))
+            continue;
         best = &c;
         bestLen = k;
     }

@@ -19,7 +19,7 @@ struct NormCaseEnding {
     const char* ending; /* the noun's ending (lower case) */
     const char* suffix; /* appended to the ordinal's genitive stem; "" = plain genitive */
     bool plural;        /* the plural genitive stem (kolmandate-) instead of the singular (kolmanda-) */
-    bool afterVowel;    /* the ending counts only after a vowel (so "kool" is no adessive) */
+    bool afterVowel;    /* the ending counts only after a short vowel (so "kool" and "mees" stay nominatives) */
 };
 
 // The linguistic data of the text normalizer, kept apart from the algorithm
