@@ -542,7 +542,7 @@ const char* TextNormalizer::number(const char* p, const char* signWord) {
         }
         if (starved) return q;
         sayValue(v, nullptr);
-    } else if (signWord && signWord[0] == 'p' && single && !v.fb && v.ie - v.ib >= 3) {
+    } else if (signWord && std::strcmp(signWord, "pluss") == 0 && single && !v.fb && v.ie - v.ib >= 3) {
         // "+372": a calling code, read digit by digit, and so is the number after it.
         NumberSpeller::digits(v.ib, v.ie, words);
         emit(words);
