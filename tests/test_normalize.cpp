@@ -194,6 +194,7 @@ struct Case {
 };
 
 const Case CASES[] = {
+    {"sentence", "Kell on 10:30, aku 85%.", "Kell on kümme kolmkümmend , aku kaheksakümmend viis protsenti ."},
     {"cardinal", "7, 12, 21, 105, 111", "seitse , kaksteist , kakskümmend üks , sada viis , sada üksteist"},
     {"cardinal", "1999 2014", "tuhat üheksasada üheksakümmend üheksa kaks tuhat neliteist"},
     {"cardinal", "999999999999",
@@ -271,6 +272,16 @@ TEST_F(Normalize, OffGivesTheLabelsOfTheScannerAlone) {
         tokensOf(L9(c.text), false, &off);
         EXPECT_FALSE(off.empty()) << c.text;
         EXPECT_EQ(off, labelsWithoutStage(L9(c.text))) << c.category << ": " << c.text;
+    }
+}
+
+TEST_F(Normalize, PlainTextHasTheSameLabelsEitherWay) {
+    for (const char* t : {"Tere, maailm! Kuidas läheb?", "Läheb õue. #M#s2# Šveitsi žürii!", "Kas?! Tere..."}) {
+        std::vector<std::string> on, off;
+        tokensOf(L9(t), true, &on);
+        tokensOf(L9(t), false, &off);
+        EXPECT_FALSE(on.empty()) << t;
+        EXPECT_EQ(on, off) << t;
     }
 }
 
