@@ -1,23 +1,9 @@
-import java.io.ByteArrayOutputStream;
-import xq.vork.rundo.Talvox.MyCallback;
 import xq.vork.rundo.Talvox.TalvoxService;
 
 /** SetNormalizeHTS through a real JVM: numbers are spoken only with the stage on. */
 public class NormalizeTest {
-    static class Collecting extends MyCallback {
-        final ByteArrayOutputStream pcm = new ByteArrayOutputStream();
-
-        @Override
-        public int audioAvailable(byte[] audio, int offset, int length) {
-            pcm.write(audio, offset, length);
-            return 0;
-        }
-    }
-
     static byte[] speak(String text) {
-        Collecting cb = new Collecting();
-        TalvoxService.SynthHTS(text, 4096, cb);
-        return cb.pcm.toByteArray();
+        return AudioStreamTest.speak(text, 4096).pcm();
     }
 
     public static void main(String[] args) {
