@@ -14,7 +14,7 @@ using F = NormTable::Flag;
 // Abbreviations and units.  To add one, add a line; the longest written form
 // wins, so "km/h" is found before "km" and "min" before "m".
 // written, one (nominative), many (partitive, units only), hundredth part (currency only), flags
-const NormEntry ENTRIES[] = {
+constexpr NormEntry ENTRIES[] = {
     // units after a number
     {"kg", "kilogramm", "kilogrammi", nullptr, nullptr, F::Unit | F::Exact},
     {"g", "gramm", "grammi", nullptr, nullptr, F::Unit | F::Exact},
@@ -165,6 +165,19 @@ bool matchesAt(const char* written, const char* p, size_t n, bool capitalOk) {
     return true;
 }
 
+// The bytes an entry can start with, so that most words need no search.
+constexpr std::array<bool, 256> entryStarts() {
+    std::array<bool, 256> t{};
+    for (const NormEntry& en : ENTRIES) {
+        const unsigned char w = static_cast<unsigned char>(en.written[0]);
+        t[w] = true;
+        if (!(en.flags & F::Exact) && w >= 'a' && w <= 'z') t[w - 32] = true;
+    }
+    return t;
+}
+
+constexpr std::array<bool, 256> STARTS = entryStarts();
+
 const NormEntry* findEntry(unsigned need, const char* p, const char* e, bool final, bool& starved, size_t& len) {
     const NormEntry* best = nullptr;
     size_t bestLen = 0;
@@ -175,6 +188,8 @@ const NormEntry* findEntry(unsigned need, const char* p, const char* e, bool fin
         return nullptr;
     }
     const unsigned char first = static_cast<unsigned char>(*p);
+    len = 0;
+    if (!STARTS[first]) return nullptr;
     for (const NormEntry& en : ENTRIES) {
         if (!(en.flags & need)) continue;
         const bool capitalOk = !(en.flags & F::Exact);

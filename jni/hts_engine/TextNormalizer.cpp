@@ -1,5 +1,6 @@
 #include "TextNormalizer.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -14,18 +15,38 @@ bool isDigit(int c) {
 }
 
 // The letters the normalizer reads words of: ASCII, the Estonian letters of
-// Latin-9, and the foreign letters it spells the Estonian way.
+// Latin-9, and the foreign letters it spells the Estonian way.  A table,
+// because every byte of every word is looked up.
+enum : unsigned char { UPPER = 1, LOWER = 2, FOREIGN = 4 };
+
+constexpr std::array<unsigned char, 256> letterClasses() {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const bool up = (c >= 'A' && c <= 'Z') || c == 0xA6 || c == 0xB4 || c == 0xBC || c == 0xBE ||
+                        (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+        const bool lo = (c >= 'a' && c <= 'z') || c == 0xA8 || c == 0xB8 || c == 0xBD || (c >= 0xDF && c != 0xF7);
+        const bool estonian = c == 0xA6 || c == 0xA8 || c == 0xB4 || c == 0xB8 || c == 0xC4 || c == 0xD5 || c == 0xD6 ||
+                              c == 0xDC || c == 0xE4 || c == 0xF5 || c == 0xF6 || c == 0xFC;
+        const int l = c | 0x20;
+        const bool foreign = c >= 0x80 ? (up || lo) && !estonian
+                                       : (up || lo) && (l == 'c' || l == 'q' || l == 'w' || l == 'x' || l == 'y');
+        t[c] = static_cast<unsigned char>((up ? UPPER : 0) | (lo ? LOWER : 0) | (foreign ? FOREIGN : 0));
+    }
+    return t;
+}
+
+constexpr std::array<unsigned char, 256> LETTER = letterClasses();
+
 bool isUpper(int c) {
-    return (c >= 'A' && c <= 'Z') || c == 0xA6 || c == 0xB4 || c == 0xBC || c == 0xBE ||
-           (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+    return c >= 0 && (LETTER[c] & UPPER);
 }
 
 bool isLower(int c) {
-    return (c >= 'a' && c <= 'z') || c == 0xA8 || c == 0xB8 || c == 0xBD || (c >= 0xDF && c != 0xF7);
+    return c >= 0 && (LETTER[c] & LOWER);
 }
 
 bool isLetter(int c) {
-    return isUpper(c) || isLower(c);
+    return c >= 0 && (LETTER[c] & (UPPER | LOWER));
 }
 
 bool isAsciiAlnum(int c) {
@@ -59,14 +80,22 @@ unsigned char toLower(unsigned char c) {
     return c;
 }
 
-// The bytes of a word that are not copied as they are.
+// The bytes of a word that may not be copied as they are (the table says
+// how each is spelled; one it does not list is copied after all).
 bool respelled(unsigned char c) {
-    return c == 'c' || c == 'C' || NormTable::foreign(c) != nullptr;
+    return LETTER[c] & FOREIGN;
 }
 
 bool isVowel(unsigned char c) {
     c = toLower(c);
     return std::strchr("aeiouy", c) != nullptr || c == 0xF5 || c == 0xE4 || c == 0xF6 || c == 0xFC;
+}
+
+// The word [b, e) begins with the lower-case ASCII prefix, in any case.
+bool startsLower(const char* b, const char* e, const char* prefix) {
+    for (; *prefix; ++prefix, ++b)
+        if (b == e || (*b | 0x20) != *prefix) return false;
+    return true;
 }
 
 int twoDigits(const char* b, const char* e) {
@@ -316,12 +345,8 @@ const char* TextNormalizer::word(const char* p) {
         }
         copy(words.data(), words.data() + words.size());
     }
-    if (q - p >= 4 && q - p <= 10) {
-        lower.assign(p, q);
-        for (char& ch : lower) ch = static_cast<char>(toLower(static_cast<unsigned char>(ch)));
-        st.afterKell = lower == "kell";
-        st.afterPhone = lower.compare(0, 7, "telefon") == 0;
-    }
+    st.afterKell = q - p == 4 && startsLower(p, q, "kell");
+    st.afterPhone = q - p >= 7 && startsLower(p, q, "telefon");
     return q;
 }
 
