@@ -37,6 +37,7 @@ const char* const USAGE =
     "  --graph           also write a Graphviz graph (and PNG) per sentence\n"
     "  --outline         also print an outline of every sentence tree\n"
     "  --latin9          the text is ISO-8859-15 already, not UTF-8\n"
+    "  --no-normalize    leave numbers, symbols and abbreviations as they are written\n"
     "  --help            this text\n"
     "\n"
     "Text is UTF-8 unless --latin9 is given; it is converted to Latin-9 like Java\n"
@@ -88,6 +89,8 @@ int parseOptions(int argc, char** argv, Options& o, bool& help) {
             o.outline = true;
         } else if (a == "--latin9") {
             o.latin9 = true;
+        } else if (a == "--no-normalize") {
+            etts.setNormalize(false);
         } else if (a == "--") {
             for (++i; i < argc; ++i) o.texts.push_back(argv[i]);
         } else if (a.size() > 1 && a[0] == '-') {

@@ -10,6 +10,7 @@
 #include "SoundDriver.h"
 #include "Tokenizer.h"
 #include "Utterance.h"
+#include "ibNormalize.h"
 #include "ibStdin.h"
 #include "ibString.h"
 
@@ -92,7 +93,8 @@ bool Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize, u
     {
         ibString input;
         input.setTextAND(txt);
-        Tokenizer::tokenize(&input, &utt, &printMan);
+        ibNormalize normalized(input);
+        Tokenizer::tokenize(normalize ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan);
     }
     // The driver dies with this request: nothing may write into it later.
     htseng.setCalback(nullptr, 0);
@@ -118,7 +120,8 @@ void Nivo_tts::synteesi(InBuffer& input, const std::vector<Printer*>& extraPrint
     prtPhSeq.setOutPath(debugDir + "000.txt");
     printMan.addPrinter(&prtPhSeq);
     for (Printer* p : extraPrinters) printMan.addPrinter(p);
-    Tokenizer::tokenize(&input, &utt, &printMan);
+    ibNormalize normalized(input);
+    Tokenizer::tokenize(normalize ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan);
 }
 
 bool Nivo_tts::jnishut() {

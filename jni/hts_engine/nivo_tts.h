@@ -66,6 +66,12 @@ public:
     /* getDebugInput: the file read by the ibFail input source */
     const std::string& getDebugInput() const { return debugInput; }
 
+    /* setNormalize: whether requests read numbers, symbols and abbreviations aloud (on by default); off, the scanner
+     * gets the text's bytes as they are */
+    void setNormalize(bool on) { normalize = on; }
+    /* getNormalize: whether requests normalize their text */
+    bool getNormalize() const { return normalize; }
+
     /* htseng: the engine wrapper, for the native driver's own requests */
     HTSEng& getEngine() { return htseng; }
 
@@ -85,6 +91,7 @@ private:
     // analyser and the debug settings.
     std::mutex requestMutex;
     std::atomic<std::thread::id> requestThread{};  // the holder of requestMutex
+    std::atomic<bool> normalize{true};  // set from any thread, read when a request starts
 };
 
 #endif

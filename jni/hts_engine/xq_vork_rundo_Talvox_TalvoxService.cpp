@@ -156,3 +156,7 @@ extern "C" JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetPro
 extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_GetSampleRateHTS(JNIEnv*, jclass) {
     return static_cast<jint>(etts.getSampleRate());
 }
+
+extern "C" JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetNormalizeHTS(JNIEnv*, jclass, jboolean on) {
+    etts.setNormalize(on != JNI_FALSE);
+}

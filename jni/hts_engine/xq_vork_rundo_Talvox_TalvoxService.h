@@ -23,6 +23,8 @@ JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetProsodyHTS(JNI
                                                                              jint pitch);
 /* GetSampleRateHTS: the loaded voice's sampling rate in Hz, 0 when no voice is loaded */
 JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_GetSampleRateHTS(JNIEnv* env, jclass clazz);
+/* SetNormalizeHTS: whether later SynthHTS calls read numbers, symbols and abbreviations aloud (on by default) */
+JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetNormalizeHTS(JNIEnv* env, jclass clazz, jboolean on);
 }
 
 #endif

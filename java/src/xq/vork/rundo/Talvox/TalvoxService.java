@@ -47,4 +47,7 @@ public class TalvoxService {
 
     /** The loaded voice's sampling rate in Hz, 0 when no voice is loaded. */
     public static native int GetSampleRateHTS();
+
+    /** Whether later texts have numbers, symbols and abbreviations read aloud (on by default). */
+    public static native void SetNormalizeHTS(boolean on);
 }

@@ -1,0 +1,279 @@
+#include "NormTable.h"
+
+#include <array>
+#include <cstring>
+
+// Texts are Latin-9 bytes written as octal escapes (an octal escape never
+// swallows the letter after it, a hex one may):
+//   \365 õ  \344 ä  \366 ö  \374 ü  \250 š  \270 ž  \325 Õ  \304 Ä  \326 Ö  \334 Ü
+//   \244 €  \247 §  \260 °  \327 ×  \240 no-break space
+namespace {
+
+using F = NormTable::Flag;
+
+// Abbreviations and units.  To add one, add a line; the longest written form
+// wins, so "km/h" is found before "km" and "min" before "m".
+// written, one (nominative), many (partitive, units only), hundredth part (currency only), flags
+constexpr NormEntry ENTRIES[] = {
+    // units after a number
+    {"kg", "kilogramm", "kilogrammi", nullptr, nullptr, F::Unit | F::Exact},
+    {"g", "gramm", "grammi", nullptr, nullptr, F::Unit | F::Exact},
+    {"mg", "milligramm", "milligrammi", nullptr, nullptr, F::Unit | F::Exact},
+    {"km/h", "kilomeeter tunnis", "kilomeetrit tunnis", nullptr, nullptr, F::Unit | F::Exact},
+    {"m/s", "meeter sekundis", "meetrit sekundis", nullptr, nullptr, F::Unit | F::Exact},
+    {"km", "kilomeeter", "kilomeetrit", nullptr, nullptr, F::Unit | F::Exact},
+    {"m", "meeter", "meetrit", nullptr, nullptr, F::Unit | F::Exact},
+    {"cm", "sentimeeter", "sentimeetrit", nullptr, nullptr, F::Unit | F::Exact},
+    {"mm", "millimeeter", "millimeetrit", nullptr, nullptr, F::Unit | F::Exact},
+    {"l", "liiter", "liitrit", nullptr, nullptr, F::Unit | F::Exact},
+    {"ml", "milliliiter", "milliliitrit", nullptr, nullptr, F::Unit | F::Exact},
+    {"h", "tund", "tundi", nullptr, nullptr, F::Unit | F::Exact},
+    {"min", "minut", "minutit", nullptr, nullptr, F::Unit | F::Exact},
+    {"s", "sekund", "sekundit", nullptr, nullptr, F::Unit | F::Exact},
+    {"\260C", "kraad", "kraadi", nullptr, nullptr, F::Unit | F::Exact},
+    {"\260", "kraad", "kraadi", nullptr, nullptr, F::Unit | F::Exact},
+    {"%", "protsent", "protsenti", nullptr, nullptr, F::Unit | F::Exact},
+    {"x", "kord", "korda", nullptr, nullptr, F::Unit | F::Exact},
+    {"\244", "euro", "eurot", "sent", "senti", F::Unit | F::Exact},
+    {"EUR", "euro", "eurot", "sent", "senti", F::Unit | F::Exact},
+    {"$", "dollar", "dollarit", "sent", "senti", F::Unit | F::Exact},
+    {"tk", "t\374kk", "t\374kki", nullptr, nullptr, F::Unit | F::Abbrev},
+    // abbreviations
+    {"jne", "ja nii edasi", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence},
+    {"jm", "ja muud", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence},
+    {"jms", "ja muud sellist", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence},
+    {"jt", "ja teised", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence},
+    {"jpt", "ja paljud teised", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence},
+    {"vms", "v\365i muu selline", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence},
+    {"nt", "n\344iteks", nullptr, nullptr, nullptr, F::Abbrev},
+    {"vt", "vaata", nullptr, nullptr, nullptr, F::Abbrev},
+    {"s.t", "see t\344hendab", nullptr, nullptr, nullptr, F::Abbrev},
+    {"s.o", "see on", nullptr, nullptr, nullptr, F::Abbrev},
+    {"v.a", "v\344lja arvatud", nullptr, nullptr, nullptr, F::Abbrev},
+    {"k.a", "kaasa arvatud", nullptr, nullptr, nullptr, F::Abbrev},
+    {"sh", "sealhulgas", nullptr, nullptr, nullptr, F::Abbrev},
+    {"mh", "muu hulgas", nullptr, nullptr, nullptr, F::Abbrev},
+    {"nr", "number", nullptr, nullptr, nullptr, F::Abbrev},
+    {"lk", "lehek\374lg", nullptr, nullptr, nullptr, F::Abbrev},
+    {"tel", "telefon", nullptr, nullptr, nullptr, F::Abbrev},
+    {"dr", "doktor", nullptr, nullptr, nullptr, F::Abbrev},
+    {"prof", "professor", nullptr, nullptr, nullptr, F::Abbrev},
+    {"hr", "h\344rra", nullptr, nullptr, nullptr, F::Abbrev},
+    {"pr", "proua", nullptr, nullptr, nullptr, F::Abbrev},
+    {"u", "umbes", nullptr, nullptr, nullptr, F::Abbrev | F::Exact},
+    {"tn", "t\344nav", nullptr, nullptr, nullptr, F::Abbrev},
+    {"mnt", "maantee", nullptr, nullptr, nullptr, F::Abbrev},
+};
+
+// Symbols standing on their own (after a number, "%", "\244" and "\260" are units).
+struct ByteText {
+    unsigned char c;
+    const char* text;
+};
+constexpr ByteText SYMBOLS[] = {
+    {'&', "ja"},    {'+', "pluss"},    {'=', "v\365rdub"}, {0xA7, "paragrahv"}, {'@', "\344t"},  {0xD7, "korda"},
+    {0xA4, "euro"}, {'%', "protsent"}, {0xB0, "kraad"},    {'/', "kaldkriips"}, {'$', "dollar"}, {0xA3, "nael"},
+};
+
+// Separators inside web and mail addresses.
+constexpr ByteText ADDRESS_MARKS[] = {
+    {'.', "punkt"}, {'@', "\344t"}, {'/', "kaldkriips"}, {'-', "sidekriips"}, {'_', "alakriips"}, {':', "koolon"},
+};
+
+// Letter names, for address parts without a vowel (www, ftp).  "w" is named
+// as it is said in "www"; its formal name is "kaksisvee".
+constexpr ByteText LETTER_NAMES[] = {
+    {'a', "aa"},  {'b', "bee"},     {'c', "tsee"},      {'d', "dee"},       {'e', "ee"},        {'f', "eff"},
+    {'g', "gee"}, {'h', "haa"},     {'i', "ii"},        {'j', "jott"},      {'k', "kaa"},       {'l', "ell"},
+    {'m', "emm"}, {'n', "enn"},     {'o', "oo"},        {'p', "pee"},       {'q', "kuu"},       {'r', "err"},
+    {'s', "ess"}, {0xA8, "\250aa"}, {'z', "zett"},      {0xB8, "\270ee"},   {'t', "tee"},       {'u', "uu"},
+    {'v', "vee"}, {'w', "vee"},     {0xF5, "\365\365"}, {0xE4, "\344\344"}, {0xF6, "\366\366"}, {0xFC, "\374\374"},
+    {'x', "iks"}, {'y', "igrek"},
+};
+
+// Letters outside the Estonian alphabet, spelled the Estonian way.  "c"
+// depends on the next letter and is decided by the normalizer (k, ts).
+constexpr ByteText FOREIGN[] = {
+    {'q', "k"},     {'w', "v"},     {'x', "ks"},    {'y', "i"},     {'Q', "K"},   {'W', "V"},   {'X', "Ks"},
+    {'Y', "I"},     {0xE9, "e"},    {0xE8, "e"},    {0xEA, "e"},    {0xEB, "e"},  {0xC9, "E"},  {0xC8, "E"},
+    {0xCA, "E"},    {0xCB, "E"},    {0xE1, "a"},    {0xE0, "a"},    {0xE2, "a"},  {0xE3, "a"},  {0xC1, "A"},
+    {0xC0, "A"},    {0xC2, "A"},    {0xC3, "A"},    {0xED, "i"},    {0xEC, "i"},  {0xEE, "i"},  {0xEF, "i"},
+    {0xCD, "I"},    {0xCC, "I"},    {0xCE, "I"},    {0xCF, "I"},    {0xF3, "o"},  {0xF2, "o"},  {0xF4, "o"},
+    {0xD3, "O"},    {0xD2, "O"},    {0xD4, "O"},    {0xFA, "u"},    {0xF9, "u"},  {0xFB, "u"},  {0xDA, "U"},
+    {0xD9, "U"},    {0xDB, "U"},    {0xE7, "s"},    {0xC7, "S"},    {0xF1, "nj"}, {0xD1, "Nj"}, {0xDF, "ss"},
+    {0xF8, "\366"}, {0xBD, "\366"}, {0xD8, "\326"}, {0xBC, "\326"}, {0xE5, "o"},  {0xC5, "O"},  {0xE6, "\344"},
+    {0xC6, "\304"}, {0xFD, "i"},    {0xFF, "i"},    {0xDD, "I"},    {0xBE, "I"},  {0xF0, "d"},  {0xD0, "D"},
+    {0xFE, "t"},    {0xDE, "T"},
+};
+
+const char* const MONTHS[12] = {"jaanuar", "veebruar", "m\344rts",  "aprill",   "mai",      "juuni",
+                                "juuli",   "august",   "september", "oktoober", "november", "detsember"};
+
+// The case of the word after an ordinal, told by its ending (a heuristic:
+// the noun's ending is copied onto the ordinal's genitive stem).  A word
+// without a listed ending leaves the ordinal in the nominative.  The
+// abessive "-ta" is left out: far more words in "-ta" after an ordinal are
+// partitives ("3. kohta"), and their ordinal (kolmandat, but esimest) is not
+// the genitive stem plus an ending.
+// ending, suffix for the ordinal, plural stem, only after a vowel
+const NormCaseEnding CASE_ENDINGS[] = {
+    {"test", "st", true, true}, {"tele", "le", true, true},   {"tel", "l", true, true},   {"del", "l", true, true},
+    {"tes", "s", true, true},   {"sse", "sse", false, false}, {"ni", "", false, false},   {"na", "", false, false},
+    {"ga", "", false, false},   {"st", "st", false, false},   {"lt", "lt", false, false}, {"le", "le", false, false},
+    {"ks", "ks", false, false}, {"l", "l", false, true},      {"s", "s", false, true},
+};
+
+const char* const TOP_LEVEL_DOMAINS[] = {"ee", "com", "org", "net", "eu",   "fi",  "lv",  "lt", "ru",
+                                         "de", "uk",  "se",  "no",  "info", "gov", "edu", "io"};
+
+constexpr std::array<const char*, 256> byteTable(const ByteText* list, size_t n) {
+    std::array<const char*, 256> t{};
+    for (size_t i = 0; i < n; ++i) t[list[i].c] = list[i].text;
+    return t;
+}
+
+template <size_t N>
+constexpr size_t count(const ByteText (&)[N]) {
+    return N;
+}
+
+constexpr std::array<const char*, 256> SYMBOL_OF = byteTable(SYMBOLS, count(SYMBOLS));
+constexpr std::array<const char*, 256> ADDRESS_MARK_OF = byteTable(ADDRESS_MARKS, count(ADDRESS_MARKS));
+constexpr std::array<const char*, 256> LETTER_NAME_OF = byteTable(LETTER_NAMES, count(LETTER_NAMES));
+constexpr std::array<const char*, 256> FOREIGN_OF = byteTable(FOREIGN, count(FOREIGN));
+
+bool isAsciiUpper(unsigned char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+// A byte the normalizer takes as a letter (ASCII, Estonian and foreign letters).
+bool isLetterByte(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || isAsciiUpper(c) || c == 0xA6 || c == 0xA8 || c == 0xB4 || c == 0xB8 || c == 0xBC ||
+           c == 0xBD || c == 0xBE || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+}
+
+// The first n bytes at p spell the first n bytes of the entry, in its case or
+// Capitalised (first letter upper) when capitalOk.
+bool matchesAt(const char* written, const char* p, size_t n, bool capitalOk) {
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char want = static_cast<unsigned char>(written[i]);
+        const unsigned char got = static_cast<unsigned char>(p[i]);
+        if (got == want) continue;
+        if (i == 0 && capitalOk && isAsciiUpper(got) && got + 32 == want) continue;
+        return false;
+    }
+    return true;
+}
+
+// The bytes an entry can start with, so that most words need no search.
+constexpr std::array<bool, 256> entryStarts() {
+    std::array<bool, 256> t{};
+    for (const NormEntry& en : ENTRIES) {
+        const unsigned char w = static_cast<unsigned char>(en.written[0]);
+        t[w] = true;
+        if (!(en.flags & F::Exact) && w >= 'a' && w <= 'z') t[w - 32] = true;
+    }
+    return t;
+}
+
+constexpr std::array<bool, 256> STARTS = entryStarts();
+
+const NormEntry* findEntry(unsigned need, const char* p, const char* e, bool final, bool& starved, size_t& len) {
+    const NormEntry* best = nullptr;
+    size_t bestLen = 0;
+    const size_t have = static_cast<size_t>(e - p);
+    if (have == 0) {
+        if (!final) starved = true;
+        len = 0;
+        return nullptr;
+    }
+    const unsigned char first = static_cast<unsigned char>(*p);
+    len = 0;
+    if (!STARTS[first]) return nullptr;
+    for (const NormEntry& en : ENTRIES) {
+        if (!(en.flags & need)) continue;
+        const bool capitalOk = !(en.flags & F::Exact);
+        // Most words differ from every entry in their first letter already.
+        const unsigned char w = static_cast<unsigned char>(en.written[0]);
+        if (first != w && !(capitalOk && isAsciiUpper(first) && first + 32 == w)) continue;
+        const size_t n = std::strlen(en.written);
+        if (have < n) {
+            // What the block ends with may still grow into this entry.
+            if (!final && matchesAt(en.written, p, have, capitalOk)) starved = true;
+            continue;
+        }
+        if (n <= bestLen || !matchesAt(en.written, p, n, capitalOk)) continue;
+        // A written form ending in a letter must end the word ("m" is no unit
+        // in "5 ma"); one ending in a symbol ("%", "\260") may be followed by anything.
+        if (isLetterByte(static_cast<unsigned char>(en.written[n - 1]))) {
+            if (have == n) {
+                if (!final) starved = true;
+            } else if (isLetterByte(static_cast<unsigned char>(p[n]))) {
+                continue;
+            }
+        }
+        best = &en;
+        bestLen = n;
+    }
+    len = bestLen;
+    return best;
+}
+
+}  // namespace
+
+const NormEntry* NormTable::findUnit(const char* p, const char* e, bool final, bool& starved, size_t& len) {
+    return findEntry(Unit, p, e, final, starved, len);
+}
+
+const NormEntry* NormTable::findAbbrev(const char* p, const char* e, bool final, bool& starved, size_t& len) {
+    return findEntry(Abbrev, p, e, final, starved, len);
+}
+
+const char* NormTable::symbol(unsigned char c) {
+    return SYMBOL_OF[c];
+}
+
+const char* NormTable::addressMark(unsigned char c) {
+    return ADDRESS_MARK_OF[c];
+}
+
+const char* NormTable::letterName(unsigned char c) {
+    return LETTER_NAME_OF[c];
+}
+
+const char* NormTable::foreign(unsigned char c) {
+    return FOREIGN_OF[c];
+}
+
+const char* NormTable::month(int m) {
+    return m >= 1 && m <= 12 ? MONTHS[m - 1] : nullptr;
+}
+
+bool NormTable::isMonthName(const char* p, size_t n) {
+    for (const char* m : MONTHS)
+        if (std::strlen(m) == n && std::memcmp(m, p, n) == 0) return true;
+    return false;
+}
+
+const NormCaseEnding* NormTable::caseEnding(const char* p, size_t n) {
+    static const char VOWELS[] = "aeiou\365\344\366\374";
+    const NormCaseEnding* best = nullptr;
+    size_t bestLen = 0;
+    for (const NormCaseEnding& c : CASE_ENDINGS) {
+        const size_t k = std::strlen(c.ending);
+        // The stem must keep at least two letters.
+        if (k <= bestLen || n < k + 2 || std::memcmp(p + n - k, c.ending, k) != 0) continue;
+        // After a long vowel the word is mostly a nominative: kool, mees.
+        if (c.afterVowel && (p[n - k - 1] == 0 || !std::strchr(VOWELS, p[n - k - 1]) || p[n - k - 2] == p[n - k - 1]))
+            continue;
+        best = &c;
+        bestLen = k;
+    }
+    return best;
+}
+
+bool NormTable::isTopLevelDomain(const char* p, size_t n) {
+    for (const char* d : TOP_LEVEL_DOMAINS)
+        if (std::strlen(d) == n && std::memcmp(d, p, n) == 0) return true;
+    return false;
+}

@@ -1,0 +1,698 @@
+#include "TextNormalizer.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "NormTable.h"
+#include "NumberSpeller.h"
+#include "tokenMashine.h"
+
+namespace {
+
+bool isDigit(int c) {
+    return c >= '0' && c <= '9';
+}
+
+// The letters the normalizer reads words of: ASCII, the Estonian letters of
+// Latin-9, and the foreign letters it spells the Estonian way.  A table,
+// because every byte of every word is looked up.
+enum : unsigned char { UPPER = 1, LOWER = 2, FOREIGN = 4 };
+
+constexpr std::array<unsigned char, 256> letterClasses() {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const bool up = (c >= 'A' && c <= 'Z') || c == 0xA6 || c == 0xB4 || c == 0xBC || c == 0xBE ||
+                        (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+        const bool lo = (c >= 'a' && c <= 'z') || c == 0xA8 || c == 0xB8 || c == 0xBD || (c >= 0xDF && c != 0xF7);
+        const bool estonian = c == 0xA6 || c == 0xA8 || c == 0xB4 || c == 0xB8 || c == 0xC4 || c == 0xD5 || c == 0xD6 ||
+                              c == 0xDC || c == 0xE4 || c == 0xF5 || c == 0xF6 || c == 0xFC;
+        const int l = c | 0x20;
+        const bool foreign = c >= 0x80 ? (up || lo) && !estonian
+                                       : (up || lo) && (l == 'c' || l == 'q' || l == 'w' || l == 'x' || l == 'y');
+        t[c] = static_cast<unsigned char>((up ? UPPER : 0) | (lo ? LOWER : 0) | (foreign ? FOREIGN : 0));
+    }
+    return t;
+}
+
+constexpr std::array<unsigned char, 256> LETTER = letterClasses();
+
+bool isUpper(int c) {
+    return c >= 0 && (LETTER[c] & UPPER);
+}
+
+bool isLower(int c) {
+    return c >= 0 && (LETTER[c] & LOWER);
+}
+
+bool isLetter(int c) {
+    return c >= 0 && (LETTER[c] & (UPPER | LOWER));
+}
+
+bool isAsciiAlnum(int c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c);
+}
+
+// Spaces inside one phrase: between digit groups, a number and its unit, an
+// ordinal and its noun.  0xA0 is the no-break space.
+bool isBlank(int c) {
+    return c == ' ' || c == '\t' || c == 0xA0;
+}
+
+bool isSpace(int c) {
+    return isBlank(c) || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// A byte that the scanner makes part of a word or a number: two such bytes
+// written side by side would merge into one token.
+bool joins(unsigned char c) {
+    const unsigned char k = tokenMashine::byteClass[c];
+    return k == tokenMashine::L || k == tokenMashine::D;
+}
+
+unsigned char toLower(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
+    if (c == 0xA6) return 0xA8;
+    if (c == 0xB4) return 0xB8;
+    if (c == 0xBC) return 0xBD;
+    if (c == 0xBE) return 0xFF;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
+    return c;
+}
+
+// The bytes of a word that may not be copied as they are (the table says
+// how each is spelled; one it does not list is copied after all).
+bool respelled(unsigned char c) {
+    return LETTER[c] & FOREIGN;
+}
+
+bool isVowel(unsigned char c) {
+    c = toLower(c);
+    return std::strchr("aeiouy", c) != nullptr || c == 0xF5 || c == 0xE4 || c == 0xF6 || c == 0xFC;
+}
+
+// The word [b, e) begins with the lower-case ASCII prefix, in any case.
+bool startsLower(const char* b, const char* e, const char* prefix) {
+    for (; *prefix; ++prefix, ++b)
+        if (b == e || (*b | 0x20) != *prefix) return false;
+    return true;
+}
+
+int twoDigits(const char* b, const char* e) {
+    int v = 0;
+    for (const char* p = b; p < e; ++p) v = v * 10 + (*p - '0');
+    return v;
+}
+
+}  // namespace
+
+TextNormalizer::TextNormalizer() {}
+
+void TextNormalizer::reset() {
+    st = State();
+}
+
+size_t TextNormalizer::normalize(const char* b, const char* e, bool isFinal, std::string& o) {
+    end = e;
+    final = isFinal;
+    out = &o;
+    const char* p = b;
+    while (p < e) {
+        const State saved = st;
+        const size_t mark = o.size();
+        starved = false;
+        const char* q = item(p);
+        if (starved) {
+            // The item may go on in the next piece of text: read it then, whole.
+            o.resize(mark);
+            st = saved;
+            break;
+        }
+        st.lastIn = static_cast<unsigned char>(q[-1]);
+        p = q;
+    }
+    out = nullptr;
+    return static_cast<size_t>(p - b);
+}
+
+int TextNormalizer::at(const char* q) {
+    if (q < end) return static_cast<unsigned char>(*q);
+    if (!final) starved = true;
+    return -1;
+}
+
+const char* TextNormalizer::skipBlanks(const char* q, bool newlines) {
+    for (int c = at(q); newlines ? isSpace(c) : isBlank(c); c = at(q)) ++q;
+    return q;
+}
+
+void TextNormalizer::emit(const char* w) {
+    if (*w == 0) return;
+    if (joins(st.lastOut)) *out += ' ';
+    *out += w;
+    st.lastOut = static_cast<unsigned char>(out->back());
+    st.needSpace = true;
+}
+
+void TextNormalizer::emit(const std::string& w) {
+    emit(w.c_str());
+}
+
+void TextNormalizer::copy(const char* b, const char* e) {
+    if (b >= e) return;
+    if (st.needSpace && joins(static_cast<unsigned char>(*b))) *out += ' ';
+    out->append(b, static_cast<size_t>(e - b));
+    st.lastOut = static_cast<unsigned char>(e[-1]);
+    st.needSpace = false;
+}
+
+const char* TextNormalizer::item(const char* p) {
+    const int c = static_cast<unsigned char>(*p);
+    if (isSpace(c)) {
+        const char* q = p + 1;
+        while (q < end && isSpace(static_cast<unsigned char>(*q))) ++q;
+        copy(p, q);
+        return q;
+    }
+    const bool wasNumber = st.afterNumber;
+    kellBefore = st.afterKell;
+    phoneBefore = st.afterPhone;
+    st.afterNumber = false;
+    st.afterKell = false;
+    // "tel: 5123 4567": the colon keeps the number a phone number.
+    st.afterPhone = phoneBefore && c == ':';
+    // A digit or letter right after one was cut from its item because the
+    // item was too long to wait for (ibNormalize::HOLD_MAX): it goes on as
+    // it began, digit by digit or as a plain word.
+    if (isDigit(c) && isDigit(st.lastIn)) {
+        const char* q = p;
+        while (q < end && isDigit(static_cast<unsigned char>(*q))) ++q;
+        words.clear();
+        NumberSpeller::digits(p, q, words);
+        emit(words);
+        return q;
+    }
+    if (isLetter(c) && isLetter(st.lastIn)) {
+        const char* q = p;
+        while (q < end && isLetter(static_cast<unsigned char>(*q))) ++q;
+        copy(p, q);
+        return q;
+    }
+    if (isDigit(c)) return number(p, nullptr);
+    if (isLetter(c)) return word(p);
+    if (c == '#') return mark(p);
+    if (c == '-' || c == '+') {
+        st.afterNumber = wasNumber;
+        return sign(p);
+    }
+    // An en dash (0xA2 in Latin-9) between a time or date and a number.
+    if (c == 0xA2 && wasNumber && isDigit(st.lastIn) && isDigit(at(p + 1))) {
+        emit("kuni");
+        return p + 1;
+    }
+    if (const char* s = NormTable::symbol(static_cast<unsigned char>(c))) {
+        emit(s);
+        return p + 1;
+    }
+    // Everything else is the scanner's business; a run of it is copied at once.
+    const char* q = p + 1;
+    while (q < end) {
+        const int d = static_cast<unsigned char>(*q);
+        if (isSpace(d) || isDigit(d) || isLetter(d) || d == '#' || d == '-' || d == '+' ||
+            NormTable::symbol(static_cast<unsigned char>(d)))
+            break;
+        ++q;
+    }
+    copy(p, q);
+    return q;
+}
+
+const char* TextNormalizer::mark(const char* p) {
+    // Exactly the scanner's marks: "#M#", 1 to 25 bytes other than "#", "#".
+    if (at(p + 1) == 'M' && at(p + 2) == '#') {
+        const char* q = p + 3;
+        int n = 0;
+        int c = at(q);
+        while (c != -1 && c != '#' && n <= 25) {
+            ++q;
+            ++n;
+            c = at(q);
+        }
+        if (starved) return p + 1;
+        if (c == '#' && n >= 1 && n <= 25) {
+            copy(p, q + 1);
+            return q + 1;
+        }
+        copy(p, p + 1);
+        // An identifier too long for a mark is text; readings shorter than
+        // their digits (1 000 000) must not shrink it into a mark.  The
+        // scanner gives the same tokens with the space.
+        if (n > 25) *out += ' ';
+        return p + 1;
+    }
+    copy(p, p + 1);
+    return p + 1;
+}
+
+const char* TextNormalizer::sign(const char* p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    const unsigned char before = st.lastIn;
+    const bool opens = before == 0 || isSpace(before) || before == '(' || before == '[';
+    if (isDigit(at(p + 1)) && opens) {
+        st.afterNumber = false;
+        return number(p + 1, c == '-' ? "miinus" : "pluss");
+    }
+    if (c == '+') {
+        st.afterNumber = false;
+        emit("pluss");
+        return p + 1;
+    }
+    // "10:30-12:00": a range between a time or date and a number.
+    if (st.afterNumber && isDigit(before) && isDigit(at(p + 1))) {
+        st.afterNumber = false;
+        emit("kuni");
+        return p + 1;
+    }
+    // "5 - 3": a spaced minus between numbers.
+    if (st.afterNumber && isBlank(before) && isBlank(at(p + 1))) {
+        const char* q = skipBlanks(p + 1, false);
+        if (isDigit(at(q))) {
+            st.afterNumber = false;
+            emit("miinus");
+            return p + 1;
+        }
+    }
+    st.afterNumber = false;
+    copy(p, p + 1);
+    return p + 1;
+}
+
+const char* TextNormalizer::word(const char* p) {
+    const char* q = p;
+    bool plain = true;
+    for (int c = at(q); isLetter(c); c = at(q)) {
+        if (respelled(static_cast<unsigned char>(c))) plain = false;
+        ++q;
+    }
+    if (starved) return q;
+
+    const int next = at(q);
+    const int after = next == -1 ? -1 : at(q + 1);
+    if ((next == '.' || next == '@' || next == ':' || next == '/' || next == '-' || next == '_') &&
+        (isAsciiAlnum(after) || (next == ':' && after == '/'))) {
+        if (const char* a = address(p)) return a;
+        if (starved) return q;
+    }
+
+    if (q - p <= 4) {
+        size_t len = 0;
+        if (const NormEntry* en = NormTable::findAbbrev(p, end, final, starved, len)) {
+            if (starved) return q;
+            emit(en->one);
+            st.afterPhone = std::strcmp(en->one, "telefon") == 0;
+            const char* r = p + len;
+            if (at(r) != '.') return r;
+            // Its own dot ends the sentence only at the end of the text, or
+            // before a capitalised word when the abbreviation usually closes
+            // a sentence (jne.).
+            const char* s = skipBlanks(r + 1, true);
+            const int c = at(s);
+            if (starved) return r;
+            const bool keep = c == -1 || (isUpper(c) && (en->flags & NormTable::EndsSentence));
+            return keep ? r : r + 1;
+        }
+        if (starved) return q;
+    }
+
+    if (plain) {
+        copy(p, q);
+    } else {
+        words.clear();
+        for (const char* r = p; r < q; ++r) {
+            const unsigned char c = static_cast<unsigned char>(*r);
+            if (c == 'c' || c == 'C') {
+                // c is ts before a front vowel (Cecilia), k elsewhere (Cooper).
+                const unsigned char n = r + 1 < q ? toLower(static_cast<unsigned char>(r[1])) : 0;
+                const char* f = NormTable::foreign(n);
+                const unsigned char v = f ? static_cast<unsigned char>(*f) : n;
+                const bool front = v == 'e' || v == 'i' || n == 'y';
+                words += c == 'c' ? (front ? "ts" : "k") : (front ? "Ts" : "K");
+            } else if (const char* f = NormTable::foreign(c)) {
+                words += f;
+            } else {
+                words += static_cast<char>(c);
+            }
+        }
+        copy(words.data(), words.data() + words.size());
+    }
+    st.afterKell = q - p == 4 && startsLower(p, q, "kell");
+    st.afterPhone = q - p >= 7 && startsLower(p, q, "telefon");
+    return q;
+}
+
+const char* TextNormalizer::address(const char* p) {
+    const char* q = p;
+    for (int c = at(q); isAsciiAlnum(c) || (c != -1 && NormTable::addressMark(static_cast<unsigned char>(c)));
+         c = at(q))
+        ++q;
+    if (starved) return nullptr;
+    // A final ".", "/" or ":" belongs to the sentence, not to the address.
+    while (q > p && !isAsciiAlnum(static_cast<unsigned char>(q[-1]))) --q;
+
+    const size_t n = static_cast<size_t>(q - p);
+    auto startsWith = [&](const char* s) {
+        const size_t k = std::strlen(s);
+        if (n < k) return false;
+        for (size_t i = 0; i < k; ++i)
+            if (toLower(static_cast<unsigned char>(p[i])) != static_cast<unsigned char>(s[i])) return false;
+        return true;
+    };
+    bool is = startsWith("www.") || startsWith("http://") || startsWith("https://");
+    if (!is) {
+        // mari@neti.ee, or a host name ending in a known domain: neti.ee/uudised.
+        const char* atSign = static_cast<const char*>(std::memchr(p, '@', n));
+        const char* host = atSign ? atSign + 1 : p;
+        const char* hostEnd = host;
+        while (hostEnd < q &&
+               (isAsciiAlnum(static_cast<unsigned char>(*hostEnd)) || *hostEnd == '.' || *hostEnd == '-'))
+            ++hostEnd;
+        const char* dot = nullptr;
+        for (const char* r = host; r < hostEnd; ++r)
+            if (*r == '.') dot = r;
+        if (dot && dot > host && (!atSign || atSign > p)) {
+            is = atSign != nullptr || NormTable::isTopLevelDomain(dot + 1, static_cast<size_t>(hostEnd - dot - 1));
+        }
+    }
+    if (!is) return nullptr;
+
+    for (const char* r = p; r < q;) {
+        const unsigned char c = static_cast<unsigned char>(*r);
+        if (isDigit(c)) {
+            const char* s = r;
+            while (s < q && isDigit(static_cast<unsigned char>(*s))) ++s;
+            words.clear();
+            NumberSpeller::digits(r, s, words);
+            emit(words);
+            r = s;
+        } else if (isAsciiAlnum(c)) {
+            const char* s = r;
+            bool vowel = false;
+            while (s < q && isAsciiAlnum(static_cast<unsigned char>(*s)) && !isDigit(static_cast<unsigned char>(*s)))
+                vowel = isVowel(static_cast<unsigned char>(*s++)) || vowel;
+            if (vowel) {
+                // Read as a word, in the Estonian spelling.
+                const bool saved = starved;
+                const char* savedEnd = end;
+                end = s;
+                const bool savedFinal = final;
+                final = true;
+                if (joins(st.lastOut)) *out += ' ';
+                st.needSpace = false;
+                word(r);
+                st.needSpace = true;
+                end = savedEnd;
+                final = savedFinal;
+                starved = saved;
+            } else {
+                // No vowel: spelt out letter by letter (www, ftp).
+                for (const char* t = r; t < s; ++t)
+                    emit(NormTable::letterName(toLower(static_cast<unsigned char>(*t))));
+            }
+            r = s;
+        } else {
+            emit(NormTable::addressMark(c));
+            ++r;
+        }
+    }
+    return q;
+}
+
+TextNormalizer::Value TextNormalizer::readValue(const char*& q, bool decimal) {
+    Value v;
+    v.ib = q;
+    while (isDigit(at(q))) ++q;
+    // Thousands grouped by a space: a first group of 1 to 3 digits, then
+    // groups of exactly three ("2 500", "1 000 000"), twelve digits at most.
+    int digits = static_cast<int>(q - v.ib);
+    if (digits <= 3 && *v.ib != '0') {
+        while (digits + 3 <= 12 && isBlank(at(q)) && isDigit(at(q + 1)) && isDigit(at(q + 2)) && isDigit(at(q + 3)) &&
+               !isDigit(at(q + 4))) {
+            q += 4;
+            digits += 3;
+        }
+    }
+    v.ie = q;
+    const int sep = at(q);
+    if (decimal && (sep == ',' || sep == '.') && isDigit(at(q + 1))) {
+        const char* r = q + 1;
+        while (isDigit(at(r))) ++r;
+        // "1,2,3" is a list and "1.2.3" a numbering, not decimals.
+        if (!(at(r) == sep && isDigit(at(r + 1)))) {
+            v.fb = q + 1;
+            v.fe = r;
+            q = r;
+        }
+    }
+    return v;
+}
+
+void TextNormalizer::sayPart(const char* b, const char* e) {
+    NumberSpeller::amount(b, e, words);
+}
+
+void TextNormalizer::sayInteger(const Value& v) {
+    if (v.ie - v.ib <= 15) {
+        // Group spaces are dropped: "2 500" is one number.
+        char digits[16];
+        size_t n = 0;
+        for (const char* p = v.ib; p < v.ie; ++p)
+            if (isDigit(static_cast<unsigned char>(*p))) digits[n++] = *p;
+        sayPart(digits, digits + n);
+    } else {
+        sayPart(v.ib, v.ie);
+    }
+}
+
+void TextNormalizer::sayValue(const Value& v, const NormEntry* unit) {
+    const bool one = v.fb == nullptr && v.ie - v.ib == 1 && *v.ib == '1';
+    if (unit && unit->subOne && v.fb && v.fe - v.fb <= 2) {
+        // Money: "2,50 \244" is two euros and fifty cents.
+        int cents = twoDigits(v.fb, v.fe) * (v.fe - v.fb == 1 ? 10 : 1);
+        const bool wholeZero = v.ie - v.ib == 1 && *v.ib == '0';
+        if (!wholeZero || cents == 0) {
+            sayInteger(v);
+            words += ' ';
+            words += (v.ie - v.ib == 1 && *v.ib == '1') ? unit->one : unit->many;
+        }
+        if (cents != 0) {
+            NumberSpeller::cardinal(static_cast<uint64_t>(cents), words);
+            words += ' ';
+            words += cents == 1 ? unit->subOne : unit->subMany;
+        }
+        return;
+    }
+    sayInteger(v);
+    if (v.fb) {
+        words += " koma";
+        // Zeros after the comma are read one by one: 2,05 "kaks koma null viis".
+        const char* p = v.fb;
+        while (p < v.fe - 1 && *p == '0') {
+            words += " null";
+            ++p;
+        }
+        sayPart(p, v.fe);
+    }
+    if (unit) {
+        words += ' ';
+        words += one ? unit->one : unit->many;
+    }
+}
+
+const char* TextNormalizer::number(const char* p, const char* signWord) {
+    words.clear();
+    if (signWord == nullptr) {
+        if (const char* q = dateOrTime(p)) {
+            if (starved) return q;
+            emit(words);
+            st.afterNumber = true;
+            return q;
+        }
+        if (starved) return p + 1;
+    }
+    if (signWord) words += signWord;
+    if (phoneBefore) return phone(p);
+
+    const char* q = p;
+    Value v = readValue(q, true);
+    bool single = true;
+    // The rest of what the scanner takes as one number: ranges, numberings,
+    // lists and other joined numbers.
+    for (;;) {
+        const int c = at(q);
+        if (c == -1 || !isDigit(at(q + 1))) break;
+        const bool isJoin = c == '-' || c == 0xA2 || (c < 0x80 && tokenMashine::byteClass[c] == tokenMashine::P);
+        if (!isJoin) break;
+        sayValue(v, nullptr);
+        single = false;
+        if (c == '-' || c == 0xA2) {
+            // 0xA2 is what an en dash becomes in Latin-9: "10\2612" is a range too.
+            words += " kuni";
+        } else if (c == '.') {
+            words += " punkt";
+        } else if (c == ',') {
+            words += ',';
+        } else if (const char* s = NormTable::symbol(static_cast<unsigned char>(c))) {
+            words += ' ';
+            words += s;
+        } else {
+            words += ' ';
+            words += static_cast<char>(c);
+        }
+        ++q;
+        v = readValue(q, c == '-' || c == 0xA2);
+    }
+    if (starved) return q;
+
+    const char* u = skipBlanks(q, false);
+    size_t len = 0;
+    const NormEntry* unit = NormTable::findUnit(u, end, final, starved, len);
+    if (starved) return q;
+    if (unit) {
+        sayValue(v, unit);
+        q = u + len;
+    } else if (single && !signWord && !v.fb && v.ie - v.ib <= 12 && at(q) == '.') {
+        if (const char* r = ordinal(q, v)) {
+            emit(words);
+            return r;
+        }
+        if (starved) return q;
+        sayValue(v, nullptr);
+    } else if (signWord && std::strcmp(signWord, "pluss") == 0 && single && !v.fb && v.ie - v.ib >= 3) {
+        // "+372": a calling code, read digit by digit, and so is the number after it.
+        NumberSpeller::digits(v.ib, v.ie, words);
+        emit(words);
+        st.afterPhone = true;
+        return q;
+    } else {
+        sayValue(v, nullptr);
+    }
+    emit(words);
+    st.afterNumber = true;
+    return q;
+}
+
+const char* TextNormalizer::phone(const char* p) {
+    // Digit groups joined by blanks or hyphens, read digit by digit: 5123 4567, 5123-4567.
+    const char* q = p;
+    for (;;) {
+        while (isDigit(at(q))) ++q;
+        const int c = at(q);
+        if (!(isBlank(c) || c == '-') || !isDigit(at(q + 1))) break;
+        ++q;
+    }
+    if (starved) return q;
+    NumberSpeller::digits(p, q, words);
+    emit(words);
+    st.afterNumber = true;
+    return q;
+}
+
+const char* TextNormalizer::ordinal(const char* dot, const Value& v) {
+    // "12. mail": a number, its dot, a blank and a lower-case word.  In a
+    // range of ordinals ("1.-3. mail", "24.-26.06.") the first takes the
+    // case of the word after the last.
+    const char* nounDot = dot;
+    const int c = at(dot + 1);
+    const bool range = (c == '-' || c == 0xA2) && isDigit(at(dot + 2));
+    if (range) {
+        nounDot = dot + 2;
+        while (isDigit(at(nounDot))) ++nounDot;
+        if (at(nounDot) != '.') return nullptr;
+    }
+    const char* w = skipBlanks(nounDot + 1, false);
+    const bool noun = w > nounDot + 1 && isLower(at(w));
+    if (starved || (!noun && !range)) return nullptr;
+    const NormCaseEnding* ce = nullptr;
+    if (noun) {
+        const char* we = w;
+        while (isLetter(at(we))) ++we;
+        if (starved) return nullptr;
+        lower.assign(w, we);
+        for (char& ch : lower) ch = static_cast<char>(toLower(static_cast<unsigned char>(ch)));
+        if (!NormTable::isMonthName(lower.data(), lower.size())) ce = NormTable::caseEnding(lower.data(), lower.size());
+    }
+    uint64_t n = 0;
+    char digits[16];
+    size_t k = 0;
+    for (const char* r = v.ib; r < v.ie && k < sizeof digits; ++r)
+        if (isDigit(static_cast<unsigned char>(*r))) digits[k++] = *r;
+    if (!NumberSpeller::value(digits, digits + k, n) || n == 0) return nullptr;
+    if (ce)
+        NumberSpeller::ordinal(n, words, ce->suffix, ce->plural);
+    else
+        NumberSpeller::ordinal(n, words);
+    if (!range) return dot + 1;
+    words += " kuni";
+    return dot + 2;
+}
+
+const char* TextNormalizer::dateOrTime(const char* p) {
+    // The digit groups and separators of the scanner's number, up to four groups.
+    const char* g[4];
+    const char* ge[4];
+    int sep[4] = {0, 0, 0, 0};
+    int n = 0;
+    const char* q = p;
+    for (;;) {
+        g[n] = q;
+        while (isDigit(at(q))) ++q;
+        ge[n] = q;
+        ++n;
+        const int c = at(q);
+        if (n == 4 || (c != '.' && c != ':') || !isDigit(at(q + 1))) break;
+        sep[n] = c;
+        ++q;
+    }
+    if (starved) return q;
+    const int next = at(q);
+    // A longer chain is neither (1.2.3.4.5).
+    if ((next == '.' || next == ':') && isDigit(at(q + 1))) return nullptr;
+    auto len = [&](int i) { return static_cast<int>(ge[i] - g[i]); };
+    auto val = [&](int i) { return twoDigits(g[i], ge[i]); };
+
+    // Day and month, with or without the year: 12.05.2014, 12.05.14, 12.05.
+    const bool dayMonth = n >= 2 && sep[1] == '.' && len(0) <= 2 && len(1) <= 2 && val(0) >= 1 && val(0) <= 31 &&
+                          val(1) >= 1 && val(1) <= 12;
+    if (dayMonth && n == 3 && sep[2] == '.' && (len(2) == 4 || len(2) == 2)) {
+        NumberSpeller::ordinal(static_cast<uint64_t>(val(0)), words);
+        words += ' ';
+        words += NormTable::month(val(1));
+        NumberSpeller::cardinal(static_cast<uint64_t>(val(2)), words);
+        return q;
+    }
+    if (dayMonth && n == 2 && next == '.') {
+        NumberSpeller::ordinal(static_cast<uint64_t>(val(0)), words);
+        words += ' ';
+        words += NormTable::month(val(1));
+        // The date's dot goes with it before a lower-case word; otherwise it
+        // is the end of the sentence.
+        const char* w = skipBlanks(q + 1, false);
+        const int c = at(w);
+        if (starved) return q;
+        return (w > q + 1 && isLower(c)) ? q + 1 : q;
+    }
+    // Clock times: 10:30, 9:05, 18:00, 10:30:15; after "kell" also 10.30.
+    const bool clockSep = sep[1] == ':' || (sep[1] == '.' && kellBefore && n == 2);
+    if (n >= 2 && clockSep && len(0) <= 2 && val(0) <= 24) {
+        for (int i = 1; i < n; ++i)
+            if (len(i) != 2 || val(i) > 59 || sep[i] != sep[1]) return nullptr;
+        NumberSpeller::cardinal(static_cast<uint64_t>(val(0)), words);
+        if (n == 2 && val(1) == 0) return q;  // whole hours: 18:00 "kaheksateist"
+        for (int i = 1; i < n; ++i) {
+            if (val(i) < 10) words += " null";
+            if (val(i) != 0 || i + 1 < n) NumberSpeller::cardinal(static_cast<uint64_t>(val(i) % 100), words);
+        }
+        return q;
+    }
+    return nullptr;
+}

@@ -1,0 +1,95 @@
+#ifndef TEXTNORMALIZER_H
+#define TEXTNORMALIZER_H
+
+#include <cstddef>
+#include <string>
+
+struct NormEntry;
+
+// Rewrites Latin-9 text so that the scanner receives words where the text
+// has numbers, units, dates, times, symbols, abbreviations, addresses and
+// letters outside the Estonian alphabet.  Everything else, marks "#M#id#"
+// included, is copied byte for byte.  The text may come in pieces: an item
+// whose reading depends on bytes not yet seen is left for the next call.
+class TextNormalizer {
+public:
+    /* TextNormalizer: at the start of a text */
+    TextNormalizer();
+
+    /* reset: forgets what was read, as at the start of a new text */
+    void reset();
+    /* normalize: appends the reading of [b, e) to out and returns how many bytes it consumed; without final it stops
+     * before an item that may go on after e (the caller passes those bytes again with more); with final, e ends the
+     * text and everything is consumed */
+    size_t normalize(const char* b, const char* e, bool final, std::string& out);
+
+private:
+    // What the next item may depend on; saved and restored around an item
+    // that had to wait for more text.
+    struct State {
+        unsigned char lastIn = 0;  /* last byte consumed, 0 at the start of the text */
+        unsigned char lastOut = 0; /* last byte written, 0 before any */
+        bool afterNumber = false;  /* the last item other than white space was a number */
+        bool afterKell = false;    /* the last item other than white space was the word "kell" */
+        bool afterPhone = false;   /* the last such item was "tel", "telefon..." or a calling code (+372) */
+        bool needSpace = false;    /* words were written last: a word byte copied next is kept apart */
+    };
+
+    // A number as written: integer digits (with group spaces) and an optional fraction.
+    struct Value {
+        const char* ib = nullptr; /* first integer digit */
+        const char* ie = nullptr; /* end of the integer digits */
+        const char* fb = nullptr; /* first fraction digit, null without a fraction */
+        const char* fe = nullptr; /* end of the fraction digits */
+    };
+
+    /* at: the byte at q, or -1 past the end (then, without final, the item is starved) */
+    int at(const char* q);
+    /* skipBlanks: the first byte from q on that is no blank (no white space at all when newlines) */
+    const char* skipBlanks(const char* q, bool newlines);
+    /* emit: writes words, kept apart by a space from a word written before */
+    void emit(const std::string& words);
+    /* emit: the same for a NUL-terminated reading */
+    void emit(const char* words);
+    /* copy: writes [b, e) as it is, kept apart from words written just before */
+    void copy(const char* b, const char* e);
+
+    /* item: reads one item at p (white space, number, word, mark, sign, symbol or other bytes); returns its end */
+    const char* item(const char* p);
+    /* mark: an utterance-identifier mark copied whole, or a lone "#" */
+    const char* mark(const char* p);
+    /* sign: "-" or "+" as a sign, a spaced minus, a range dash, "pluss", or copied */
+    const char* sign(const char* p);
+    /* word: an address, an abbreviation, or a word in Estonian spelling */
+    const char* word(const char* p);
+    /* address: reads a web or mail address starting at p part by part; null when there is none */
+    const char* address(const char* p);
+    /* number: a number with what follows it (range, unit, ordinal dot); signWord is read first when given */
+    const char* number(const char* p, const char* signWord);
+    /* phone: digit groups joined by blanks or hyphens at p, digit by digit */
+    const char* phone(const char* p);
+    /* dateOrTime: a date or clock time at p into words; null when the number is neither */
+    const char* dateOrTime(const char* p);
+    /* ordinal: v before its dot as an ordinal in the case of the next word; the end of what it read, or null */
+    const char* ordinal(const char* dot, const Value& v);
+    /* readValue: the number at q (digit groups, with a decimal part when decimal); q moves past it */
+    Value readValue(const char*& q, bool decimal);
+    /* sayValue: v into words, followed by unit (null: none) in the form the number calls for */
+    void sayValue(const Value& v, const NormEntry* unit);
+    /* sayInteger: the integer part of v into words */
+    void sayInteger(const Value& v);
+    /* sayPart: the digit string [b, e) into words as an amount */
+    void sayPart(const char* b, const char* e);
+
+    State st;
+    const char* end = nullptr;  /* end of the text given to normalize */
+    bool final = true;          /* the text ends at end */
+    bool starved = false;       /* the current item looked past end before the text ended */
+    bool kellBefore = false;    /* the item being read follows the word "kell" */
+    bool phoneBefore = false;   /* the item being read follows a word for a telephone or a calling code */
+    std::string* out = nullptr; /* where normalize writes, during the call */
+    std::string words;          /* scratch for the readings of one item */
+    std::string lower;          /* scratch for a lower-cased word */
+};
+
+#endif

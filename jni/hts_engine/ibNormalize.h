@@ -1,0 +1,57 @@
+#ifndef IBNORMALIZE_H
+#define IBNORMALIZE_H
+
+#include <string>
+#include <vector>
+
+#include "InBuffer.h"
+#include "TextNormalizer.h"
+
+// Any source, read aloud: wraps another input source and hands the scanner
+// its text normalized block by block.  The end of a block that may still
+// grow into a longer number, unit or abbreviation is kept back until the
+// next block, so that it is read whole.
+class ibNormalize : public InBuffer {
+public:
+    /* ibNormalize: reads from inner (not owned, must outlive this source) */
+    explicit ibNormalize(InBuffer& inner);
+    /* ~ibNormalize: releases the working buffers; inner is untouched */
+    ~ibNormalize() override;
+
+    /* openBufferReader: passed on to the inner source */
+    void openBufferReader() override;
+    /* closeBufferReader: passed on to the inner source */
+    void closeBufferReader() override;
+    /* readBuffer: copies at most ruum normalized bytes to buff; 0 once the inner source is exhausted and everything
+     * was delivered (a further call starts over with the inner source) */
+    int readBuffer(char*& buff, int ruum) override;
+    /* pufferFullErrorHook: the inner source's message */
+    void pufferFullErrorHook() override;
+    /* parseErrorHook: the inner source's message */
+    void parseErrorHook(char* inbuf, char* p, char* ts) override;
+    /* getBuffer: the working buffer, owned by this source */
+    char* getBuffer() override;
+    /* getBufferSize: room for twice the inner source's buffer (a word's Estonian spelling is at most twice as long)
+     * plus BUFSIZE */
+    int getBufferSize() override;
+
+    /* HOLD_MAX: the most bytes kept back waiting for the rest of an item; a longer item is read as it stands */
+    static constexpr size_t HOLD_MAX = 4096;
+
+private:
+    ibNormalize(const ibNormalize&) = delete;
+    ibNormalize& operator=(const ibNormalize&) = delete;
+
+    void sizeBuffer();
+
+    InBuffer& inner;
+    TextNormalizer norm;
+    std::string raw;           /* inner bytes not yet normalized */
+    std::string ready;         /* normalized bytes not yet delivered */
+    size_t readyPos = 0;       /* first undelivered byte of ready */
+    bool innerDone = false;    /* the inner source has answered 0 */
+    std::vector<char> work;    /* the scanner's working buffer */
+    std::vector<char> scratch; /* read buffer for an inner source without one */
+};
+
+#endif

@@ -1,0 +1,474 @@
+// Reading numbers, symbols and abbreviations aloud: the words the scanner
+// receives through the library's debug request, the same texts with the
+// stage off, texts that cross input blocks, and input that must not break it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EttsGlobals.h"
+#include "NumberSpeller.h"
+#include "Printer.h"
+#include "PrtLab.h"
+#include "TextNormalizer.h"
+#include "Token.h"
+#include "frontend_support.h"
+#include "ibNormalize.h"
+#include "ibStdin.h"
+#include "ibString.h"
+#include "xq_vork_rundo_Talvox_TalvoxService.h"
+
+namespace {
+
+// The cases are written in UTF-8 for the reader and given to the library in
+// Latin-9, converted as the Java text is: a character outside Latin-9 (the
+// en dash) becomes 0xA2.
+std::string L9(const std::string& utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        uint32_t cp = c;
+        size_t n = 1;
+        if (c >= 0xF0) {
+            n = 4;
+            cp = c & 0x07;
+        } else if (c >= 0xE0) {
+            n = 3;
+            cp = c & 0x0F;
+        } else if (c >= 0xC0) {
+            n = 2;
+            cp = c & 0x1F;
+        }
+        for (size_t k = 1; k < n && i + k < utf8.size(); ++k) cp = (cp << 6) | (utf8[i + k] & 0x3F);
+        i += n;
+        switch (cp) {
+            case 0x20AC:
+                out += '\xA4';
+                break;
+            case 0x160:
+                out += '\xA6';
+                break;
+            case 0x161:
+                out += '\xA8';
+                break;
+            case 0x17D:
+                out += '\xB4';
+                break;
+            case 0x17E:
+                out += '\xB8';
+                break;
+            case 0x152:
+                out += '\xBC';
+                break;
+            case 0x153:
+                out += '\xBD';
+                break;
+            case 0x178:
+                out += '\xBE';
+                break;
+            default:
+                out += cp < 0x100 ? static_cast<char>(cp) : '\xA2';
+        }
+    }
+    return out;
+}
+
+// The scanned tokens of every sentence, pauses left out, separated by spaces.
+class TokenRecorder : public Printer {
+public:
+    void doToken(Token* t) override {
+        if (!t->getPrintable()) return;
+        if (!text.empty()) text += ' ';
+        text += t->toString();
+    }
+    std::string text;
+};
+
+// Keeps every label line instead of synthesizing it.
+class LabelRecorder : public PrtLab {
+public:
+    LabelRecorder() { setHTSeng(&etts.getEngine()); }
+    void printLines() override {
+        for (char* l : labs) lines.emplace_back(l);
+    }
+    std::vector<std::string> lines;
+};
+
+class Quiet {
+public:
+    Quiet() {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+    }
+    ~Quiet() {
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+    }
+};
+
+// One request through the facade's debug request, with the stage on or off.
+std::string tokensOf(const std::string& latin9, bool normalize, std::vector<std::string>* labels = nullptr) {
+    etts.setNormalize(normalize);
+    TokenRecorder tokens;
+    LabelRecorder lab;
+    ibString input;
+    input.setTextAND(latin9.c_str());
+    {
+        Quiet quiet;
+        etts.synteesi(input, {&tokens, &lab});
+    }
+    etts.setNormalize(true);
+    if (labels) *labels = lab.lines;
+    return tokens.text;
+}
+
+// The same text through the scanner alone, as before the stage existed.
+std::vector<std::string> labelsWithoutStage(const std::string& latin9) {
+    LabelRecorder lab;
+    Quiet quiet;
+    frontend_support::scanText(latin9, lab, false);
+    return lab.lines;
+}
+
+std::string normalized(const std::string& latin9) {
+    TextNormalizer n;
+    std::string out;
+    n.normalize(latin9.data(), latin9.data() + latin9.size(), true, out);
+    return out;
+}
+
+// Hands out a text in blocks of a fixed size.
+class BlockSource : public InBuffer {
+public:
+    BlockSource(const std::string& t, int size) : text(t), block(static_cast<size_t>(size)), buf(block) {}
+    int readBuffer(char*& buff, int ruum) override {
+        const size_t n = std::min({block, static_cast<size_t>(ruum), text.size() - pos});
+        text.copy(buff, n, pos);
+        pos += n;
+        return static_cast<int>(n);
+    }
+    char* getBuffer() override { return buf.data(); }
+    int getBufferSize() override { return static_cast<int>(buf.size()); }
+
+private:
+    std::string text;
+    size_t block;
+    size_t pos = 0;
+    std::vector<char> buf;
+};
+
+// The normalized bytes as the scanner reads them from a source of blocks of
+// blockSize bytes.
+std::string normalizedInBlocks(const std::string& latin9, int blockSize) {
+    BlockSource source(latin9, blockSize);
+    ibNormalize norm(source);
+    std::string out;
+    std::vector<char> buf(static_cast<size_t>(norm.getBufferSize()));
+    for (;;) {
+        char* p = buf.data();
+        const int n = norm.readBuffer(p, static_cast<int>(buf.size()));
+        if (n == 0) break;
+        out.append(p, static_cast<size_t>(n));
+    }
+    return out;
+}
+
+class Normalize : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Nivo_tts::analyys.load(ETTS_DEMO_DATA);
+        const std::string dir = std::string(ETTS_TEST_TMP) + "/normalize/";
+        std::filesystem::create_directories(dir);
+        etts.setDebugDir(dir);
+    }
+};
+
+struct Case {
+    const char* category;
+    const char* text;
+    const char* tokens;
+};
+
+const Case CASES[] = {
+    {"sentence", "Kell on 10:30, aku 85%.", "Kell on kümme kolmkümmend , aku kaheksakümmend viis protsenti ."},
+    {"cardinal", "7, 12, 21, 105, 111", "seitse , kaksteist , kakskümmend üks , sada viis , sada üksteist"},
+    {"cardinal", "1999 2014", "tuhat üheksasada üheksakümmend üheksa kaks tuhat neliteist"},
+    {"cardinal", "999999999999",
+     "üheksasada üheksakümmend üheksa miljardit üheksasada üheksakümmend üheksa miljonit üheksasada "
+     "üheksakümmend üheksa tuhat üheksasada üheksakümmend üheksa"},
+    {"groups", "1 000 000 ja 3 000 000", "miljon ja kolm miljonit"},
+    {"groups", "2\u00A0500 ja 123 456", "kaks tuhat viissada ja sada kakskümmend kolm tuhat nelisada viiskümmend kuus"},
+    {"groups", "5123 4567", "viis tuhat sada kakskümmend kolm neli tuhat viissada kuuskümmend seitse"},
+    {"digits", "0123 ja 1234567890123",
+     "null üks kaks kolm ja üks kaks kolm neli viis kuus seitse kaheksa üheksa null üks kaks kolm"},
+    {"sign", "-5 ja (-12)", "miinus viis ja ( miinus kaksteist )"},
+    {"sign", "+5 ja +372", "pluss viis ja pluss kolm seitse kaks"},
+    {"phone", "tel 5123 4567, telefon: 112",
+     "telefon viis üks kaks kolm neli viis kuus seitse , telefon : üks üks kaks"},
+    {"phone", "+372 5123-4567", "pluss kolm seitse kaks viis üks kaks kolm neli viis kuus seitse"},
+    {"sign", "5 - 3 ja a-5", "viis miinus kolm ja a - viis"},
+    {"decimal", "3,5 0,25 2,05", "kolm koma viis null koma kakskümmend viis kaks koma null viis"},
+    {"decimal", "3.5 kg", "kolm koma viis kilogrammi"},
+    {"percent", "10% 10 % 1% 2,5%", "kümme protsenti kümme protsenti üks protsent kaks koma viis protsenti"},
+    {"currency", "5 € 5 EUR 1 € 15 €", "viis eurot viis eurot üks euro viisteist eurot"},
+    {"currency", "2,50 € 0,50 € 1,01 €", "kaks eurot viiskümmend senti viiskümmend senti üks euro üks sent"},
+    {"units", "5 kg 1 km 5kg 2 g", "viis kilogrammi üks kilomeeter viis kilogrammi kaks grammi"},
+    {"units", "3 m 7 cm 4 mm 2 l 5 h 10 min 30 s",
+     "kolm meetrit seitse sentimeetrit neli millimeetrit kaks liitrit viis tundi kümme minutit kolmkümmend sekundit"},
+    {"units", "20 °C 1 °C 50 km/h 3x", "kakskümmend kraadi üks kraad viiskümmend kilomeetrit tunnis kolm korda"},
+    {"time", "10:30 9:05 18:00", "kümme kolmkümmend üheksa null viis kaheksateist"},
+    {"time", "kell 7.15", "kell seitse viisteist"},
+    {"time", "10:30-12:00 ja 9:00–17:30", "kümme kolmkümmend kuni kaksteist ja üheksa kuni seitseteist kolmkümmend"},
+    {"range", "10–12 ja 10-12 ja 5-10 kraadi",
+     "kümme kuni kaksteist ja kümme kuni kaksteist ja viis kuni kümme kraadi"},
+    {"ordinal", "3. koht", "kolmas koht"},
+    {"ordinal", "12. mail 1. jaanuaril", "kaheteistkümnendal mail esimesel jaanuaril"},
+    {"ordinal", "2014. aastal 3. klassis", "kahe tuhande neljateistkümnendal aastal kolmandas klassis"},
+    {"ordinal", "24. veebruar 12. maini", "kahekümne neljas veebruar kaheteistkümnenda maini"},
+    {"ordinal", "1990. aastatel", "tuhande üheksasaja üheksakümnendatel aastatel"},
+    {"ordinal", "3. kool 2. mees 5. korrusele", "kolmas kool teine mees viiendale korrusele"},
+    {"ordinal", "Tulin 2014. Siis", "Tulin kaks tuhat neliteist . Siis"},
+    {"ordinal", "1.-3. mail ja 24.-26.06.2014",
+     "esimesel kuni kolmandal mail ja kahekümne neljas kuni kahekümne kuues juuni kaks tuhat neliteist"},
+    {"date", "12.05.2014 oli", "kaheteistkümnes mai kaks tuhat neliteist oli"},
+    {"date", "Sündis 12.05.", "Sündis kaheteistkümnes mai ."},
+    {"date", "1.1.2000 ja 12.05. kell", "esimene jaanuar kaks tuhat ja kaheteistkümnes mai kell"},
+    {"abbrev", "jne jm jt nt vt", "ja nii edasi ja muud ja teised näiteks vaata"},
+    {"abbrev", "s.t s.o nr lk tk tel", "see tähendab see on number lehekülg tükk telefon"},
+    {"abbrev", "dr prof hr pr u 5 tk", "doktor professor härra proua umbes viis tükki"},
+    {"abbrev", "Dr. Tamm tuli.", "doktor Tamm tuli ."},
+    {"abbrev", "Õunad, pirnid jne. Siis", "Õunad , pirnid ja nii edasi . Siis"},
+    {"abbrev", "Õunad, pirnid jne.", "Õunad , pirnid ja nii edasi ."},
+    {"abbrev", "nr. 5 ja lk. 7", "number viis ja lehekülg seitse"},
+    {"symbol", "Tamm & Poeg", "Tamm ja Poeg"},
+    {"symbol", "2 + 2 = 4", "kaks pluss kaks võrdub neli"},
+    {"symbol", "§ 5 ja 3 × 4 ja a@b", "paragrahv viis ja kolm korda neli ja a ät b"},
+    {"symbol", "ja/või", "ja kaldkriips või"},
+    {"letters", "taxi Cooper New York", "taksi Kooper Nev Iork"},
+    {"letters", "Café Cecilia Müller", "Kafe Tsetsilia Müller"},
+    {"letters", "Señor Straße øl", "Senjor Strasse öl"},
+    {"letters", "Šveits Žanna zoo föön", "Šveits Žanna zoo föön"},
+    {"address", "www.neti.ee", "vee vee vee punkt neti punkt ee"},
+    {"address", "mari@neti.ee", "mari ät neti punkt ee"},
+    {"address", "https://www.neti.ee/",
+     "haa tee tee pee ess koolon kaldkriips kaldkriips vee vee vee punkt neti punkt ee kaldkriips"},
+    {"address", "Vaata neti.ee/uudised. Siis", "Vaata neti punkt ee kaldkriips uudised . Siis"},
+    {"marks", "#M#a 1.5# 5 kassi.", "viis kassi ."},
+};
+
+TEST_F(Normalize, EveryCategoryThroughTheRequest) {
+    for (const Case& c : CASES) {
+        EXPECT_EQ(tokensOf(L9(c.text), true), L9(c.tokens)) << c.category << ": " << c.text;
+    }
+}
+
+TEST_F(Normalize, OffGivesTheLabelsOfTheScannerAlone) {
+    for (const Case& c : CASES) {
+        std::vector<std::string> off;
+        tokensOf(L9(c.text), false, &off);
+        EXPECT_FALSE(off.empty()) << c.text;
+        EXPECT_EQ(off, labelsWithoutStage(L9(c.text))) << c.category << ": " << c.text;
+    }
+}
+
+TEST_F(Normalize, PlainTextHasTheSameLabelsEitherWay) {
+    for (const char* t : {"Tere, maailm! Kuidas läheb?", "Läheb õue. #M#s2# Šveitsi žürii!", "Kas?! Tere..."}) {
+        std::vector<std::string> on, off;
+        tokensOf(L9(t), true, &on);
+        tokensOf(L9(t), false, &off);
+        EXPECT_FALSE(on.empty()) << t;
+        EXPECT_EQ(on, off) << t;
+    }
+}
+
+TEST_F(Normalize, TheJavaSettingReachesTheFacade) {
+    Java_xq_vork_rundo_Talvox_TalvoxService_SetNormalizeHTS(nullptr, nullptr, JNI_FALSE);
+    EXPECT_FALSE(etts.getNormalize());
+    Java_xq_vork_rundo_Talvox_TalvoxService_SetNormalizeHTS(nullptr, nullptr, JNI_TRUE);
+    EXPECT_TRUE(etts.getNormalize());
+}
+
+TEST_F(Normalize, OnChangesTheLabelsOfTextWithNumbers) {
+    std::vector<std::string> on;
+    tokensOf(L9("Aku 85%."), true, &on);
+    EXPECT_NE(on, labelsWithoutStage(L9("Aku 85%.")));
+    EXPECT_GT(on.size(), labelsWithoutStage(L9("Aku 85%.")).size());
+}
+
+TEST(NormalizeText, PlainTextPassesByteForByte) {
+    const std::string texts[] = {
+        "Tere, maailm!",
+        "Tere",
+        "Tere. Seaded",
+        "#M#a1# Tere. #M#a2# Kuidas? #M#../up# Jah!",
+        "#M#a b.c# see.",
+        "#M## see.",
+        "#m#abd#",
+        "Tere...",
+        "Kas?!",
+        std::string("a\0b.", 4),
+        "\242\242\242.",
+        "L\344heb \365ue, \246veits ja \270\374rii!",
+        "a\253b\273 (sulud) [nurgad] {looksulud} \"jutt\" 'jutt' ; : ! ? ... --",
+        "Mina olen arvuti ja r\344\344gin eesti keeles.\nHead p\344eva!",
+        "  T\374hikud\t ja\r\nread  ",
+        "",
+    };
+    for (const std::string& t : texts) {
+        EXPECT_EQ(normalized(t), t);
+        EXPECT_EQ(normalizedInBlocks(t, 3), t);
+    }
+}
+
+TEST(NormalizeText, NumbersAcrossBlocksReadAsWhole) {
+    const std::string text =
+        L9("Kell 10:30 maksis 2 500 € ehk 12,50 € ja 1 000 000 inimest. Dr. Tamm tuli 12. mail jne. Siis "
+           "www.neti.ee ja mari@neti.ee, 12.05.2014 ning 5 km/h ja 20 °C. #M#id 12# Café 10–12 nr 5 s.t u 5 tk.");
+    const std::string whole = normalized(text);
+    for (int size = 1; size <= 48; ++size) EXPECT_EQ(normalizedInBlocks(text, size), whole) << "blocks of " << size;
+}
+
+TEST_F(Normalize, StandardInputInSmallBlocks) {
+    const std::string text = L9("Hind 2 500 € ja 12,50 €, kell 10:30. Dr. Tamm tuli 12. mail jne. Siis läks.");
+    const std::string expected = tokensOf(text, true);
+    ASSERT_NE(expected.find(L9("kaks tuhat viissada eurot")), std::string::npos);
+    ASSERT_NE(expected.find(L9("kaheteistkümnendal mail")), std::string::npos);
+    for (int size : {1, 2, 3, 5, 7, 8, 13, 64}) {
+        std::istringstream in(text);
+        ibStdin input(in, size);
+        TokenRecorder tokens;
+        {
+            Quiet quiet;
+            etts.synteesi(input, {&tokens});
+        }
+        EXPECT_EQ(tokens.text, expected) << "blocks of " << size;
+    }
+}
+
+TEST(NormalizeText, BadInputIsBoundedAndKeepsEveryDigit) {
+    const std::string bad[] = {
+        std::string(10000, '7'),
+        "1,2,3,4",
+        "--5",
+        "5%%%",
+        "\244\244\244",
+        "jne",
+        "Dr.",
+        "12.",
+        "1.2.3.4.5.",
+        "#M#" + std::string(30, '1') + "# x",
+        std::string(5000, '-') + "5",
+        std::string(3000, ',') + std::string(3000, '1'),
+        "1 000 000 000 000 000",
+        "99:99 31.13.2014 0.0.0 00:00",
+        "\377\376\351\240\2405\240\240",
+    };
+    for (const std::string& t : bad) {
+        const std::string out = normalized(t);
+        EXPECT_LE(out.size(), 16 * t.size() + 64) << t.substr(0, 40);
+        EXPECT_EQ(normalizedInBlocks(t, 7), out) << t.substr(0, 40);
+        // Every digit is read: none is left over for the scanner.
+        EXPECT_EQ(std::count_if(out.begin(), out.end(), [](char c) { return c >= '0' && c <= '9'; }), 0)
+            << t.substr(0, 40);
+    }
+    // Items too long to wait for are read on as they began.
+    // (Blocks of 1000 bytes cut the item after 5000: "123" and "nt" are left.)
+    for (const std::string& t : {std::string(5000, '7') + "123", std::string(5000, 'a') + "nt"})
+        for (int size : {7, 64, 1000}) EXPECT_EQ(normalizedInBlocks(t, size), normalized(t)) << size;
+    const std::string digits = normalized(std::string(10000, '7'));
+    size_t words = 0;
+    for (size_t p = 0; (p = digits.find("seitse", p)) != std::string::npos; p += 6) ++words;
+    EXPECT_EQ(words, 10000u);
+}
+
+TEST_F(Normalize, BadInputThroughTheScanner) {
+    const std::string bad[] = {std::string(1500, '9') + ".", "1,2,3,4.", "--5.", "5%%%.", "\244\244\244.", "nr"};
+    for (const std::string& t : bad) {
+        EXPECT_FALSE(tokensOf(t, true).empty()) << t.substr(0, 40);
+    }
+}
+
+// Every byte sequence is valid input, and what it reads does not depend on
+// where the blocks end.
+TEST(NormalizeText, RandomBytesReadTheSameInAnyBlocks) {
+    uint32_t seed = 12345;
+    auto next = [&]() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    const char alphabet[] = "0123456789 ,.:-+%#M\244\240\242\260\327/@&=kgmjnetuDrsC\351xy\n";
+    for (int round = 0; round < 200; ++round) {
+        std::string t;
+        const size_t n = 1 + next() % 300;
+        for (size_t i = 0; i < n; ++i)
+            t += (next() % 8 == 0) ? static_cast<char>(next() % 256) : alphabet[next() % (sizeof alphabet - 1)];
+        const std::string whole = normalized(t);
+        EXPECT_LE(whole.size(), 16 * t.size() + 64);
+        EXPECT_EQ(normalizedInBlocks(t, 1 + static_cast<int>(next() % 17)), whole) << "round " << round;
+    }
+}
+
+struct Spelled {
+    uint64_t n;
+    const char* cardinal;
+    const char* ordinal;
+    const char* adessive;
+};
+
+TEST(NumberSpeller, CardinalsAndOrdinals) {
+    const Spelled cases[] = {
+        {0, "null", "nullis", "nullindal"},
+        {1, "üks", "esimene", "esimesel"},
+        {2, "kaks", "teine", "teisel"},
+        {3, "kolm", "kolmas", "kolmandal"},
+        {10, "kümme", "kümnes", "kümnendal"},
+        {11, "üksteist", "üheteistkümnes", "üheteistkümnendal"},
+        {19, "üheksateist", "üheksateistkümnes", "üheksateistkümnendal"},
+        {20, "kakskümmend", "kahekümnes", "kahekümnendal"},
+        {21, "kakskümmend üks", "kahekümne esimene", "kahekümne esimesel"},
+        {100, "sada", "sajas", "sajandal"},
+        {105, "sada viis", "saja viies", "saja viiendal"},
+        {200, "kakssada", "kahesajas", "kahesajandal"},
+        {1000, "tuhat", "tuhandes", "tuhandendal"},
+        {2014, "kaks tuhat neliteist", "kahe tuhande neljateistkümnes", "kahe tuhande neljateistkümnendal"},
+        {1000000, "miljon", "miljones", "miljonendal"},
+        {2500000, "kaks miljonit viissada tuhat", "kahe miljoni viiesaja tuhandes",
+         "kahe miljoni viiesaja tuhandendal"},
+        {3000000000ULL, "kolm miljardit", "kolme miljardes", "kolme miljardendal"},
+    };
+    for (const Spelled& c : cases) {
+        std::string card, ord, ade;
+        NumberSpeller::cardinal(c.n, card);
+        NumberSpeller::ordinal(c.n, ord);
+        NumberSpeller::ordinal(c.n, ade, "l");
+        EXPECT_EQ(card, L9(c.cardinal)) << c.n;
+        EXPECT_EQ(ord, L9(c.ordinal)) << c.n;
+        EXPECT_EQ(ade, L9(c.adessive)) << c.n;
+    }
+}
+
+// Every value has a reading of single-spaced words, and no reading is read
+// for two values: the parts are the place values.
+TEST(NumberSpeller, ReadingsAreWellFormedAndDistinct) {
+    std::vector<std::string> seen;
+    for (uint64_t n = 0; n < 2200; ++n) {
+        std::string w;
+        NumberSpeller::cardinal(n, w);
+        ASSERT_FALSE(w.empty());
+        EXPECT_EQ(w.find("  "), std::string::npos) << n;
+        EXPECT_NE(w.front(), ' ');
+        EXPECT_NE(w.back(), ' ');
+        seen.push_back(w);
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+    std::string big;
+    NumberSpeller::cardinal(NumberSpeller::MAX + 1, big);
+    EXPECT_TRUE(big.empty());
+}
+
+}  // namespace
