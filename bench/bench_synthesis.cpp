@@ -151,8 +151,14 @@ void BM_EngineAlone(benchmark::State& state) {
     std::string path = std::string(ETTS_DEMO_DATA) + "/vork.htsvoice";
     char* voices[] = {&path[0]};
     HTS_Engine_load(&e, voices, 1);
+    // The engine gets the lines as the library hands them over: without
+    // their line feed, so it picks the same models.
     std::vector<Lines> all;
-    for (const auto& l : s.sentences) all.emplace_back(l);
+    for (auto l : s.sentences) {
+        for (auto& line : l)
+            if (!line.empty() && line.back() == '\n') line.pop_back();
+        all.emplace_back(l);
+    }
     size_t samples = 0;
     double seconds = 0;
     for (auto _ : state) {
