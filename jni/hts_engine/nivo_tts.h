@@ -2,6 +2,7 @@
 #define NIVO_TTS_H
 
 #include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,9 @@ public:
     void jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize);
     /* synteesi: one request from standard input, writing the debug files; the argument is not used */
     void synteesi(std::string ignored);
-    /* synteesi: the same debug request over any input source, with extra printers after the three debug ones (not
-     * owned) */
-    void synteesi(InBuffer& input, const std::vector<Printer*>& extraPrinters = {});
+    /* synteesi: the same debug request over any input source, with extra printers after the debug ones (not owned);
+     * the scanner's result: 1, or -1 when overlong tokens were skipped */
+    int synteesi(InBuffer& input, const std::vector<Printer*>& extraPrinters = {});
     /* jnishut: does nothing */
     void jnishut();
 
@@ -46,6 +47,14 @@ public:
     void setDebugInput(const std::string& path) { debugInput = path; }
     /* getDebugInput: the file read by the ibFail input source */
     const std::string& getDebugInput() const { return debugInput; }
+
+    /* setTrace: where the debug request's scanner trace and input messages go (not owned); standard output unless
+     * set, null: nowhere, at no cost */
+    void setTrace(std::ostream* out) { trace = out; }
+    /* setDebugFiles: whether the debug request writes the label, mono label and sequence files (on unless set) */
+    void setDebugFiles(bool on) { debugFiles = on; }
+    /* setDebugSpeech: whether the debug request's label printer feeds the engine (on unless set) */
+    void setDebugSpeech(bool on) { debugSpeech = on; }
 
     /* htseng: the engine wrapper, for the native driver's own requests */
     HTSEng& getEngine() { return htseng; }
@@ -59,6 +68,12 @@ private:
     HTSEng htseng;
     std::string debugDir;
     std::string debugInput;
+    /* standardOutput: the debug request's trace stream unless set */
+    static std::ostream* standardOutput();
+
+    std::ostream* trace = standardOutput();
+    bool debugFiles = true;
+    bool debugSpeech = true;
 };
 
 #endif
