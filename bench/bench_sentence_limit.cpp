@@ -35,9 +35,10 @@ using Clock = std::chrono::steady_clock;
 
 // Latin-9 words of the demo dictionaries' kind; the text never repeats a
 // short cycle, so the analyser's work is that of running text.
-const char* const kWords[] = {"tere", "maailm", "kuidas", "l\344heb", "t\344na", "on", "ilus", "ilm", "aga",
-                              "homme", "tuleb", "vihma", "mina", "olen", "arvuti", "ja", "r\344\344gin", "eesti",
-                              "keeles", "s\365na", "haaval", "lause", "head", "p\344eva", "n\344gemist"};
+const char* const kWords[] = {"tere",   "maailm", "kuidas",       "l\344heb",   "t\344na", "on",      "ilus",
+                              "ilm",    "aga",    "homme",        "tuleb",      "vihma",   "mina",    "olen",
+                              "arvuti", "ja",     "r\344\344gin", "eesti",      "keeles",  "s\365na", "haaval",
+                              "lause",  "head",   "p\344eva",     "n\344gemist"};
 
 // About `bytes` bytes of words and spaces, without punctuation.
 std::string wordsWithoutPunctuation(size_t bytes) {

@@ -29,7 +29,7 @@ private:
     /* invalid: the bytes of a broken sequence, from input offset at, become one skipped byte */
     void invalid(long long at, std::string& out);
 
-    long long offset = 0;    /* input bytes seen */
+    long long offset = 0; /* input bytes seen */
     long long invalidAt = -1;
     long long seqStart = 0;  /* input offset of the pending sequence's lead byte */
     unsigned cp = 0;         /* code point being assembled */

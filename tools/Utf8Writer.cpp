@@ -22,7 +22,7 @@ const Latin9Table& latin9() {
 
 }  // namespace
 
-Utf8Writer::Utf8Writer(OutFile& out) : out(out) {}
+Utf8Writer::Utf8Writer(OutFile& out, bool byLine) : out(out), byLine(byLine) {}
 
 Utf8Writer::~Utf8Writer() {
     drain();
@@ -41,6 +41,7 @@ void Utf8Writer::put(unsigned char b) {
         buffer[used++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         buffer[used++] = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    if (byLine && b == '\n') drain();
 }
 
 bool Utf8Writer::drain() {

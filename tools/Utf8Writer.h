@@ -10,8 +10,9 @@ class OutFile;
 // terminal.  Bytes below 0x80 pass unchanged.
 class Utf8Writer : public std::streambuf {
 public:
-    /* Utf8Writer: writes to out (not owned, must outlive the buffer) */
-    explicit Utf8Writer(OutFile& out);
+    /* Utf8Writer: writes to out (not owned, must outlive the buffer); byLine: hand over each line as it ends, so
+     * it keeps its place among other messages on the same output */
+    explicit Utf8Writer(OutFile& out, bool byLine = false);
     /* ~Utf8Writer: flushes what is buffered */
     ~Utf8Writer() override;
 
@@ -27,6 +28,7 @@ private:
     bool drain();
 
     OutFile& out;
+    bool byLine;
     char buffer[4096];
     size_t used = 0;
 };

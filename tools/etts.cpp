@@ -79,10 +79,11 @@ const char* const HELP =
     "  --data DIR       data directory with vork.htsvoice, stems.gzxt, format.gzxt\n"
     "                   (default: the build's demo data)\n"
     "                     etts --data /opt/etts/data --wav out.wav \"Tere.\"\n"
-    "  --quiet          no progress line and no summary on standard error\n"
+    "  -q, --quiet      no progress line (shown on a terminal, not with --trace)\n"
+    "                   and no summary on standard error\n"
     "                     etts --quiet --wav out.wav -f book.txt\n"
     "  --version        the version of etts and of the HTS engine\n"
-    "  --help           this text\n"
+    "  -h, --help       this text\n"
     "\n"
     "Exit status: 0 done; 1 the data cannot be loaded, an input cannot be read or\n"
     "an output cannot be written; 2 usage error; 3 spoken, but a token of 8000 bytes\n"
@@ -117,10 +118,28 @@ int failed(const std::string& message) {
     return FAILED;
 }
 
+// The options without an argument and what each turns on.
+const struct {
+    const char* name;
+    bool Options::*flag;
+} FLAGS[] = {
+    {"--help", &Options::help},         {"-h", &Options::help},           {"--version", &Options::version},
+    {"--graph", &Options::graph},       {"--outline", &Options::outline}, {"--latin9", &Options::latin9},
+    {"--phonemes", &Options::phonemes}, {"--labels", &Options::labels},   {"--trace", &Options::trace},
+    {"--quiet", &Options::quiet},       {"-q", &Options::quiet},
+};
+
 // Fills o; false (with the message in error) on a usage error.
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        bool Options::*flag = nullptr;
+        for (const auto& f : FLAGS)
+            if (a == f.name) flag = f.flag;
+        if (flag != nullptr) {
+            o.*flag = true;
+            continue;
+        }
         auto value = [&](std::string& out, const char* what) {
             if (i + 1 >= argc) {
                 error = a + " needs " + what;
@@ -130,11 +149,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             return true;
         };
         std::string v;
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--version") {
-            o.version = true;
-        } else if (a == "--data") {
+        if (a == "--data") {
             if (!value(o.data, "a directory")) return false;
         } else if (a == "--debug-dir") {
             if (!value(o.debugDir, "a directory")) return false;
@@ -143,7 +158,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.wav, "a file name (- for standard output)")) return false;
         } else if (a == "--raw") {
             if (!value(o.raw, "a file name (- for standard output)")) return false;
-        } else if (a == "-f" || a == "--file") {
+        } else if (a == "-f") {
             if (!value(v, "a file name (- for standard input)")) return false;
             o.files.push_back(v);
         } else if (a == "--chunk") {
@@ -154,20 +169,6 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (v.empty() || *end || errno || n < 2 || n > (1 << 24))
                 return error = "--chunk must be a size from 2 to 16777216 bytes", false;
             o.chunk = static_cast<int>(n);
-        } else if (a == "--graph") {
-            o.graph = true;
-        } else if (a == "--outline") {
-            o.outline = true;
-        } else if (a == "--latin9") {
-            o.latin9 = true;
-        } else if (a == "--phonemes") {
-            o.phonemes = true;
-        } else if (a == "--labels") {
-            o.labels = true;
-        } else if (a == "--trace") {
-            o.trace = true;
-        } else if (a == "--quiet" || a == "-q") {
-            o.quiet = true;
         } else if (a == "--") {
             for (++i; i < argc; ++i) o.texts.push_back(argv[i]);
         } else if (a.size() > 1 && a[0] == '-') {
@@ -231,8 +232,8 @@ struct Input {
 
 class Driver {
 public:
-    explicit Driver(const Options& o) : o(o), traceBuf(errOut), traceStream(&traceBuf), stdoutBuf(stdOut),
-                                        stdoutStream(&stdoutBuf) {}
+    explicit Driver(const Options& o)
+        : o(o), traceBuf(errOut, true), traceStream(&traceBuf), stdoutBuf(stdOut), stdoutStream(&stdoutBuf) {}
     ~Driver() {
         for (Input& in : inputs)
             if (in.owned) ::close(in.fd);
@@ -367,7 +368,8 @@ int Driver::speak() {
     long long before = 0;
     for (const Input& in : inputs) {
         ibTextStream input(in.fd, !o.latin9);
-        const bool tty = !o.quiet && isatty(2);
+        // The trace has standard error to itself.
+        const bool tty = !o.quiet && !o.trace && isatty(2);
         if (tty) {
             progress.reset(new PrtProgress(stderr, &input, audio.get(), rate, before));
             extra.push_back(progress.get());

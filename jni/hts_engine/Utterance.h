@@ -66,13 +66,13 @@ private:
     void startSentence(MToken& token);
 
     int tokenLimit = MAX_TOKENS;
-    int tokenCount = 0;           /* scanned tokens in the sentence */
-    int lastBreak = 0;            /* tokenCount at the last "," or ":", 0 when none */
-    std::string afterBreakID;     /* identifier in force when the first token after lastBreak came */
-    Phrase* kept = nullptr;       /* tokens after the cut, the next sentence's first phrase; owned */
-    int keptCount = 0;            /* scanned tokens in kept */
-    std::string keptID;           /* the next sentence's identifier */
-    int keptNum = 0;              /* the next sentence's number */
+    int tokenCount = 0;       /* scanned tokens in the sentence */
+    int lastBreak = 0;        /* tokenCount at the last "," or ":", 0 when none */
+    std::string afterBreakID; /* identifier in force when the first token after lastBreak came */
+    Phrase* kept = nullptr;   /* tokens after the cut, the next sentence's first phrase; owned */
+    int keptCount = 0;        /* scanned tokens in kept */
+    std::string keptID;       /* the next sentence's identifier */
+    int keptNum = 0;          /* the next sentence's number */
 };
 
 #endif
