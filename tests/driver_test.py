@@ -244,6 +244,19 @@ class Inputs(unittest.TestCase):
                                     "(use --latin9 for ISO-8859-15 text)\n" % f).encode())
         self.assertEqual(r.stdout, self.plain)
 
+    def test_utf8_forms_that_are_not_characters(self):
+        for data, bad in ((b"ab\xc3\xa4\xe2\x82\xac\xf0\x9f\x98\x80.", None),   # two, three and four bytes
+                          (b"a\xef\xbb\xbfb.", None),          # a byte-order mark inside is a character
+                          (b"a\xc0\x80b.", 1), (b"a\xc1\xbfb.", 1),                 # overlong
+                          (b"ab\xe0\x80\x80.", 2), (b"abc\xf0\x80\x80\x80.", 3),   # overlong
+                          (b"a\xed\xa0\x80.", 1),               # a surrogate
+                          (b"a\xf4\x90\x80\x80.", 1), (b"a\xf5\x80.", 1),     # beyond U+10FFFF
+                          (b"ab\x80.", 2), (b"ab\xe2\x82", 2), (b"ab\xe2\x82.", 2)):   # stray, cut off
+            r = run(["--phonemes"], stdin=data)
+            self.assertEqual(r.returncode, 0, data)
+            told = b"" if bad is None else b"etts: standard input: not UTF-8 from byte %d on" % bad
+            self.assertTrue(r.stderr.startswith(told) and r.stderr.count(b"\n") == (bad is not None), (data, r.stderr))
+
     def test_two_files_and_standard_input(self):
         a = write(os.path.join(self.d, "a.txt"), "Läheb.".encode())
         b = write(os.path.join(self.d, "b.txt"), "Jah, aitäh!".encode())
