@@ -90,6 +90,7 @@ class Usage(unittest.TestCase):
                 (["Tere."], b"etts: nothing to do"),
                 (["--graph", "--raw", "-", "Tere."], b"etts: --graph needs --debug-dir"),
                 (["--raw", "-", "--labels", "Tere."], b"etts: only one of"),
+                (["--raw", "a.raw", "--wav", "a.wav", "Tere."], b"etts: give one of --wav and --raw"),
                 (["-f", "a.txt", "Tere."], b"etts: give the text either")):
             r = run(args)
             self.assertEqual(r.returncode, 2, args)

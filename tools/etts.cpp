@@ -184,6 +184,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
     if (!o.texts.empty() && !o.files.empty()) return error = "give the text either as arguments or with -f", false;
     if (o.graph && o.debugDir.empty()) return error = "--graph needs --debug-dir", false;
+    if (!o.wav.empty() && !o.raw.empty()) return error = "give one of --wav and --raw", false;
     int toStdout = (o.wav == "-") + (o.raw == "-") + o.phonemes + o.labels + o.outline;
     if (toStdout > 1)
         return error = "only one of --wav -, --raw -, --phonemes, --labels and --outline can use standard output",
@@ -293,7 +294,10 @@ void Driver::warnInvalid(const std::string& name, long long at) {
 }
 
 int Driver::run() {
-    if (!isDirectory(o.data)) return failed("cannot read data directory " + o.data + ": " + std::strerror(ENOENT));
+    struct stat st;
+    errno = 0;
+    if (stat(o.data.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return failed("cannot read data directory " + o.data + ": " + std::strerror(errno ? errno : ENOTDIR));
     const std::string voice = o.data + "/vork.htsvoice";
     if (access(voice.c_str(), R_OK) != 0) return failed("cannot read " + voice + ": " + std::strerror(errno));
     if (!o.debugDir.empty()) {
