@@ -106,6 +106,7 @@ class Usage(unittest.TestCase):
                 (["--wav", "/nonexistent/dir/out.wav", "Tere."],
                  "cannot write /nonexistent/dir/out.wav: " + os.strerror(errno.ENOENT)),
                 (["--raw", d, "Tere."], "cannot write %s: %s" % (d, os.strerror(errno.EISDIR))),
+                (["--raw", "/dev/full", "Tere."], "cannot write /dev/full: " + os.strerror(errno.ENOSPC)),
                 (["-f", os.path.join(d, "nope.txt"), "--raw", "-"],
                  "cannot read %s: %s" % (os.path.join(d, "nope.txt"), os.strerror(errno.ENOENT)))):
             r = run(args)

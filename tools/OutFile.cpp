@@ -7,6 +7,7 @@
 #include <cstring>
 
 bool OutFile::pipeClosed = false;
+bool OutFile::someFailed = false;
 
 OutFile::~OutFile() {
     close();
@@ -86,6 +87,7 @@ std::string OutFile::reason() const {
 
 bool OutFile::fail(int err) {
     if (error == 0) error = err;
+    someFailed = true;
     if (err == EPIPE) pipeClosed = true;
     return false;
 }

@@ -42,6 +42,8 @@ public:
     std::string reason() const;
     /* listenerGone: whether any output of the process hit a closed pipe */
     static bool listenerGone() { return pipeClosed; }
+    /* anyFailed: whether any output of the process has failed, so going on is of no use */
+    static bool anyFailed() { return someFailed; }
 
 private:
     OutFile(const OutFile&) = delete;
@@ -57,6 +59,7 @@ private:
     int error = 0;
     std::string label;
     static bool pipeClosed;
+    static bool someFailed;
 };
 
 #endif

@@ -316,12 +316,12 @@ int Driver::run() {
 
     if (!o.wav.empty()) {
         std::unique_ptr<WavSoundDriver> wav(new WavSoundDriver());
-        if (!wav->open(o.wav, rate)) return failed("cannot write " + o.wav + ": " + wav->output().reason());
+        if (!wav->open(o.wav, rate)) return failed("cannot write " + wav->output().name() + ": " + wav->output().reason());
         audio = std::move(wav);
         audioPath = o.wav;
     } else if (!o.raw.empty()) {
         audio.reset(new RawSoundDriver());
-        if (!audio->open(o.raw)) return failed("cannot write " + o.raw + ": " + audio->output().reason());
+        if (!audio->open(o.raw)) return failed("cannot write " + audio->output().name() + ": " + audio->output().reason());
         audioPath = o.raw;
     }
     return speak();
@@ -388,7 +388,7 @@ int Driver::speak() {
             engine.setCalback(nullptr, 0);
             return failed("cannot read " + in.name + ": " + std::strerror(input.readError()));
         }
-        if (OutFile::listenerGone()) break;
+        if (OutFile::anyFailed()) break;
         warnInvalid(in.name, input.firstInvalid());
     }
     engine.setCalback(nullptr, 0);
@@ -403,7 +403,7 @@ int Driver::finish(bool skipped) {
     const bool audioOk = !audio || audio->close();
     // Nobody is listening any more: nothing to tell.
     if (OutFile::listenerGone()) return OK;
-    if (!audioOk) return failed("cannot write " + audioPath + ": " + audio->output().reason());
+    if (!audioOk) return failed("cannot write " + audio->output().name() + ": " + audio->output().reason());
     if (stdOut.failed()) return failed("cannot write standard output: " + stdOut.reason());
     if (audio && !o.quiet && audioPath != "-")
         std::fprintf(stderr, "etts: wrote %s: %zu samples, %.2f s at %u Hz\n", audioPath.c_str(), bytes / 2,

@@ -25,7 +25,7 @@ int ibTextStream::readBuffer(char*& buff, int ruum) {
         }
         converted.clear();
         handedOut = 0;
-        if (ended || OutFile::listenerGone()) return 0;
+        if (ended || OutFile::anyFailed()) return 0;
         const ssize_t got = ::read(fd, raw.data(), std::min(raw.size(), static_cast<size_t>(ruum)));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {

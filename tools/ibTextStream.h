@@ -10,7 +10,7 @@
 // The driver's input source: a file descriptor (a file, a pipe, a terminal)
 // read with read(2), so a line typed at a terminal is spoken as soon as it
 // is entered, converted from UTF-8 unless the text is Latin-9 already.  It
-// stops reading once an output's listener has gone away.
+// stops reading once an output has failed or its listener has gone away.
 class ibTextStream : public InBuffer {
 public:
     /* ibTextStream: reads fd (not owned, not closed); utf8 false: the bytes are Latin-9 as they are */
@@ -18,8 +18,8 @@ public:
     /* ~ibTextStream: releases the buffers */
     ~ibTextStream() override;
 
-    /* readBuffer: at most ruum converted bytes at buff; 0 at the end of input, after a read error, or when an
-     * output's listener has gone */
+    /* readBuffer: at most ruum converted bytes at buff; 0 at the end of input, after a read error, or once an
+     * output has failed */
     int readBuffer(char*& buff, int ruum) override;
     /* getBuffer: the working buffer, owned by the source */
     char* getBuffer() override;
