@@ -8,7 +8,15 @@
 
 #include "OutFile.h"
 
-ibTextStream::ibTextStream(int fd, bool utf8) : fd(fd), utf8(utf8), buffer(BUFSIZE), raw(BUFSIZE) {}
+namespace {
+
+// Reads are kept small: the scanner speaks all of a block before it asks for
+// the next one, so this bounds what is still spoken after an output failed.
+const size_t READ_SIZE = 1024;
+
+}  // namespace
+
+ibTextStream::ibTextStream(int fd, bool utf8) : fd(fd), utf8(utf8), buffer(BUFSIZE), raw(READ_SIZE) {}
 
 ibTextStream::~ibTextStream() {}
 
