@@ -320,6 +320,13 @@ TEST(TokenizerTest, OverlongTokensAreSkippedAndTheRestIsSpoken) {
         EXPECT_EQ(told, c.result == -1 ? 1u : 0u) << c.text;
         expectSplitIndependent(c.text, 8);
     }
+    // A buffer of one byte holds no token of two; every input still ends.
+    for (const char* text : {"1. ab 12,3 #M#x# c.", "a", ".", "#M"}) {
+        const Outcome tiny = scanText(text, 1);
+        EXPECT_EQ(tiny.result, std::string(text) == "." ? 1 : -1) << text;  // only "." is never pending
+        EXPECT_FALSE(tiny.leftOver) << text;
+    }
+
     // The message comes where the token was given up.
     EXPECT_EQ(scanText("Tere. Uus abcdefgh Veel.", 8).trace,
               "token(4) :Tere\ntoken(1) :.\ntoken(3) :Uus\n" + full + "token(4) :Veel\ntoken(1) :.\n");
