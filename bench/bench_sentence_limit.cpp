@@ -1,8 +1,9 @@
 // What the sentence-length limit buys: time to the first audio chunk and
 // peak resident memory of a request holding one 7,000-byte sentence without
 // any punctuation, with the limit (the sentence is spoken in pieces of at
-// most 80 tokens) and without it (the engine holds the whole sentence), set
-// against a sentence of 80 tokens, all in one run.
+// most 80 tokens) and without it (the engine holds the whole sentence), and
+// of one word of 7,999 letters (spoken in pieces of 64 letters, 600 bytes a
+// sentence), set against a sentence of 80 tokens, all in one run.
 //
 // Peak memory is measured in a child process per case that runs the whole
 // request (ru_maxrss of the child); "growth_MB" is that peak less the
@@ -71,6 +72,7 @@ const Case& caseOf(int i) {
         {"7000B_sentence_limited", long7000, Utterance::MAX_TOKENS},
         {"7000B_sentence_unlimited", long7000, 0},
         {"80_token_sentence", firstTokens(long7000, Utterance::MAX_TOKENS), Utterance::MAX_TOKENS},
+        {"7999_letter_word", std::string(7999, 'a'), Utterance::MAX_TOKENS},
     };
     return cases[i];
 }
@@ -189,7 +191,7 @@ void BM_PeakMemory(benchmark::State& state) {
     state.counters["audio_s"] = audioSeconds;
 }
 // Before any first-chunk run, so no child inherits what such a run left.
-BENCHMARK(BM_PeakMemory)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PeakMemory)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_FirstChunk(benchmark::State& state) {
     if (!voice().ok) return state.SkipWithError("no voice");
@@ -203,7 +205,7 @@ void BM_FirstChunk(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(driver.first - start).count());
     }
 }
-BENCHMARK(BM_FirstChunk)->DenseRange(0, 2)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstChunk)->DenseRange(0, 3)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -375,6 +375,13 @@ std::string words(int n, int from = 0) {
     return out;
 }
 
+// n distinct words of ten letters from the given one on.
+std::string longWords(int n, int from = 0) {
+    std::string out;
+    for (const char c : words(n, from)) out += c == ' ' ? std::string(" ") : std::string(5, c);
+    return out;
+}
+
 TEST(TokenizerTest, LongSentencesEndAsIfADotStoodAtTheCut) {
     const struct {
         std::string text;
@@ -402,6 +409,9 @@ TEST(TokenizerTest, LongSentencesEndAsIfADotStoodAtTheCut) {
          words(30) + ", . " + words(20, 30) + "#M#x# " + words(40, 50) + ". Veel.", 3},
         {words(30) + ", #M#y# " + words(60, 30) + ". Veel.", words(30) + ", . #M#y# " + words(60, 30) + ". Veel.", 3},
         {"#M#s# " + words(200), "#M#s# " + words(80) + ". " + words(80, 80) + ". " + words(40, 160), 3},
+        // Long words reach the byte limit first: 60 of ten letters.
+        {longWords(70), longWords(60) + ". " + longWords(10, 60), 2},
+        {longWords(30) + ", " + longWords(40, 30), longWords(30) + ", . " + longWords(40, 30), 2},
     };
     for (const auto& c : cases) {
         const Outcome cut = scanText(c.text, 32);
@@ -414,6 +424,16 @@ TEST(TokenizerTest, LongSentencesEndAsIfADotStoodAtTheCut) {
     }
     expectSplitIndependent(cases[5].text, 32);
     expectSplitIndependent(cases[10].text, 32);
+}
+
+TEST(TokenizerTest, LongTokensGoToTheTreeInPieces) {
+    const std::string word(150, 'a');
+    const Outcome o = scanText(word + " b.", 256);
+    const std::string piece(Tokenizer::MAX_TOKEN_BYTES, 'a');
+    EXPECT_EQ(o.sentences, std::vector<std::string>{"pau " + piece + " " + piece + " " +
+                                                     std::string(150 - 2 * piece.size(), 'a') + " b . pau"});
+    EXPECT_EQ(o.trace, "token(150) :" + word + "\ntoken(1) :b\ntoken(1) :.\n");  // one line per scanned token
+    EXPECT_EQ(scanText(piece + ".", 256).sentences, std::vector<std::string>{"pau " + piece + " . pau"});
 }
 
 TEST(TokenizerTest, SentenceLimitCountsEveryToken) {

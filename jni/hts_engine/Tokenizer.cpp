@@ -23,14 +23,14 @@ public:
 
 protected:
     void token(char* ts, char* te, bool last) override {
-        mToken.countersFoundToken();
         if (trace != nullptr) {
             traceBytes(ts, te);
             trace->put('\n');
         }
-        mToken.setToken(ts, te);
-        mToken.setLast(last);
-        if (utt->addToken(mToken)) nextSentence();
+        // No word has that many letters; a blob of them is spoken in pieces.
+        for (; te - ts > Tokenizer::MAX_TOKEN_BYTES; ts += Tokenizer::MAX_TOKEN_BYTES)
+            handOver(ts, ts + Tokenizer::MAX_TOKEN_BYTES, false);
+        handOver(ts, te, last);
     }
 
     void mark(char* ts, char* f1, char* f2) override {
@@ -45,6 +45,13 @@ protected:
     }
 
 private:
+    void handOver(char* ts, char* te, bool last) {
+        mToken.countersFoundToken();
+        mToken.setToken(ts, te);
+        mToken.setLast(last);
+        if (utt->addToken(mToken)) nextSentence();
+    }
+
     // Bytes go out as they are: a mark may hold any byte, 0 included.
     void traceBytes(const char* from, const char* to) {
         *trace << "token(" << static_cast<int>(to - from) << ") :";

@@ -28,6 +28,7 @@ void Utterance::startSentence(MToken& token) {
         uttID = keptID;
         uttNum = keptNum;
         tokenCount = keptCount;
+        tokenBytes = keptBytes;
         addChild(kept);
         kept = nullptr;
         return;
@@ -37,6 +38,7 @@ void Utterance::startSentence(MToken& token) {
     uttID = token.getUttID();
     uttNum = token.getUttNum();
     tokenCount = 0;
+    tokenBytes = 0;
     addChild(new Phrase());
 }
 
@@ -44,9 +46,10 @@ bool Utterance::addToken(MToken& token) {
     if (getFirstChild() == nullptr) startSentence(token);
     if (lastBreak > 0 && lastBreak == tokenCount) afterBreakID = token.getUttID();
     static_cast<Phrase*>(getLastChild())->addToken(token);
-    ++tokenCount;
-
     const std::string text = token.toString();
+    ++tokenCount;
+    tokenBytes += static_cast<long>(text.size());
+
     if (text == "." || text == "!" || text == "?") {
         endSentence();
         return true;
@@ -54,8 +57,9 @@ bool Utterance::addToken(MToken& token) {
     if (text == "," || text == ":") {
         addChild(new Phrase());
         lastBreak = tokenCount;
+        bytesAtBreak = tokenBytes;
     }
-    if (tokenLimit > 0 && tokenCount >= tokenLimit) {
+    if (tokenLimit > 0 && (tokenCount >= tokenLimit || tokenBytes >= MAX_BYTES)) {
         endAtLimit();
         return true;
     }
@@ -72,6 +76,7 @@ void Utterance::endAtLimit() {
         if (tokenCount > lastBreak) {
             kept = static_cast<Phrase*>(tail);
             keptCount = tokenCount - lastBreak;
+            keptBytes = tokenBytes - bytesAtBreak;
             keptID = afterBreakID;
             keptNum = uttNum + 1;
         } else {
