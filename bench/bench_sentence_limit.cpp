@@ -2,7 +2,7 @@
 // peak resident memory of a request holding one 7,000-byte sentence without
 // any punctuation, with the limit (the sentence is spoken in pieces of at
 // most 80 tokens) and without it (the engine holds the whole sentence), and
-// of one word of 7,999 letters (spoken in pieces of 64 letters, 600 bytes a
+// of one word of 7,999 letters (spoken in pieces of 40 letters, 500 bytes a
 // sentence), set against a sentence of 80 tokens, all in one run.
 //
 // Peak memory is measured in a child process per case that runs the whole

@@ -288,12 +288,12 @@ class Inputs(unittest.TestCase):
         words = run(["--phonemes"], stdin=b"sana " * 1400)   # 7,000 bytes, 1,400 tokens
         self.assertEqual(len(words.stdout.splitlines()), 1400 // 80 + 1)
         # One word of 7,999 letters: spoken in pieces, no sentence holding more
-        # than the byte limit (600) and one piece (64) of them.
+        # than the byte limit (500) and one piece (40) of them.
         blob = run(["--phonemes"], stdin=b"ka" * 3999 + b"k.")
         self.assertEqual(blob.returncode, 0, blob.stderr)
         lines = blob.stdout.splitlines()
         self.assertEqual(sum(len(phones(l)) for l in lines), 7999 + 2 * len(lines))   # and a pause at each edge
-        self.assertLessEqual(max(len(phones(l)) for l in lines), 600 + 64 + 2)
+        self.assertLessEqual(max(len(phones(l)) for l in lines), 500 + 40 + 2)
 
     def test_progress_only_on_a_terminal_and_erased(self):
         f = write(os.path.join(self.d, "long.txt"), "Tere. Jah. Ei. Aitäh. Hästi. Veel.\n".encode())

@@ -409,8 +409,8 @@ TEST(TokenizerTest, LongSentencesEndAsIfADotStoodAtTheCut) {
          words(30) + ", . " + words(20, 30) + "#M#x# " + words(40, 50) + ". Veel.", 3},
         {words(30) + ", #M#y# " + words(60, 30) + ". Veel.", words(30) + ", . #M#y# " + words(60, 30) + ". Veel.", 3},
         {"#M#s# " + words(200), "#M#s# " + words(80) + ". " + words(80, 80) + ". " + words(40, 160), 3},
-        // Long words reach the byte limit first: 60 of ten letters.
-        {longWords(70), longWords(60) + ". " + longWords(10, 60), 2},
+        // Long words reach the byte limit first: 50 of ten letters.
+        {longWords(70), longWords(50) + ". " + longWords(20, 50), 2},
         {longWords(30) + ", " + longWords(40, 30), longWords(30) + ", . " + longWords(40, 30), 2},
     };
     for (const auto& c : cases) {
@@ -429,9 +429,11 @@ TEST(TokenizerTest, LongSentencesEndAsIfADotStoodAtTheCut) {
 TEST(TokenizerTest, LongTokensGoToTheTreeInPieces) {
     const std::string word(150, 'a');
     const Outcome o = scanText(word + " b.", 256);
-    const std::string piece(Tokenizer::MAX_TOKEN_BYTES, 'a');
-    EXPECT_EQ(o.sentences, std::vector<std::string>{"pau " + piece + " " + piece + " " +
-                                                     std::string(150 - 2 * piece.size(), 'a') + " b . pau"});
+    const size_t size = Tokenizer::MAX_TOKEN_BYTES;
+    std::string pieces;
+    for (size_t at = 0; at < word.size(); at += size) pieces += word.substr(at, size) + " ";
+    EXPECT_EQ(o.sentences, std::vector<std::string>{"pau " + pieces + "b . pau"});
+    const std::string piece(size, 'a');
     EXPECT_EQ(o.trace, "token(150) :" + word + "\ntoken(1) :b\ntoken(1) :.\n");  // one line per scanned token
     EXPECT_EQ(scanText(piece + ".", 256).sentences, std::vector<std::string>{"pau " + piece + " . pau"});
 }

@@ -14,7 +14,7 @@ class Tokenizer {
 public:
     /* MAX_TOKEN_BYTES: longest token handed to the tree; a longer word or number goes in pieces of this size, which
      * keeps every sentence within the tree's byte limit */
-    static constexpr int MAX_TOKEN_BYTES = 64;
+    static constexpr int MAX_TOKEN_BYTES = 40;
 
     /* tokenize: scans all of inBuffer into utt, printing each sentence with prt, tracing every token on standard
      * output; 1 when all of the input was scanned, -1 when tokens that filled the working buffer were skipped (the

@@ -29,7 +29,7 @@ public:
     static constexpr int MAX_TOKENS = 80;
     /* MAX_BYTES: bytes of token text at which a sentence without an end mark is ended, as at MAX_TOKENS; it bounds
      * the letters, and so the phonemes, of a sentence of long words */
-    static constexpr int MAX_BYTES = 600;
+    static constexpr int MAX_BYTES = 500;
     /* MIN_TOKENS: tokens a sentence ended at a phrase break keeps at least */
     static constexpr int MIN_TOKENS = 10;
 
