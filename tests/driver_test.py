@@ -1,21 +1,34 @@
 #!/usr/bin/env python3
-"""The native driver end to end: options, debug files and the WAV file.
+"""The native driver end to end, as a real process with real pipes: options,
+exit statuses, audio on files and pipes, inputs, the look-inside outputs and
+the debug files.
 
 usage: driver_test.py ETTS DEMO_DATA SCRATCH_DIR
 """
+import array
+import errno
 import os
+import pty
+import re
 import shutil
+import struct
 import subprocess
 import sys
 import unittest
 import wave
-import array
 
 ETTS, DATA, SCRATCH = sys.argv[1:4]
+ENV = {k: v for k, v in os.environ.items() if not k.startswith("ETTS_")}
 
 
-def run(args, stdin=b""):
-    return subprocess.run([ETTS] + args, input=stdin, capture_output=True, timeout=120)
+def run(args, stdin=b"", env=None, **kw):
+    return subprocess.run([ETTS] + args, input=stdin, capture_output=True, timeout=120,
+                          env=ENV if env is None else env, **kw)
+
+
+def without_leak_check():
+    """The environment with the sanitizer build's leak checker off."""
+    return dict(ENV, ASAN_OPTIONS=":".join(filter(None, [ENV.get("ASAN_OPTIONS", ""), "detect_leaks=0"])))
 
 
 def fresh_dir(name):
@@ -25,82 +38,341 @@ def fresh_dir(name):
     return path
 
 
-class Options(unittest.TestCase):
-    def test_help(self):
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+    return path
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def wav_data(path):
+    """The samples of a WAV file as bytes, and its frame count."""
+    with wave.open(path, "rb") as w:
+        frames = w.getnframes()
+        return w.readframes(frames), frames
+
+
+def phones(line):
+    """The phone names of a --phonemes line."""
+    return [p for p in line.split(b" ") if p not in (b"|", b"-", b"")]
+
+
+SENTENCES = "#M#s1# Tere. #M#s2# Kuidas läheb? #M#s3# Hästi, aitäh!\n".encode("utf-8")
+
+
+class Usage(unittest.TestCase):
+    def test_help_lists_every_option_with_an_example(self):
         r = run(["--help"])
         self.assertEqual(r.returncode, 0)
-        self.assertIn(b"--wav FILE", r.stdout)
+        self.assertEqual(r.stderr, b"")
+        for option in (b"-f FILE", b"--latin9", b"--wav FILE", b"--raw FILE", b"--chunk BYTES", b"--phonemes",
+                       b"--labels", b"--outline", b"--trace", b"--debug-dir DIR", b"--graph", b"--data DIR",
+                       b"--quiet", b"--version"):
+            self.assertIn(option, r.stdout)
+            name = option.split(b" ")[0]
+            if name != b"--version":
+                self.assertRegex(r.stdout, rb"\n +etts .*" + re.escape(name) + rb"\b", name)
 
-    def test_unknown_option(self):
-        r = run(["--loud", "Tere."])
-        self.assertNotEqual(r.returncode, 0)
-        self.assertIn(b"unknown option --loud", r.stderr)
+    def test_version_names_the_engine(self):
+        r = run(["--version"])
+        self.assertEqual(r.returncode, 0)
+        self.assertRegex(r.stdout, rb"^etts \d+\.\d+\.\d+\nHTS Engine API \d+\.\d+\n$")
 
-    def test_missing_data_directory(self):
-        r = run(["--data", "/nonexistent/etts", "Tere."])
-        self.assertNotEqual(r.returncode, 0)
-        self.assertIn(b"cannot read data directory /nonexistent/etts", r.stderr)
+    def test_usage_errors_exit_2_with_a_hint(self):
+        for args, message in (
+                (["--loud", "Tere."], b"etts: unknown option --loud\n"),
+                (["--wav"], b"etts: --wav needs a file name"),
+                (["--chunk", "1", "--raw", "-", "Tere."], b"etts: --chunk must be"),
+                (["Tere."], b"etts: nothing to do"),
+                (["--graph", "--raw", "-", "Tere."], b"etts: --graph needs --debug-dir"),
+                (["--raw", "-", "--labels", "Tere."], b"etts: only one of"),
+                (["--raw", "a.raw", "--wav", "a.wav", "Tere."], b"etts: give one of --wav and --raw"),
+                (["-f", "a.txt", "Tere."], b"etts: give the text either")):
+            r = run(args)
+            self.assertEqual(r.returncode, 2, args)
+            self.assertTrue(r.stderr.startswith(message), r.stderr)
+            self.assertTrue(r.stderr.endswith(b"Try 'etts --help' for more information.\n"), r.stderr)
+            self.assertEqual(r.stdout, b"")
 
-    def test_unwritable_wav(self):
-        r = run(["--wav", "/nonexistent/dir/out.wav", "Tere."])
-        self.assertNotEqual(r.returncode, 0)
-        self.assertIn(b"cannot write /nonexistent/dir/out.wav", r.stderr)
+    def test_data_and_outputs_that_fail_exit_1_naming_path_and_reason(self):
+        d = fresh_dir("fail")
+        for args, message in (
+                (["--data", "/nonexistent/etts", "--raw", "-", "Tere."],
+                 "cannot read data directory /nonexistent/etts: " + os.strerror(errno.ENOENT)),
+                (["--wav", "/nonexistent/dir/out.wav", "Tere."],
+                 "cannot write /nonexistent/dir/out.wav: " + os.strerror(errno.ENOENT)),
+                (["--raw", d, "Tere."], "cannot write %s: %s" % (d, os.strerror(errno.EISDIR))),
+                (["--raw", "/dev/full", "Tere."], "cannot write /dev/full: " + os.strerror(errno.ENOSPC)),
+                (["-f", os.path.join(d, "nope.txt"), "--raw", "-"],
+                 "cannot read %s: %s" % (os.path.join(d, "nope.txt"), os.strerror(errno.ENOENT)))):
+            r = run(args)
+            self.assertEqual(r.returncode, 1, args)
+            self.assertEqual(r.stderr, ("etts: " + message + "\n").encode(), args)
+            self.assertEqual(r.stdout, b"")
 
+    def test_data_directory_without_a_voice(self):
+        d = fresh_dir("novoice")
+        for f in ("stems.gzxt", "format.gzxt"):
+            shutil.copy(os.path.join(DATA, f), d)
+        write(os.path.join(d, "vork.htsvoice"), b"not a voice")
+        # The engine's loader leaks a file record when it refuses a file.
+        r = run(["--data", d, "--raw", "-", "Tere."], env=without_leak_check())
+        self.assertEqual(r.returncode, 1)
+        self.assertIn(b"etts: cannot load the voice %s/vork.htsvoice\n" % d.encode(), r.stderr)
+        self.assertEqual(r.stdout, b"")
 
-class Wav(unittest.TestCase):
-    def test_speaks_arguments_into_a_wav_file(self):
-        d = fresh_dir("wav")
+    @unittest.skipUnless(os.geteuid() == 0, "needs to switch to an unprivileged user")
+    def test_permission_denied(self):
+        d = fresh_dir("readonly")
+        os.chmod(d, 0o555)
         out = os.path.join(d, "out.wav")
-        r = run(["--debug-dir", d, "--wav", out, "Tere, maailm!"])
-        self.assertEqual(r.returncode, 0, r.stderr)
-        with wave.open(out, "rb") as w:
-            self.assertEqual(w.getnchannels(), 1)
-            self.assertEqual(w.getsampwidth(), 2)
-            self.assertEqual(w.getframerate(), 16000)
-            frames = w.getnframes()
-            samples = array.array("h", w.readframes(frames))
-        self.assertEqual(len(samples), frames)
-        self.assertGreater(frames / 16000, 0.4)   # two words and three pauses
-        self.assertLess(frames / 16000, 10.0)
-        self.assertGreater(max(abs(s) for s in samples), 1000)
+        r = run(["--wav", out, "Tere."], preexec_fn=lambda: os.setuid(65534))
+        self.assertEqual(r.returncode, 1)
+        self.assertEqual(r.stderr, b"etts: cannot write %s: Permission denied\n" % out.encode())
+
+
+class Audio(unittest.TestCase):
+    def test_raw_on_standard_output_is_the_wav_files_data(self):
+        d = fresh_dir("audio")
+        out = os.path.join(d, "out.wav")
+        text = "Tere, maailm! Kuidas läheb?"
+        w = run(["--wav", out, text])
+        self.assertEqual(w.returncode, 0, w.stderr)
+        self.assertEqual(w.stdout, b"")
+        data, frames = wav_data(out)
         self.assertEqual(os.path.getsize(out), 44 + 2 * frames)
+        self.assertGreater(frames / 16000, 0.8)   # five words and four pauses
+        self.assertGreater(max(abs(s) for s in array.array("h", data)), 1000)
+
+        r = run(["--raw", "-", text])
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stderr, b"")
+        self.assertEqual(len(r.stdout), 2 * frames)
+        self.assertEqual(r.stdout, data)     # the same labels through the same engine
+
+    def test_wav_on_a_pipe_says_unknown_length_and_in_a_file_the_real_one(self):
+        r = run(["--wav", "-", "Tere."])
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stdout[:4], b"RIFF")
+        self.assertEqual(struct.unpack("<I", r.stdout[4:8])[0], 0xFFFFFFFF)
+        self.assertEqual(r.stdout[36:40], b"data")
+        self.assertEqual(struct.unpack("<I", r.stdout[40:44])[0], 0xFFFFFFFF)
+        samples = r.stdout[44:]
+
+        path = os.path.join(fresh_dir("wavstdout"), "out.wav")
+        with open(path, "wb") as f:
+            r = subprocess.run([ETTS, "--wav", "-", "Tere."], stdout=f, stderr=subprocess.PIPE, env=ENV,
+                               timeout=120)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        data, frames = wav_data(path)
+        self.assertEqual(data, samples)
+        self.assertEqual(struct.unpack("<I", read(path)[4:8])[0], 36 + 2 * frames)
+
+    def test_a_reader_that_goes_away_ends_the_run_quietly(self):
+        book = write(os.path.join(fresh_dir("pipe"), "book.txt"), "Tere, maailm! Kuidas läheb?\n".encode() * 3000)
+        etts = subprocess.Popen([ETTS, "--raw", "-", "-f", book], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                env=ENV)
+        head = subprocess.run(["head", "-c", "100"], stdin=etts.stdout, capture_output=True, timeout=120)
+        etts.stdout.close()
+        _, err = etts.communicate(timeout=120)   # hours of speech: only an early stop ends in time
+        self.assertEqual(len(head.stdout), 100)
+        self.assertEqual(err, b"")
+        self.assertEqual(etts.returncode, 0)
+
+
+class LookInside(unittest.TestCase):
+    def test_labels_are_the_debug_label_files(self):
+        d = fresh_dir("labels")
+        r = run(["--labels", "--debug-dir", d], stdin=SENTENCES)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stdout, b"".join(read(os.path.join(d, "s%d.lab" % i)) for i in (1, 2, 3)))
+        self.assertEqual(len(r.stdout.splitlines()), sum(len(read(os.path.join(d, "s%d.m.lab" % i)).splitlines())
+                                                         for i in (1, 2, 3)))
+
+    def test_labels_with_audio_speak_the_same(self):
+        r = run(["--labels", "--wav", os.path.join(fresh_dir("labelsaudio"), "out.wav"), "Tere."])
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stdout, run(["--labels", "Tere."]).stdout)
+        raw = run(["--raw", "-", "Tere."]).stdout
+        data, _ = wav_data(os.path.join(SCRATCH, "labelsaudio", "out.wav"))
+        self.assertEqual(data, raw)
+
+    def test_phonemes_one_line_per_sentence(self):
+        d = fresh_dir("phonemes")
+        r = run(["--phonemes", "--debug-dir", d], stdin=SENTENCES)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        lines = r.stdout.split(b"\n")
+        self.assertEqual(lines[-1], b"")
+        self.assertEqual(len(lines) - 1, 3)
+        for i, line in enumerate(lines[:-1], 1):
+            self.assertEqual(phones(line), read(os.path.join(d, "s%d.m.lab" % i)).split())
+        self.assertEqual(lines[0], b"pau | t e - r e | pau")
+        r.stdout.decode("utf-8")
+
+    def test_trace_only_on_standard_error_in_utf8(self):
+        r = run(["--phonemes", "--trace", "Läheb. #M#õ# Jah."])
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stderr, "token(5) :Läheb\ntoken(1) :.\ntoken(5) :#M#õ# -> M,(1) :õ\n"
+                                   "token(3) :Jah\ntoken(1) :.\n".encode("utf-8"))
+        self.assertNotIn(b"token(", r.stdout)
+        quiet = run(["--phonemes", "Läheb. #M#õ# Jah."])
+        self.assertEqual(quiet.stderr, b"")
+        self.assertEqual(quiet.stdout, r.stdout)
+
+
+class Inputs(unittest.TestCase):
+    def setUp(self):
+        self.d = fresh_dir("inputs")
+        self.plain = run(["--phonemes"], stdin="Läheb. Jah, aitäh!\n".encode()).stdout
+        self.assertEqual(len(self.plain.splitlines()), 2)
+
+    def test_byte_order_mark_is_skipped(self):
+        f = write(os.path.join(self.d, "bom.txt"), b"\xef\xbb\xbf" + "Läheb. Jah, aitäh!\n".encode())
+        r = run(["--phonemes", "-f", f])
+        self.assertEqual((r.returncode, r.stderr), (0, b""))
+        self.assertEqual(r.stdout, self.plain)
+
+    def test_invalid_utf8_is_told_once_and_the_rest_spoken(self):
+        # Offsets: L 0, ä 1-2, heb 3-5, "." 6, space 7, then two bytes that
+        # start no character, and a character cut off by the end of the file.
+        f = write(os.path.join(self.d, "bad.txt"), b"L\xc3\xa4heb. \xff\xfe Jah, ait\xc3\xa4h!\n\xc3")
+        r = run(["--phonemes", "-f", f])
+        self.assertEqual(r.returncode, 0)
+        self.assertEqual(r.stderr, ("etts: %s: not UTF-8 from byte 8 on; such bytes were skipped "
+                                    "(use --latin9 for ISO-8859-15 text)\n" % f).encode())
+        self.assertEqual(r.stdout, self.plain)
+
+    def test_utf8_forms_that_are_not_characters(self):
+        for data, bad in ((b"ab\xc3\xa4\xe2\x82\xac\xf0\x9f\x98\x80.", None),   # two, three and four bytes
+                          (b"a\xef\xbb\xbfb.", None),          # a byte-order mark inside is a character
+                          (b"a\xc0\x80b.", 1), (b"a\xc1\xbfb.", 1),                 # overlong
+                          (b"ab\xe0\x80\x80.", 2), (b"abc\xf0\x80\x80\x80.", 3),   # overlong
+                          (b"a\xed\xa0\x80.", 1),               # a surrogate
+                          (b"a\xf4\x90\x80\x80.", 1), (b"a\xf5\x80.", 1),     # beyond U+10FFFF
+                          (b"ab\x80.", 2), (b"ab\xe2\x82", 2), (b"ab\xe2\x82.", 2)):   # stray, cut off
+            r = run(["--phonemes"], stdin=data)
+            self.assertEqual(r.returncode, 0, data)
+            told = b"" if bad is None else b"etts: standard input: not UTF-8 from byte %d on" % bad
+            self.assertTrue(r.stderr.startswith(told) and r.stderr.count(b"\n") == (bad is not None), (data, r.stderr))
+
+    def test_two_files_and_standard_input(self):
+        a = write(os.path.join(self.d, "a.txt"), "Läheb.".encode())
+        b = write(os.path.join(self.d, "b.txt"), "Jah, aitäh!".encode())
+        r = run(["--phonemes", "-f", a, "-f", "-", "-f", b], stdin=b"Tere.")
+        self.assertEqual((r.returncode, r.stderr), (0, b""))
+        lines = r.stdout.splitlines()
+        self.assertEqual(len(lines), 3)
+        self.assertEqual([lines[0], lines[2]], self.plain.splitlines())
+        self.assertEqual(lines[1], run(["--phonemes", "Tere."]).stdout.strip())
+
+    def test_latin9_bytes(self):
+        r = run(["--phonemes", "--latin9"], stdin="Läheb. Jah, aitäh!\n".encode("iso8859-15"))
+        self.assertEqual((r.returncode, r.stdout), (0, self.plain))
+
+    def test_text_after_an_overlong_token_is_spoken(self):
+        blob = b"QUJD" * 5000   # 20,000 bytes of base64 without a break
+        r = run(["--phonemes"], stdin=b"L\xc3\xa4heb. " + blob + b" Jah, ait\xc3\xa4h!\n")
+        self.assertEqual(r.returncode, 3)
+        self.assertEqual(r.stderr, b"etts: a token of 8000 bytes or more was left out; "
+                                   b"the text around it was spoken\n")
+        self.assertEqual(r.stdout, self.plain)
+
+    def test_a_sentence_without_end_marks_is_cut_into_pieces(self):
+        hashes = run(["--phonemes"], stdin=b"#" * 10000)
+        self.assertEqual(hashes.returncode, 0, hashes.stderr)
+        self.assertEqual(len(hashes.stdout.splitlines()), 10000 // 80)
+        words = run(["--phonemes"], stdin=b"sana " * 1400)   # 7,000 bytes, 1,400 tokens
+        self.assertEqual(len(words.stdout.splitlines()), 1400 // 80 + 1)
+        # One word of 7,999 letters: spoken in pieces, no sentence holding more
+        # than the byte limit (500) and one piece (40) of them.
+        blob = run(["--phonemes"], stdin=b"ka" * 3999 + b"k.")
+        self.assertEqual(blob.returncode, 0, blob.stderr)
+        lines = blob.stdout.splitlines()
+        self.assertEqual(sum(len(phones(l)) for l in lines), 7999 + 2 * len(lines))   # and a pause at each edge
+        self.assertLessEqual(max(len(phones(l)) for l in lines), 500 + 40 + 2)
+
+    def test_progress_only_on_a_terminal_and_erased(self):
+        f = write(os.path.join(self.d, "long.txt"), "Tere. Jah. Ei. Aitäh. Hästi. Veel.\n".encode())
+        for quiet, shown in (([], True), (["--quiet"], False)):
+            master, slave = pty.openpty()
+            r = subprocess.run([ETTS, "--phonemes", "-f", f] + quiet, stdout=subprocess.PIPE, stderr=slave, env=ENV,
+                               timeout=120)
+            os.close(slave)
+            seen = b""
+            try:
+                while True:
+                    chunk = os.read(master, 4096)
+                    if not chunk:
+                        break
+                    seen += chunk
+            except OSError:
+                pass
+            os.close(master)
+            self.assertEqual(r.returncode, 0)
+            self.assertEqual(len(r.stdout.splitlines()), 6)
+            if shown:
+                self.assertIn(b"sentences", seen)
+                self.assertTrue(seen.endswith(b"\r\x1b[K"), seen)
+            else:
+                self.assertEqual(seen, b"")
 
 
 class DebugFiles(unittest.TestCase):
     def test_three_marked_sentences(self):
         d = fresh_dir("marked")
-        text = "#M#s1# Tere. #M#s2# Kuidas läheb? #M#s3# Hästi!\n".encode("utf-8")
-        r = run(["--debug-dir", d], stdin=text)
+        r = run(["--debug-dir", d], stdin=SENTENCES)
         self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual((r.stdout, r.stderr), (b"", b""))
         names = sorted(os.listdir(d))
-        for i in (1, 2, 3):
-            self.assertIn("s%d.lab" % i, names)
-            self.assertIn("s%d.m.lab" % i, names)
-        with open(os.path.join(d, "000.txt"), "rb") as f:
-            lines = f.read().split(b"\n")
+        self.assertEqual(names, ["000.txt", "s1.lab", "s1.m.lab", "s2.lab", "s2.m.lab", "s3.lab", "s3.m.lab"])
+        lines = read(os.path.join(d, "000.txt")).split(b"\n")
         self.assertEqual(lines[-1], b"")
         self.assertEqual([l.split(b" ")[0] for l in lines[:-1]], [b"s1", b"s2", b"s3"])
-        with open(os.path.join(d, "s1.m.lab"), "rb") as f:
-            self.assertEqual(f.read(), b"pau\nt\ne\nr\ne\npau\n")
+        self.assertEqual(read(os.path.join(d, "s1.m.lab")), b"pau\nt\ne\nr\ne\npau\n")
         self.assertEqual(lines[1], b"s2 SIL k u i d a s ssil l x h e b SIL")
+
+    def test_unmarked_sentences_get_files_of_their_own(self):
+        d = fresh_dir("unmarked")
+        r = run(["--debug-dir", d], stdin=b"Tere.\nKuidas?\nAga!\n")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        names = sorted(os.listdir(d))
+        self.assertEqual(names, ["000.txt", "utt000.lab", "utt000.m.lab", "utt001.lab", "utt001.m.lab",
+                                 "utt002.lab", "utt002.m.lab"])
+        self.assertEqual(read(os.path.join(d, "000.txt")).count(b"\n"), 3)
+        self.assertEqual(read(os.path.join(d, "utt002.m.lab")), b"pau\na\ng\na\npau\n")
+
+    def test_debug_directory_from_the_environment(self):
+        d = fresh_dir("fromenv")
+        env = dict(ENV, ETTS_DEBUG_DIR=d)
+        r = run([], stdin=SENTENCES, env=env)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("s1.lab", os.listdir(d))
 
     def test_latin9_input(self):
         d = fresh_dir("latin9")
         r = run(["--debug-dir", d, "--latin9"], stdin="Läheb.\n".encode("iso8859-15"))
         self.assertEqual(r.returncode, 0, r.stderr)
-        with open(os.path.join(d, "000.txt"), "rb") as f:
-            self.assertEqual(f.read(), b" SIL l x h e b SIL\n")
+        self.assertEqual(read(os.path.join(d, "000.txt")), b" SIL l x h e b SIL\n")
 
-    def test_unmarked_sentences_get_numbered_files(self):
-        d = fresh_dir("unmarked")
-        r = run(["--debug-dir", d], stdin=b"Tere.\nKuidas?\nAga!\n")
+    @unittest.skipIf(shutil.which("strace") is None, "strace is not installed")
+    def test_no_file_is_written_without_a_debug_directory(self):
+        d = fresh_dir("nofiles")
+        log = os.path.join(SCRATCH, "nofiles.strace")
+        out = os.path.join(d, "out.wav")
+        # The leak checker cannot run under ptrace.
+        r = subprocess.run(["strace", "-f", "-qq", "-o", log, "-e", "trace=open,openat,creat,mkdir,mkdirat",
+                            ETTS, "--wav", out, "--phonemes"], input=SENTENCES, capture_output=True,
+                           env=without_leak_check(), timeout=120)
         self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertEqual(sorted(os.listdir(d)), ["000.txt"] + ["utt%03d.%s" % (i, e) for i in range(3)
-                                                               for e in ("lab", "m.lab")])
-        with open(os.path.join(d, "000.txt"), "rb") as f:
-            self.assertEqual(f.read().count(b"\n"), 3)
-        with open(os.path.join(d, "utt002.m.lab"), "rb") as f:
-            self.assertEqual(f.read(), b"pau\na\ng\na\npau\n")
+        with open(log, encoding="utf-8", errors="replace") as f:
+            made = [l for l in f if "mkdir" in l or "O_CREAT" in l or "O_WRONLY" in l or "O_RDWR" in l]
+        self.assertEqual(len(made), 1, made)   # the WAV file only
+        self.assertIn(out, made[0])
+        self.assertEqual(os.listdir(d), ["out.wav"])
 
     def test_graph_files(self):
         if shutil.which("dot") is None:

@@ -61,6 +61,29 @@ TEST(InBufferTest, HooksWriteTheirLines) {
               "parse error hook (Sisendis midagi millele pole reeglit)\n");
 }
 
+TEST(InBufferTest, HooksWriteWhereTheSourceIsTold) {
+    ibString src;
+    std::ostringstream messages;
+    src.setMessages(&messages);
+    testing::internal::CaptureStdout();
+    src.pufferFullErrorHook();
+    src.setMessages(nullptr);
+    src.parseErrorHook(nullptr, nullptr, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(messages.str(), "puffer full error (vist ei saa juhtuda)\n");
+}
+
+TEST(IbStdinTest, LineOfAnyLengthComesInBlocksOfTheBuffer) {
+    // No more than one block is held at a time, whatever the line's length.
+    std::istringstream in(std::string(100000, 'a') + "\nb\n");
+    ibStdin src(in, 64);
+    const std::vector<std::string> blocks = readAll(src, 64);
+    ASSERT_EQ(blocks.size(), 100000 / 64 + 2);
+    EXPECT_EQ(blocks[0], std::string(64, 'a'));
+    EXPECT_EQ(blocks[blocks.size() - 2], std::string(100000 % 64, 'a') + "\n");
+    EXPECT_EQ(blocks.back(), "b\n");
+}
+
 TEST(IbStringTest, TextIsOneBlockThenEndThenAgain) {
     ibString src;
     src.setTextAND("Tere");

@@ -2,8 +2,12 @@
 // engine with the demo voice, audio module and a recording sound driver.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,7 +19,9 @@
 #include "PrtPhSeq.h"
 #include "Tokenizer.h"
 #include "Utterance.h"
+#include "ibStdin.h"
 #include "ibString.h"
+#include "nivo_tts.h"
 
 namespace {
 
@@ -163,4 +169,70 @@ TEST(PipelineRobustness, RandomBytesAndCrashVectors) {
         EXPECT_EQ(r, 1) << t;
     }
     testing::internal::GetCapturedStdout();
+}
+
+namespace {
+
+// Counts chunks and the sentences the printers were shown.
+class Counter : public Printer, public SoundDriver {
+public:
+    void doCloseFile() override { ++sentences; }
+    int write(char*, size_t, size_t) override {
+        ++chunks;
+        return 1;
+    }
+    int sentences = 0;
+    int chunks = 0;
+};
+
+std::vector<std::string> filesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.' || (e->d_name[1] != '\0' && e->d_name[1] != '.')) names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// The debug request does what its settings say: no trace, no files and no
+// synthesis unless asked, and the text after an overlong token is spoken.
+TEST(DebugRequest, SettingsDecideTraceFilesAndSpeech) {
+    Nivo_tts tts;
+    tts.jniinit(ETTS_DEMO_DATA);
+    const std::string dir = std::string(ETTS_TEST_TMP) + "/debugrequest/";
+    ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+    tts.setDebugDir(dir);
+    const std::string text = "Tere. " + std::string(9000, 'x') + " Kuidas l\xE4heb?";
+    const struct {
+        bool trace, files, speech;
+    } cases[] = {
+        {false, false, false}, {true, false, false}, {false, true, false}, {false, false, true}, {true, true, true},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream trace;
+        tts.setTrace(c.trace ? &trace : nullptr);
+        tts.setDebugFiles(c.files);
+        tts.setDebugSpeech(c.speech);
+        Counter counter;
+        tts.getEngine().setCalback(&counter, 4096);
+        std::istringstream in(text);
+        ibStdin input(in);
+        testing::internal::CaptureStdout();
+        const int result = tts.synteesi(input, {&counter});
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        tts.getEngine().setCalback(nullptr, 0);
+
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(counter.sentences, 2);
+        EXPECT_EQ(counter.chunks > 0, c.speech);
+        EXPECT_EQ(trace.str().find("token(4) :Tere\ntoken(1) :.\npuffer full error") == 0, c.trace) << trace.str();
+        const std::vector<std::string> files = filesIn(dir);
+        EXPECT_EQ(!files.empty(), c.files);
+        EXPECT_EQ(std::count(files.begin(), files.end(), "000.txt"), c.files ? 1 : 0);
+        ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+    }
 }

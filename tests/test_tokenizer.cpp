@@ -82,12 +82,14 @@ private:
 struct Outcome {
     int result = 0;
     std::vector<std::string> sentences;
+    std::vector<int> nums;
     std::string trace;
     bool leftOver = false;  // the utterance still holds tokens afterwards
 };
 
-Outcome scan(InBuffer& src) {
+Outcome scan(InBuffer& src, int tokenLimit = Utterance::MAX_TOKENS) {
     Utterance utt;
+    utt.setTokenLimit(tokenLimit);
     PrintMan prt;
     Recorder rec;
     prt.addPrinter(&rec);
@@ -99,13 +101,15 @@ Outcome scan(InBuffer& src) {
         if (!s.empty() && s.back() == ' ') s.pop_back();
         out.sentences.push_back(s);
     }
+    out.nums = rec.nums;
     out.leftOver = utt.getFirstChild() != nullptr;
     return out;
 }
 
-Outcome scanText(const std::string& text, int bufSize = 8, std::vector<int> sizes = {}) {
+Outcome scanText(const std::string& text, int bufSize = 8, std::vector<int> sizes = {},
+                 int tokenLimit = Utterance::MAX_TOKENS) {
     ibBlocks src(text, bufSize, std::move(sizes));
-    return scan(src);
+    return scan(src, tokenLimit);
 }
 
 // Every block size and every single split point must give what blocks as
@@ -285,30 +289,184 @@ TEST(TokenizerTest, TraceLines) {
     for (const auto& c : cases) EXPECT_EQ(scanText(c.text, 16).trace, c.trace) << c.text;
 }
 
-TEST(TokenizerTest, BufferFull) {
-    Outcome o = scanText("abcdefg", 8);
-    EXPECT_EQ(o.result, 1);
-    EXPECT_EQ(o.sentences, std::vector<std::string>{"pau abcdefg pau"});
+TEST(TokenizerTest, OverlongTokensAreSkippedAndTheRestIsSpoken) {
+    const std::string full = "puffer full error (vist ei saa juhtuda)\n";
+    const struct {
+        std::string text;
+        int result;
+        std::vector<std::string> sentences;
+    } cases[] = {
+        {"abcdefg", 1, {"pau abcdefg pau"}},
+        {"abcdefgh", -1, {}},
+        {"Tere. Uus abcdefgh Veel.", -1, {"pau Tere . pau", "pau Uus Veel . pau"}},
+        // Two such tokens, told once; the whole of each is skipped, however long.
+        {"abcdefghijklmnopqrstu x 123456789012 y.", -1, {"pau x y . pau"}},
+        // A number waiting for its next group counts its lookahead byte too;
+        // that byte is scanned again when no digit follows.
+        {"1234567.", -1, {"pau . pau"}},
+        {"123456.", 1, {"pau 123456 . pau"}},
+        {"12345678.9,5 x.", -1, {"pau x . pau"}},
+        // A mark too long for the buffer: its "#" is a token, the rest is
+        // scanned again.
+        {"#M#abcdefgh# x.", -1, {"pau # M # # x . pau"}},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = scanText(c.text, 8);
+        EXPECT_EQ(o.result, c.result) << c.text;
+        EXPECT_EQ(o.sentences, c.sentences) << c.text;
+        EXPECT_FALSE(o.leftOver) << c.text;
+        size_t told = 0;
+        for (size_t at = o.trace.find(full); at != std::string::npos; at = o.trace.find(full, at + 1)) ++told;
+        EXPECT_EQ(told, c.result == -1 ? 1u : 0u) << c.text;
+        expectSplitIndependent(c.text, 8);
+    }
+    // A buffer of one byte holds no token of two; every input still ends.
+    for (const char* text : {"1. ab 12,3 #M#x# c.", "a", ".", "#M"}) {
+        const Outcome tiny = scanText(text, 1);
+        EXPECT_EQ(tiny.result, std::string(text) == "." ? 1 : -1) << text;  // only "." is never pending
+        EXPECT_FALSE(tiny.leftOver) << text;
+    }
 
-    o = scanText("abcdefgh", 8);
+    // The message comes where the token was given up.
+    EXPECT_EQ(scanText("Tere. Uus abcdefgh Veel.", 8).trace,
+              "token(4) :Tere\ntoken(1) :.\ntoken(3) :Uus\n" + full + "token(4) :Veel\ntoken(1) :.\n");
+}
+
+TEST(TokenizerTest, OverlongTokenOnStandardInput) {
+    // A pasted blob of 20,000 bytes in the middle of a line.
+    std::istringstream in("Tere. " + std::string(20000, 'Q') + " maailm.\nVeel.\n");
+    ibStdin src(in);
+    const Outcome o = scan(src);
     EXPECT_EQ(o.result, -1);
-    EXPECT_EQ(o.trace, "puffer full error (vist ei saa juhtuda)\n");
-    EXPECT_TRUE(o.sentences.empty());
-    expectSplitIndependent("abcdefgh", 8);
+    EXPECT_EQ(o.sentences, (std::vector<std::string>{"pau Tere . pau", "pau maailm . pau", "pau Veel . pau"}));
+}
 
-    // Finished sentences stay printed; the unfinished one is not printed and
-    // the rest of the input is not read.
-    o = scanText("Tere. Uus abcdefgh Veel.", 8);
-    EXPECT_EQ(o.result, -1);
-    EXPECT_EQ(o.sentences, std::vector<std::string>{"pau Tere . pau"});
-    EXPECT_TRUE(o.leftOver);
-    EXPECT_EQ(o.trace,
-              "token(4) :Tere\ntoken(1) :.\ntoken(3) :Uus\n"
-              "puffer full error (vist ei saa juhtuda)\n");
+TEST(TokenizerTest, TraceGoesWhereTheCallerSays) {
+    const std::string text = "Tere #M#a# abcdefghij.";
+    Utterance utt;
+    PrintMan prt;
+    Recorder rec;
+    prt.addPrinter(&rec);
 
-    // A number waiting for its next group counts its lookahead byte too.
-    EXPECT_EQ(scanText("1234567.", 8).result, -1);
-    EXPECT_EQ(scanText("123456.", 8).result, 1);
+    std::ostringstream trace;
+    ibBlocks src(text, 8);
+    src.setMessages(&trace);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Tokenizer::tokenize(&src, &utt, &prt, &trace), -1);
+    ibBlocks quiet(text, 8);
+    quiet.setMessages(nullptr);
+    EXPECT_EQ(Tokenizer::tokenize(&quiet, &utt, &prt, nullptr), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+    // The same lines as on standard output, and the same sentences.
+    const Outcome standard = scanText(text, 8);
+    EXPECT_EQ(trace.str(), standard.trace);
+    EXPECT_EQ(rec.sentences, std::vector<std::string>(2, "pau Tere . pau "));
+}
+
+// n distinct two-letter words from the given one on, each followed by a space.
+std::string words(int n, int from = 0) {
+    std::string out;
+    for (int i = from; i < from + n; ++i) {
+        out += static_cast<char>('a' + i / 26 % 26);
+        out += static_cast<char>('a' + i % 26);
+        out += ' ';
+    }
+    return out;
+}
+
+// n distinct words of ten letters from the given one on.
+std::string longWords(int n, int from = 0) {
+    std::string out;
+    for (const char c : words(n, from)) out += c == ' ' ? std::string(" ") : std::string(5, c);
+    return out;
+}
+
+TEST(TokenizerTest, LongSentencesEndAsIfADotStoodAtTheCut) {
+    const struct {
+        std::string text;
+        std::string same;  // the text with a "." wherever the limit cuts it, scanned without the limit
+        size_t sentences;
+    } cases[] = {
+        {words(79), words(79), 1},
+        {words(80), words(80) + ".", 1},
+        {words(81), words(80) + ". " + words(1, 80), 2},
+        {words(80) + ".", words(80) + ". .", 2},
+        {words(79) + ".", words(79) + ".", 1},
+        // Cut after the last comma, the rest opens the next sentence.
+        {words(30) + ", " + words(30, 30) + ", " + words(30, 60) + ".",
+         words(30) + ", " + words(30, 30) + ", . " + words(30, 60) + ".", 2},
+        {words(30) + ": " + words(60, 30) + ".", words(30) + ": . " + words(60, 30) + ".", 2},
+        // A break before the tenth token is no use: cut after the 80th.
+        {words(5) + ", " + words(80, 5), words(5) + ", " + words(74, 5) + ". " + words(6, 79), 2},
+        // The tenth token is the earliest usable break; the rest then fills
+        // a sentence of its own up to the limit.
+        {words(9) + ", " + words(80, 9), words(9) + ", . " + words(80, 9) + ".", 2},
+        {words(79) + ", " + words(3, 79), words(79) + ", . " + words(3, 79), 2},
+        // A mark after the cut names the sentence after the next one; a mark
+        // right after the break names the next one.
+        {words(30) + ", " + words(20, 30) + "#M#x# " + words(40, 50) + ". Veel.",
+         words(30) + ", . " + words(20, 30) + "#M#x# " + words(40, 50) + ". Veel.", 3},
+        {words(30) + ", #M#y# " + words(60, 30) + ". Veel.", words(30) + ", . #M#y# " + words(60, 30) + ". Veel.", 3},
+        {"#M#s# " + words(200), "#M#s# " + words(80) + ". " + words(80, 80) + ". " + words(40, 160), 3},
+        // Long words reach the byte limit first: 50 of ten letters.
+        {longWords(70), longWords(50) + ". " + longWords(20, 50), 2},
+        {longWords(30) + ", " + longWords(40, 30), longWords(30) + ", . " + longWords(40, 30), 2},
+    };
+    for (const auto& c : cases) {
+        const Outcome cut = scanText(c.text, 32);
+        const Outcome same = scanText(c.same, 32, {}, 0);
+        EXPECT_EQ(cut.result, 1);
+        EXPECT_EQ(cut.sentences.size(), c.sentences) << c.text;
+        EXPECT_EQ(cut.sentences, same.sentences) << c.text;
+        EXPECT_EQ(cut.nums, same.nums) << c.text;
+        EXPECT_FALSE(cut.leftOver) << c.text;
+    }
+    expectSplitIndependent(cases[5].text, 32);
+    expectSplitIndependent(cases[10].text, 32);
+}
+
+TEST(TokenizerTest, LongTokensGoToTheTreeInPieces) {
+    const std::string word(150, 'a');
+    const Outcome o = scanText(word + " b.", 256);
+    const size_t size = Tokenizer::MAX_TOKEN_BYTES;
+    std::string pieces;
+    for (size_t at = 0; at < word.size(); at += size) pieces += word.substr(at, size) + " ";
+    EXPECT_EQ(o.sentences, std::vector<std::string>{"pau " + pieces + "b . pau"});
+    const std::string piece(size, 'a');
+    EXPECT_EQ(o.trace, "token(150) :" + word + "\ntoken(1) :b\ntoken(1) :.\n");  // one line per scanned token
+    EXPECT_EQ(scanText(piece + ".", 256).sentences, std::vector<std::string>{"pau " + piece + " . pau"});
+}
+
+TEST(TokenizerTest, SentenceLimitCountsEveryToken) {
+    // Punctuation and numbers count like words: 10,000 "#" are 125 sentences.
+    const Outcome hashes = scanText(std::string(10000, '#'), 8);
+    ASSERT_EQ(hashes.sentences.size(), 125u);
+    std::string eighty = "pau ";
+    for (int i = 0; i < 80; ++i) eighty += "# ";
+    EXPECT_EQ(hashes.sentences.front(), eighty + ". pau");
+    EXPECT_EQ(hashes.sentences.back(), eighty + ". pau");
+    EXPECT_EQ(hashes.nums.back(), 124);
+
+    std::string mixed;
+    for (int i = 0; i < 40; ++i) mixed += "1 - ";
+    EXPECT_EQ(scanText(mixed + "2", 8).sentences.size(), 2u);
+}
+
+TEST(TokenizerTest, SentenceLimitAcrossStandardInputLines) {
+    // One long sentence cut into lines of a few words, read through a small
+    // buffer, gives what the same text gives in one piece.
+    std::string lines;
+    for (int i = 0; i < 50; ++i) lines += words(4, 4 * i) + (i % 7 == 6 ? ", " : "") + "\n";
+    std::string flat = lines;
+    std::replace(flat.begin(), flat.end(), '\n', ' ');
+    std::istringstream in(lines);
+    ibStdin src(in, 16);
+    const Outcome o = scan(src);
+    const Outcome whole = scanText(flat, 64);
+    EXPECT_EQ(o.sentences, whole.sentences);
+    EXPECT_GT(o.sentences.size(), 2u);  // 207 tokens: cut at least twice
+    EXPECT_EQ(o.trace, whole.trace);
 }
 
 TEST(TokenizerTest, SourceWithoutTextIsFullAtOnce) {

@@ -3,6 +3,7 @@
 // is the unanalysed lower-cased token text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -249,4 +250,87 @@ TEST(UtteranceAssembly, EndSentenceWithoutEndMark) {
     v.addToken(*comma);
     EXPECT_TRUE(v.endSentence());
     EXPECT_EQ("[pau] Tere , | [pau] [pau]", tokens(v));
+}
+
+namespace {
+
+// n tokens "t0 t1 ..." given to u; the texts in positions of `commas` are ","
+// instead.  Returns the results of every addToken.
+std::vector<bool> feed(Utterance& u, int n, const std::vector<int>& commas = {}, const std::string& id = "") {
+    std::vector<bool> ends;
+    for (int i = 0; i < n; ++i) {
+        const bool comma = std::find(commas.begin(), commas.end(), i) != commas.end();
+        Scanned t(comma ? "," : "t" + std::to_string(i), id);
+        ends.push_back(u.addToken(*t));
+    }
+    return ends;
+}
+
+std::string run(int from, int to) {
+    std::string out;
+    for (int i = from; i < to; ++i) out += " t" + std::to_string(i);
+    return out;
+}
+
+}  // namespace
+
+TEST(UtteranceAssembly, TokenLimit) {
+    const struct {
+        int tokens;
+        std::vector<int> commas;
+        size_t endsAt;  // index of the token that ended the sentence, or tokens when none did
+        std::string tree;
+    } cases[] = {
+        {79, {}, 79, "[pau]" + run(0, 79)},
+        {80, {}, 79, "[pau]" + run(0, 80) + " . [pau]"},
+        // A comma that leaves 10 tokens and more is where the sentence ends.
+        {80, {9}, 79, "[pau]" + run(0, 9) + " , | [pau] . [pau]"},
+        {80, {9, 40}, 79, "[pau]" + run(0, 9) + " , |" + " [pau]" + run(10, 40) + " , | [pau] . [pau]"},
+        {80, {79}, 79, "[pau]" + run(0, 79) + " , | [pau] . [pau]"},
+        // One that leaves fewer is no use.
+        {80, {8}, 79, "[pau]" + run(0, 8) + " , | [pau]" + run(9, 80) + " . [pau]"},
+    };
+    for (const auto& c : cases) {
+        Utterance u;
+        const std::vector<bool> ends = feed(u, c.tokens, c.commas);
+        size_t endsAt = std::find(ends.begin(), ends.end(), true) - ends.begin();
+        EXPECT_EQ(endsAt, c.endsAt) << c.tokens;
+        EXPECT_EQ(tokens(u), c.tree) << c.tokens;
+    }
+}
+
+TEST(UtteranceAssembly, TokensAfterTheCutBeginTheNextSentence) {
+    Utterance u;
+    feed(u, 20, {}, "a");
+    feed(u, 1, {0}, "a");  // the 21st token is a comma
+    feed(u, 30, {}, "b");  // a mark came right after the comma
+    Scanned x("x", "c"), y("y", "c", 1);
+    u.addToken(*x);
+    const std::vector<bool> ends = feed(u, 28, {}, "c");
+    ASSERT_TRUE(ends.back());  // the 80th token
+    EXPECT_EQ(std::vector<bool>(27, false), std::vector<bool>(ends.begin(), ends.end() - 1));
+    EXPECT_EQ("[pau]" + run(0, 20) + " , | [pau] . [pau]", tokens(u));
+    EXPECT_EQ("a", u.igetUttID());
+    u.deleteAllChildren();
+    // The next sentence is the 59 tokens after the comma, named as when they came.
+    EXPECT_FALSE(u.addToken(*y));
+    EXPECT_EQ("[pau]" + run(0, 30) + " x" + run(0, 28) + " y", tokens(u));
+    EXPECT_EQ("b", u.igetUttID());
+    EXPECT_EQ(1, u.igetUttNum());
+
+    // Kept tokens left at the end of the input still make a sentence.
+    Utterance v;
+    feed(v, 15);
+    feed(v, 1, {0});
+    feed(v, 64);
+    v.deleteAllChildren();
+    EXPECT_TRUE(v.endSentence());
+    EXPECT_EQ("[pau]" + run(0, 64) + " [pau]", tokens(v));
+    v.deleteAllChildren();
+    EXPECT_FALSE(v.endSentence());
+
+    Utterance unlimited;
+    unlimited.setTokenLimit(0);
+    const std::vector<bool> none = feed(unlimited, 500);
+    EXPECT_EQ(none, std::vector<bool>(500, false));
 }

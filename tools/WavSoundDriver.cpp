@@ -4,16 +4,19 @@
 
 namespace {
 
+const uint32_t UNKNOWN = 0xFFFFFFFFu;
+
 void putLE(unsigned char* p, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
-// The 44-byte header of a canonical PCM WAV file.
+// The 44-byte header of a canonical PCM WAV file; dataBytes UNKNOWN gives
+// the streaming header, whose RIFF size is unknown too.
 void makeHeader(unsigned char h[44], unsigned rate, uint32_t dataBytes) {
     const unsigned channels = 1, bits = 16;
     const unsigned char tags[] = "RIFF....WAVEfmt ";
     for (int i = 0; i < 16; ++i) h[i] = tags[i];
-    putLE(h + 4, 36 + dataBytes, 4);
+    putLE(h + 4, dataBytes == UNKNOWN ? UNKNOWN : 36 + dataBytes, 4);
     putLE(h + 16, 16, 4);  // fmt chunk size
     putLE(h + 20, 1, 2);   // PCM
     putLE(h + 22, channels, 2);
@@ -35,35 +38,25 @@ WavSoundDriver::~WavSoundDriver() {
 }
 
 bool WavSoundDriver::open(const std::string& path, unsigned samplingRate) {
-    close();
-    file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    dataBytes = 0;
-    failed = false;
-    unsigned char header[44];
-    makeHeader(header, samplingRate, 0);
-    if (std::fwrite(header, 1, sizeof header, file) != sizeof header) failed = true;
     rate = samplingRate;
-    return !failed;
+    return open(path);
 }
 
-int WavSoundDriver::write(char* buff, size_t, size_t buff_size) {
-    if (!file || failed) return 0;
-    if (std::fwrite(buff, 1, buff_size, file) != buff_size) {
-        failed = true;
-        return 0;
-    }
-    dataBytes += buff_size;
-    return 1;
+bool WavSoundDriver::open(const std::string& path) {
+    if (!RawSoundDriver::open(path)) return false;
+    unsigned char header[44];
+    makeHeader(header, rate, UNKNOWN);
+    return out.write(header, sizeof header);
 }
 
 bool WavSoundDriver::close() {
-    if (!file) return !failed;
-    unsigned char header[44];
-    makeHeader(header, rate, static_cast<uint32_t>(dataBytes));
-    if (std::fseek(file, 0, SEEK_SET) != 0 || std::fwrite(header, 1, sizeof header, file) != sizeof header)
-        failed = true;
-    if (std::fclose(file) != 0) failed = true;
-    file = nullptr;
-    return !failed;
+    if (out.seekable() && !out.failed()) {
+        // Sizes beyond 4 GiB cannot be said; the largest value then means
+        // "to the end of the file".
+        const uint32_t size = dataBytes > UNKNOWN - 36 ? UNKNOWN : static_cast<uint32_t>(dataBytes);
+        unsigned char header[44];
+        makeHeader(header, rate, size);
+        out.rewrite(0, header, sizeof header);
+    }
+    return RawSoundDriver::close();
 }

@@ -1,6 +1,8 @@
 #include "InBuffer.h"
 
-#include <cstdio>
+#include <iostream>
+
+InBuffer::InBuffer() : messages(&std::cout) {}
 
 InBuffer::~InBuffer() {}
 
@@ -15,16 +17,18 @@ int InBuffer::readBuffer(char*& buff, int ruum) {
 }
 
 void InBuffer::pufferFullErrorHook() {
-    std::fputs("puffer full error (vist ei saa juhtuda)\n", stdout);
-    std::fflush(stdout);
+    if (messages == nullptr) return;
+    *messages << "puffer full error (vist ei saa juhtuda)\n";
+    messages->flush();
 }
 
 void InBuffer::parseErrorHook(char* inbuf, char* p, char* ts) {
     (void)inbuf;
     (void)p;
     (void)ts;
-    std::fputs("parse error hook (Sisendis midagi millele pole reeglit)\n", stdout);
-    std::fflush(stdout);
+    if (messages == nullptr) return;
+    *messages << "parse error hook (Sisendis midagi millele pole reeglit)\n";
+    messages->flush();
 }
 
 char* InBuffer::getBuffer() {

@@ -1,6 +1,8 @@
 #ifndef INBUFFER_H
 #define INBUFFER_H
 
+#include <iosfwd>
+
 // Where the scanner reads its text from, block by block, into a working
 // buffer; also carries the scanner's two error messages.  Every operation
 // has a body, so a source overrides only what it needs.
@@ -9,8 +11,13 @@ public:
     /* BUFSIZE: working-buffer size in bytes of the standard-input and file sources */
     static constexpr int BUFSIZE = 8000;
 
+    /* InBuffer: the hooks write to standard output */
+    InBuffer();
     /* ~InBuffer: nothing to release here */
     virtual ~InBuffer();
+
+    /* setMessages: where the two hooks write their lines (not owned, must outlive the source); null: nowhere */
+    void setMessages(std::ostream* out) { messages = out; }
 
     /* openBufferReader: prepares the source; the base does nothing */
     virtual void openBufferReader();
@@ -19,14 +26,17 @@ public:
     /* readBuffer: delivers at most ruum bytes at buff (a source may repoint buff at its own working buffer); returns
      * the count, 0 = end of input and buff unchanged */
     virtual int readBuffer(char*& buff, int ruum);
-    /* pufferFullErrorHook: reports on standard output that one token filled the working buffer */
+    /* pufferFullErrorHook: reports on the message stream that one token filled the working buffer */
     virtual void pufferFullErrorHook();
-    /* parseErrorHook: reports on standard output a byte without a rule; the arguments are not used */
+    /* parseErrorHook: reports on the message stream a byte without a rule; the arguments are not used */
     virtual void parseErrorHook(char* inbuf, char* p, char* ts);
     /* getBuffer: the working buffer, owned by the source; the base has none (null) */
     virtual char* getBuffer();
     /* getBufferSize: size of the working buffer in bytes; 0 for the base */
     virtual int getBufferSize();
+
+protected:
+    std::ostream* messages; /* the hooks' stream, not owned; null: the lines go nowhere */
 };
 
 #endif

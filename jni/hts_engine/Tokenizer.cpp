@@ -1,7 +1,7 @@
 #include "Tokenizer.h"
 
-#include <cstdio>
 #include <cstring>
+#include <iostream>
 
 #include "InBuffer.h"
 #include "MToken.h"
@@ -14,40 +14,49 @@ namespace {
 // The machine's tokens go into the tree; marks rename the next sentences.
 class TreeBuilder : public tokenMashine {
 public:
-    TreeBuilder(Utterance* utt, PrintMan* prt) : utt(utt), prt(prt) {}
+    TreeBuilder(Utterance* utt, PrintMan* prt, std::ostream* trace) : utt(utt), prt(prt), trace(trace) {}
 
     /* finishSentence: prints and empties a sentence that the input left without an end mark */
     void finishSentence() {
-        if (utt->getFirstChild() == nullptr) return;
-        utt->endSentence();
-        nextSentence();
+        if (utt->endSentence()) nextSentence();
     }
 
 protected:
     void token(char* ts, char* te, bool last) override {
         if (prt->isStopped()) return;  // a stopped request analyses nothing more
+        if (trace != nullptr) {
+            traceBytes(ts, te);
+            trace->put('\n');
+        }
+        // No word has that many letters; a blob of them is spoken in pieces.
+        for (; te - ts > Tokenizer::MAX_TOKEN_BYTES; ts += Tokenizer::MAX_TOKEN_BYTES)
+            handOver(ts, ts + Tokenizer::MAX_TOKEN_BYTES, false);
+        handOver(ts, te, last);
+    }
+
+    void mark(char* ts, char* f1, char* f2) override {
         mToken.countersFoundToken();
-        trace(ts, te);
-        std::fputc('\n', stdout);
+        if (trace != nullptr) {
+            traceBytes(ts, f2 + 1);
+            *trace << " -> M,(" << static_cast<int>(f2 - f1) << ") :";
+            trace->write(f1, f2 - f1);
+            trace->put('\n');
+        }
+        mToken.setUttID(f1, f2);
+    }
+
+private:
+    void handOver(char* ts, char* te, bool last) {
+        mToken.countersFoundToken();
         mToken.setToken(ts, te);
         mToken.setLast(last);
         if (utt->addToken(mToken)) nextSentence();
     }
 
-    void mark(char* ts, char* f1, char* f2) override {
-        mToken.countersFoundToken();
-        trace(ts, f2 + 1);
-        std::printf(" -> M,(%i) :", static_cast<int>(f2 - f1));
-        std::fwrite(f1, 1, static_cast<size_t>(f2 - f1), stdout);
-        std::fputc('\n', stdout);
-        mToken.setUttID(f1, f2);
-    }
-
-private:
     // Bytes go out as they are: a mark may hold any byte, 0 included.
-    static void trace(const char* from, const char* to) {
-        std::printf("token(%i) :", static_cast<int>(to - from));
-        std::fwrite(from, 1, static_cast<size_t>(to - from), stdout);
+    void traceBytes(const char* from, const char* to) {
+        *trace << "token(" << static_cast<int>(to - from) << ") :";
+        trace->write(from, to - from);
     }
 
     void nextSentence() {
@@ -58,33 +67,30 @@ private:
 
     Utterance* utt;
     PrintMan* prt;
+    std::ostream* trace;
     MToken mToken;
 };
 
 }  // namespace
 
 int Tokenizer::tokenize(InBuffer* inBuffer, Utterance* utt, PrintMan* prt) {
-    char* inbuf = inBuffer->getBuffer();
-    TreeBuilder machine(utt, prt);
-    const int inBufferSize = inBuffer->getBufferSize();
-    int have = 0;
-    for (;;) {
-        const int space = inBufferSize - have;
-        if (space <= 0) {
-            // The pending token is dropped and the rest of the input unread;
-            // the unfinished sentence is not spoken.
-            inBuffer->pufferFullErrorHook();
-            return -1;
-        }
-        char* p = inbuf + have;
-        int len = inBuffer->readBuffer(p, space);
-        if (len < 0) len = 0;
-        char* pe = p + len;
-        const bool done = len == 0;
-        machine.exec(p, pe, done ? pe : nullptr);
+    return tokenize(inBuffer, utt, prt, &std::cout);
+}
 
-        // Only the unfinished token survives into the next block, moved to
-        // the front so the whole buffer is free for its continuation.
+int Tokenizer::tokenize(InBuffer* inBuffer, Utterance* utt, PrintMan* prt, std::ostream* trace) {
+    char* inbuf = inBuffer->getBuffer();
+    TreeBuilder machine(utt, prt, trace);
+    const int inBufferSize = inBuffer->getBufferSize();
+    if (inbuf == nullptr || inBufferSize <= 0) {
+        // A source without a buffer cannot hold even one byte.
+        inBuffer->pufferFullErrorHook();
+        return -1;
+    }
+    int result = 1;
+    int have = 0;
+    // Keeps the unfinished token, moved to the front so the whole buffer is
+    // free for its continuation.
+    auto keepPending = [&](char* pe) {
         char* ts = machine.pending();
         if (ts == nullptr) {
             have = 0;
@@ -93,8 +99,32 @@ int Tokenizer::tokenize(InBuffer* inBuffer, Utterance* utt, PrintMan* prt) {
             std::memmove(inbuf, ts, static_cast<size_t>(have));
             machine.moveTo(inbuf);
         }
+    };
+    for (;;) {
+        if (have >= inBufferSize) {
+            // A token as long as the buffer (a pasted blob, say) is skipped
+            // to its end; the text after it is still spoken.  Said once per
+            // scan: a flood of such tokens needs no flood of lines.
+            if (result == 1) inBuffer->pufferFullErrorHook();
+            result = -1;
+            char* pe = inbuf + have;
+            machine.dropPending(pe);
+            keepPending(pe);
+            if (have >= inBufferSize) {
+                // Nothing could be let go (a buffer of one byte): start afresh.
+                machine.restart();
+                have = 0;
+            }
+        }
+        char* p = inbuf + have;
+        int len = inBuffer->readBuffer(p, inBufferSize - have);
+        if (len < 0) len = 0;
+        char* pe = p + len;
+        const bool done = len == 0;
+        machine.exec(p, pe, done ? pe : nullptr);
+        keepPending(pe);
         if (done || prt->isStopped()) break;
     }
     machine.finishSentence();
-    return 1;
+    return result;
 }

@@ -7,7 +7,9 @@ Utterance::Utterance() : uttNum(0) {
     me = 'u';
 }
 
-Utterance::~Utterance() {}
+Utterance::~Utterance() {
+    delete kept;
+}
 
 std::string Utterance::toString() {
     std::string out;
@@ -18,29 +20,84 @@ std::string Utterance::toString() {
     return out;
 }
 
-bool Utterance::addToken(MToken& token) {
-    if (getFirstChild() == nullptr) {
-        // The identifier and number belong to the sentence: later tokens
-        // of the same sentence do not change them.
-        uttID = token.getUttID();
-        uttNum = token.getUttNum();
-        addChild(new Phrase());
+void Utterance::startSentence(MToken& token) {
+    lastBreak = 0;
+    if (kept != nullptr) {
+        // The sentence begins where the limited one was cut: its identifier
+        // is the one in force there, not what marks after the cut set.
+        uttID = keptID;
+        uttNum = keptNum;
+        tokenCount = keptCount;
+        tokenBytes = keptBytes;
+        addChild(kept);
+        kept = nullptr;
+        return;
     }
-    static_cast<Phrase*>(getLastChild())->addToken(token);
+    // The identifier and number belong to the sentence: later tokens of the
+    // same sentence do not change them.
+    uttID = token.getUttID();
+    uttNum = token.getUttNum();
+    tokenCount = 0;
+    tokenBytes = 0;
+    addChild(new Phrase());
+}
 
+bool Utterance::addToken(MToken& token) {
+    if (getFirstChild() == nullptr) startSentence(token);
+    if (lastBreak > 0 && lastBreak == tokenCount) afterBreakID = token.getUttID();
+    static_cast<Phrase*>(getLastChild())->addToken(token);
     const std::string text = token.toString();
-    if (text == "," || text == ":") {
-        addChild(new Phrase());
-        return false;
-    }
+    ++tokenCount;
+    tokenBytes += static_cast<long>(text.size());
+
     if (text == "." || text == "!" || text == "?") {
         endSentence();
+        return true;
+    }
+    if (text == "," || text == ":") {
+        addChild(new Phrase());
+        lastBreak = tokenCount;
+        bytesAtBreak = tokenBytes;
+    }
+    if (tokenLimit > 0 && (tokenCount >= tokenLimit || tokenBytes >= MAX_BYTES)) {
+        endAtLimit();
         return true;
     }
     return false;
 }
 
+void Utterance::endAtLimit() {
+    if (lastBreak >= MIN_TOKENS) {
+        // The break opened the last phrase, so the tokens after it are that
+        // phrase, led by its pause like a first phrase: it moves as a whole.
+        TreeElm* tail = TreeElms.back();
+        TreeElms.pop_back();
+        tail->setParentPos(nullptr, TreeElmIt());
+        if (tokenCount > lastBreak) {
+            kept = static_cast<Phrase*>(tail);
+            keptCount = tokenCount - lastBreak;
+            keptBytes = tokenBytes - bytesAtBreak;
+            keptID = afterBreakID;
+            keptNum = uttNum + 1;
+        } else {
+            delete tail;
+        }
+        addChild(new Phrase());
+    }
+    // The "." is a token of its own, so the sentence is exactly that of the
+    // text with a "." at the cut.
+    char dot[] = ".";
+    MToken end;
+    end.setToken(dot, dot + 1);
+    static_cast<Phrase*>(getLastChild())->addToken(end);
+    endSentence();
+}
+
 bool Utterance::endSentence() {
+    if (getFirstChild() == nullptr && kept != nullptr) {
+        MToken none;
+        startSentence(none);
+    }
     TreeElm* last = getLastChild();
     if (last == nullptr) return false;
     MToken pause;

@@ -1,7 +1,5 @@
 #include "ibStdin.h"
 
-#include <string>
-
 ibStdin::ibStdin(std::istream& in, int bufferSize) : input(in), buffer(bufferSize > 0 ? bufferSize : 1) {
     openBufferReader();
 }
@@ -16,19 +14,26 @@ void ibStdin::closeBufferReader() {}
 
 int ibStdin::readBuffer(char*& buff, int ruum) {
     if (ruum <= 0) return 0;
+    std::streambuf* in = input.rdbuf();
+    if (in == nullptr || !input.good()) return 0;
+    typedef std::char_traits<char> traits;
     for (;;) {
-        // The rest of a line longer than the last block comes first.
-        std::streamsize n = ss.readsome(buff, ruum);
-        if (n > 0) return static_cast<int>(n);
-        if (!input.good()) return 0;
-        std::string line;
-        std::getline(input, line);
-        if (line.empty()) continue;
-        // A line feed is an ignored byte for the scanner, so it keeps the last
-        // word of a line apart from the first word of the next one.
-        if (!input.eof()) line += '\n';
-        ss.clear();
-        ss.str(line);
+        // A block ends at a line feed, so each line reaches the scanner as
+        // soon as it is typed, and never holds more than ruum bytes.
+        int n = 0;
+        while (n < ruum) {
+            const traits::int_type c = in->sbumpc();
+            if (traits::eq_int_type(c, traits::eof())) {
+                input.setstate(std::ios::eofbit);
+                break;
+            }
+            buff[n++] = traits::to_char_type(c);
+            if (buff[n - 1] == '\n') break;
+        }
+        if (n == 0) return 0;
+        const bool emptyLine = !inLine && n == 1 && buff[0] == '\n';
+        inLine = buff[n - 1] != '\n';
+        if (!emptyLine) return n;
     }
 }
 

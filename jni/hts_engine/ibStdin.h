@@ -2,7 +2,6 @@
 #define IBSTDIN_H
 
 #include <iostream>
-#include <sstream>
 #include <vector>
 
 #include "InBuffer.h"
@@ -10,6 +9,8 @@
 // Text read line by line from a stream (standard input for the native test
 // driver).  Each non-empty line is delivered whole, across as many blocks as
 // it needs, followed by its line feed so that line breaks separate words.
+// Lines are read straight into the scanner's buffer, so a line of any length
+// needs no more memory than one block.
 class ibStdin : public InBuffer {
 public:
     /* ibStdin: reads from in (not owned, must outlive the source) into a working buffer of bufferSize bytes (at least
@@ -32,8 +33,8 @@ public:
 
 private:
     std::istream& input;
-    std::stringstream ss;
     std::vector<char> buffer;
+    bool inLine = false; /* the last block ended inside a line */
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <iostream>
 
 #include "PrintMan.h"
 #include "PrtLab.h"
@@ -106,22 +107,30 @@ void Nivo_tts::synteesi(std::string) {
     synteesi(input);
 }
 
-void Nivo_tts::synteesi(InBuffer& input, const std::vector<Printer*>& extraPrinters) {
+std::ostream* Nivo_tts::standardOutput() {
+    return &std::cout;
+}
+
+int Nivo_tts::synteesi(InBuffer& input, const std::vector<Printer*>& extraPrinters) {
     Utterance utt;
     PrintMan printMan;
     PrtLab prtLab;
-    prtLab.setHTSeng(&htseng);
-    prtLab.setOutPath(debugDir);
-    printMan.addPrinter(&prtLab);
+    if (debugSpeech) prtLab.setHTSeng(&htseng);
+    if (debugFiles) prtLab.setOutPath(debugDir);
+    // Without files or speech the label printer would only cost time.
+    if (debugSpeech || debugFiles) printMan.addPrinter(&prtLab);
     PrtMonoLab prtMonoLab;
-    prtMonoLab.setOutPath(debugDir);
-    printMan.addPrinter(&prtMonoLab);
     PrtPhSeq prtPhSeq;
-    prtPhSeq.setOutPath(debugDir + "000.txt");
-    printMan.addPrinter(&prtPhSeq);
+    if (debugFiles) {
+        prtMonoLab.setOutPath(debugDir);
+        printMan.addPrinter(&prtMonoLab);
+        prtPhSeq.setOutPath(debugDir + "000.txt");
+        printMan.addPrinter(&prtPhSeq);
+    }
     for (Printer* p : extraPrinters) printMan.addPrinter(p);
+    input.setMessages(trace);
     ibNormalize normalized(input);
-    Tokenizer::tokenize(normalize ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan);
+    return Tokenizer::tokenize(normalize ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan, trace);
 }
 
 bool Nivo_tts::jnishut() {

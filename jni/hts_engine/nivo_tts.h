@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <mutex>
+#include <iosfwd>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,9 +40,9 @@ public:
     bool jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize, unsigned long ticket);
     /* synteesi: one request from standard input, writing the debug files; the argument is not used */
     void synteesi(std::string ignored);
-    /* synteesi: the same debug request over any input source, with extra printers after the three debug ones (not
-     * owned) */
-    void synteesi(InBuffer& input, const std::vector<Printer*>& extraPrinters = {});
+    /* synteesi: the same debug request over any input source, with extra printers after the debug ones (not owned);
+     * the scanner's result: 1, or -1 when overlong tokens were skipped */
+    int synteesi(InBuffer& input, const std::vector<Printer*>& extraPrinters = {});
     /* jnishut: waits for a running request, then does nothing; false when called from inside a request */
     bool jnishut();
 
@@ -71,6 +72,13 @@ public:
     void setNormalize(bool on) { normalize = on; }
     /* getNormalize: whether requests normalize their text */
     bool getNormalize() const { return normalize; }
+    /* setTrace: where the debug request's scanner trace and input messages go (not owned); standard output unless
+     * set, null: nowhere, at no cost */
+    void setTrace(std::ostream* out) { trace = out; }
+    /* setDebugFiles: whether the debug request writes the label, mono label and sequence files (on unless set) */
+    void setDebugFiles(bool on) { debugFiles = on; }
+    /* setDebugSpeech: whether the debug request's label printer feeds the engine (on unless set) */
+    void setDebugSpeech(bool on) { debugSpeech = on; }
 
     /* htseng: the engine wrapper, for the native driver's own requests */
     HTSEng& getEngine() { return htseng; }
@@ -92,6 +100,12 @@ private:
     std::mutex requestMutex;
     std::atomic<std::thread::id> requestThread{};  // the holder of requestMutex
     std::atomic<bool> normalize{true};  // set from any thread, read when a request starts
+    /* standardOutput: the debug request's trace stream unless set */
+    static std::ostream* standardOutput();
+
+    std::ostream* trace = standardOutput();
+    bool debugFiles = true;
+    bool debugSpeech = true;
 };
 
 #endif

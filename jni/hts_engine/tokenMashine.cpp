@@ -21,7 +21,7 @@ const unsigned char tokenMashine::byteClass[256] = {
     /* F_ */ I, I, I, I, I, L, L, I, I, I, I, I, L, I, I, I,
 };
 
-tokenMashine::tokenMashine() : cs(nivotokens_start), ts(nullptr), te(nullptr), f1(nullptr) {}
+tokenMashine::tokenMashine() : cs(nivotokens_start), ts(nullptr), te(nullptr), f1(nullptr), skipping(false) {}
 
 tokenMashine::~tokenMashine() {}
 
@@ -30,6 +30,28 @@ void tokenMashine::moveTo(char* to) {
     te = to + (te - ts);
     if (cs >= sMarkId && cs <= sMarkIdFull) f1 = to + (f1 - ts);
     ts = to;
+}
+
+void tokenMashine::restart() {
+    cs = sStart;
+    ts = te = f1 = nullptr;
+    skipping = false;
+}
+
+void tokenMashine::dropPending(char* pe) {
+    if (ts == nullptr) return;
+    if (cs == sWord || cs == sNumber || cs == sNumPunct) {
+        // Only the punctuation byte read ahead of a number's next group is
+        // kept: it is scanned again if no digit follows.
+        skipping = true;
+        ts = te;
+        return;
+    }
+    // A "#" and the bytes read ahead for a mark: "#" is a whole token.
+    char* from = te;
+    token(ts, te, false);
+    restart();
+    exec(from, pe, nullptr);
 }
 
 void tokenMashine::exec(char* p, char* pe, char* eof) {
@@ -45,7 +67,10 @@ void tokenMashine::exec(char* p, char* pe, char* eof) {
     // are scanned again.
     auto emitAndBackUp = [&]() {
         p = t1;
-        token(t0, t1, t1 == eof);
+        if (skipping)
+            skipping = false;
+        else
+            token(t0, t1, t1 == eof);
         t0 = nullptr;
         s = sStart;
     };
@@ -144,7 +169,8 @@ void tokenMashine::exec(char* p, char* pe, char* eof) {
     }
 
     cs = s;
-    ts = t0;
+    // A token being skipped keeps none of its bytes, only the lookahead.
+    ts = skipping ? t1 : t0;
     te = t1;
     f1 = id;
 }

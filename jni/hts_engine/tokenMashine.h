@@ -43,6 +43,11 @@ public:
     void moveTo(char* to);
     /* state: the current state (sStart between tokens) */
     int state() const { return cs; }
+    /* dropPending: gives up the pending token whose bytes reach pe: a word or number is skipped to its end, however
+     * far it goes, without being emitted; a "#" waiting for a mark is emitted and the bytes after it scanned again */
+    void dropPending(char* pe);
+    /* restart: start state, nothing pending, nothing being skipped */
+    void restart();
 
 protected:
     /* token: a token [ts, te), valid only during the call; last when it was ended by the end of input */
@@ -56,6 +61,7 @@ private:
     char* ts;
     char* te;
     char* f1;
+    bool skipping; /* the word or number being scanned was given up: its end emits nothing */
 };
 
 #endif

@@ -1,0 +1,75 @@
+#include "Utf8Decoder.h"
+
+#include "EttsGlobals.h"
+
+namespace {
+
+const char SKIPPED = static_cast<char>(0xA2);
+
+}  // namespace
+
+void Utf8Decoder::invalid(long long at, std::string& out) {
+    if (invalidAt < 0) invalidAt = at;
+    out += SKIPPED;
+}
+
+void Utf8Decoder::decode(const char* in, size_t n, std::string& out) {
+    for (size_t i = 0; i < n; ++i, ++offset) {
+        const unsigned char b = static_cast<unsigned char>(in[i]);
+        if (need > 0) {
+            if (b >= lo && b <= hi) {
+                cp = (cp << 6) | (b & 0x3F);
+                lo = 0x80;
+                hi = 0xBF;
+                if (--need == 0) {
+                    // A byte-order mark is only a mark at the start of the input.
+                    if (cp == 0xFEFF && seqStart == 0) continue;
+                    out += cp > 0xFFFF ? SKIPPED : cnv(static_cast<unsigned short>(cp));
+                }
+                continue;
+            }
+            // The broken sequence counts as one bad character; this byte
+            // starts afresh.
+            need = 0;
+            lo = 0x80;
+            hi = 0xBF;
+            invalid(seqStart, out);
+        }
+        seqStart = offset;
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            need = 1;
+            cp = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            need = 2;
+            cp = b & 0x0F;
+            if (b == 0xE0) lo = 0xA0;
+            if (b == 0xED) hi = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            need = 3;
+            cp = b & 0x07;
+            if (b == 0xF0) lo = 0x90;
+            if (b == 0xF4) hi = 0x8F;
+        } else {
+            invalid(offset, out);
+        }
+    }
+}
+
+void Utf8Decoder::finish(std::string& out) {
+    if (need == 0) return;
+    need = 0;
+    lo = 0x80;
+    hi = 0xBF;
+    invalid(seqStart, out);
+}
+
+std::string Utf8Decoder::toLatin9(const std::string& utf8) {
+    Utf8Decoder d;
+    std::string out;
+    out.reserve(utf8.size());
+    d.decode(utf8.data(), utf8.size(), out);
+    d.finish(out);
+    return out;
+}

@@ -1,0 +1,41 @@
+#ifndef UTF8DECODER_H
+#define UTF8DECODER_H
+
+#include <cstddef>
+#include <string>
+
+// Turns UTF-8 into the Latin-9 bytes the front end reads, block by block
+// (a character may be split between blocks), exactly as Java text is
+// converted: characters outside Latin-9 become 0xA2, a byte the scanner
+// skips.  A byte-order mark at the very start is dropped.  Bytes that are
+// not UTF-8 also become 0xA2, and the offset of the first one is kept so
+// the driver can say where the input went wrong.
+class Utf8Decoder {
+public:
+    /* Utf8Decoder: at the start of an input */
+    Utf8Decoder() = default;
+
+    /* decode: appends the Latin-9 form of the n bytes at in to out */
+    void decode(const char* in, size_t n, std::string& out);
+    /* finish: the input ended; a character cut off by the end is appended as invalid */
+    void finish(std::string& out);
+    /* firstInvalid: input offset of the first byte that is not UTF-8, -1 when none */
+    long long firstInvalid() const { return invalidAt; }
+
+    /* toLatin9: a whole UTF-8 string converted the same way */
+    static std::string toLatin9(const std::string& utf8);
+
+private:
+    /* invalid: the bytes of a broken sequence, from input offset at, become one skipped byte */
+    void invalid(long long at, std::string& out);
+
+    long long offset = 0; /* input bytes seen */
+    long long invalidAt = -1;
+    long long seqStart = 0;  /* input offset of the pending sequence's lead byte */
+    unsigned cp = 0;         /* code point being assembled */
+    int need = 0;            /* continuation bytes still missing */
+    unsigned char lo = 0x80; /* allowed range of the next continuation byte (no overlong forms, */
+    unsigned char hi = 0xBF; /* no surrogates, nothing above U+10FFFF) */
+};
+
+#endif

@@ -1,0 +1,49 @@
+#ifndef IBTEXTSTREAM_H
+#define IBTEXTSTREAM_H
+
+#include <string>
+#include <vector>
+
+#include "InBuffer.h"
+#include "Utf8Decoder.h"
+
+// The driver's input source: a file descriptor (a file, a pipe, a terminal)
+// read with read(2), so a line typed at a terminal is spoken as soon as it
+// is entered, converted from UTF-8 unless the text is Latin-9 already.  It
+// stops reading once an output has failed or its listener has gone away.
+class ibTextStream : public InBuffer {
+public:
+    /* ibTextStream: reads fd (not owned, not closed); utf8 false: the bytes are Latin-9 as they are */
+    ibTextStream(int fd, bool utf8);
+    /* ~ibTextStream: releases the buffers */
+    ~ibTextStream() override;
+
+    /* readBuffer: at most ruum converted bytes at buff; 0 at the end of input, after a read error, or once an
+     * output has failed */
+    int readBuffer(char*& buff, int ruum) override;
+    /* getBuffer: the working buffer, owned by the source */
+    char* getBuffer() override;
+    /* getBufferSize: BUFSIZE */
+    int getBufferSize() override;
+
+    /* bytesRead: input bytes read so far, before conversion */
+    long long bytesRead() const { return bytes; }
+    /* firstInvalid: input offset of the first byte that is not UTF-8, -1 when none (or Latin-9 input) */
+    long long firstInvalid() const { return decoder.firstInvalid(); }
+    /* readError: errno of a failed read, 0 when none */
+    int readError() const { return error; }
+
+private:
+    int fd;
+    bool utf8;
+    bool ended = false;
+    int error = 0;
+    long long bytes = 0;
+    Utf8Decoder decoder;
+    std::vector<char> buffer;
+    std::vector<char> raw;
+    std::string converted; /* converted bytes not yet handed out */
+    size_t handedOut = 0;  /* of converted */
+};
+
+#endif
