@@ -274,10 +274,12 @@ class Inputs(unittest.TestCase):
         self.assertEqual((r.returncode, r.stdout), (0, self.plain))
 
     def test_text_after_an_overlong_token_is_spoken(self):
-        blob = b"QUJD" * 5000   # 20,000 bytes of base64 without a break
+        # 40,000 bytes of base64 without a break: more than the scanner's
+        # buffer holds, with or without the normalizing source in front.
+        blob = b"QUJD" * 10000
         r = run(["--phonemes"], stdin=b"L\xc3\xa4heb. " + blob + b" Jah, ait\xc3\xa4h!\n")
         self.assertEqual(r.returncode, 3)
-        self.assertEqual(r.stderr, b"etts: a token of 8000 bytes or more was left out; "
+        self.assertEqual(r.stderr, b"etts: a token too long for the scanner was left out; "
                                    b"the text around it was spoken\n")
         self.assertEqual(r.stdout, self.plain)
 

@@ -57,6 +57,7 @@ protected:
             KeepingReference longRef;
             KeepingPrinters printers(&longRef);
             Utterance u;
+            u.setTokenLimit(0);  // the whole long sentence in one tree, as the walks must handle it
             ASSERT_TRUE(test_support::addTokens(u, longSentence(pool, c.bytes, c.commaEvery, c.bytes)));
             printers.man.PrintTree(&u);
             ASSERT_EQ(printers.sentences.size(), 1u);

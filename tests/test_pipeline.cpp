@@ -203,6 +203,8 @@ std::vector<std::string> filesIn(const std::string& dir) {
 TEST(DebugRequest, SettingsDecideTraceFilesAndSpeech) {
     Nivo_tts tts;
     tts.jniinit(ETTS_DEMO_DATA);
+    // The scanner's own buffer: the normalizing source would give it a larger one.
+    tts.setNormalize(false);
     const std::string dir = std::string(ETTS_TEST_TMP) + "/debugrequest/";
     ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
     tts.setDebugDir(dir);

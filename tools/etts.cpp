@@ -86,8 +86,8 @@ const char* const HELP =
     "  -h, --help       this text\n"
     "\n"
     "Exit status: 0 done; 1 the data cannot be loaded, an input cannot be read or\n"
-    "an output cannot be written; 2 usage error; 3 spoken, but a token of 8000 bytes\n"
-    "or more (a pasted blob, say) was skipped.  A listener that goes away (etts ...\n"
+    "an output cannot be written; 2 usage error; 3 spoken, but a token too long for\n"
+    "the scanner (a pasted blob, say) was skipped.  A listener that goes away (etts ...\n"
     "| head) ends the run quietly with 0.\n";
 
 struct Options {
@@ -409,7 +409,7 @@ int Driver::finish(bool skipped) {
         std::fprintf(stderr, "etts: wrote %s: %zu samples, %.2f s at %u Hz\n", audioPath.c_str(), bytes / 2,
                      rate ? static_cast<double>(bytes / 2) / rate : 0.0, rate);
     if (skipped) {
-        say("a token of 8000 bytes or more was left out; the text around it was spoken");
+        say("a token too long for the scanner was left out; the text around it was spoken");
         return SKIPPED;
     }
     return OK;
