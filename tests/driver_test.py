@@ -71,7 +71,7 @@ class Usage(unittest.TestCase):
         self.assertEqual(r.stderr, b"")
         for option in (b"-f FILE", b"--latin9", b"--wav FILE", b"--raw FILE", b"--chunk BYTES", b"--phonemes",
                        b"--labels", b"--outline", b"--trace", b"--debug-dir DIR", b"--graph", b"--data DIR",
-                       b"--quiet", b"--version"):
+                       b"--quiet", b"--version", b"--rate PERCENT", b"--pitch PERCENT", b"--no-normalize"):
             self.assertIn(option, r.stdout)
             name = option.split(b" ")[0]
             if name != b"--version":
@@ -182,6 +182,32 @@ class Audio(unittest.TestCase):
         self.assertEqual(len(head.stdout), 100)
         self.assertEqual(err, b"")
         self.assertEqual(etts.returncode, 0)
+
+
+class VoiceControls(unittest.TestCase):
+    def test_rate_200_halves_the_audio_and_pitch_keeps_its_length(self):
+        lengths = {}
+        for args in (["--rate", "100"], ["--rate", "200"], ["--pitch", "200"]):
+            r = run(args + ["--raw", "-", "--quiet"], stdin=SENTENCES)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            lengths[" ".join(args)] = len(r.stdout)
+        ratio = lengths["--rate 200"] / lengths["--rate 100"]
+        self.assertTrue(0.4 < ratio < 0.6, lengths)
+        self.assertTrue(0.9 < lengths["--pitch 200"] / lengths["--rate 100"] < 1.1, lengths)
+
+    def test_out_of_range_percentages_are_usage_errors(self):
+        for args in (["--rate", "10"], ["--pitch", "401"], ["--rate", "fast"], ["--pitch"]):
+            r = run(args + ["--phonemes", "Tere."])
+            self.assertEqual(r.returncode, 2, args)
+
+    def test_no_normalize_leaves_digits_to_the_scanner(self):
+        text = ["Kell on 10:30."]
+        read_aloud = run(["--phonemes"] + text)
+        as_written = run(["--phonemes", "--no-normalize"] + text)
+        self.assertEqual(read_aloud.returncode, 0, read_aloud.stderr)
+        self.assertEqual(as_written.returncode, 0, as_written.stderr)
+        self.assertIn(b"| k y m - m e |", read_aloud.stdout)
+        self.assertEqual(as_written.stdout, b"pau | k e l l | o n | pau\n")
 
 
 class LookInside(unittest.TestCase):

@@ -52,6 +52,8 @@ const char* const HELP =
     "                     etts -f book.txt --wav book.wav\n"
     "  --latin9         the text is ISO-8859-15 bytes, not UTF-8\n"
     "                     etts --latin9 -f vana.txt --raw vana.raw\n"
+    "  --no-normalize   leave numbers, symbols and abbreviations as they are written\n"
+    "                     etts --no-normalize --phonemes \"Kell 10:30\"\n"
     "Audio (16-bit mono at the voice's rate; FILE - is standard output):\n"
     "  --wav FILE       a RIFF WAV file; on a pipe its sizes say \"unknown length\"\n"
     "                     etts --wav - < book.txt | sox -t wav - book.ogg\n"
@@ -59,6 +61,10 @@ const char* const HELP =
     "                     etts --raw - \"Tere\" | aplay -r 16000 -f S16_LE\n"
     "  --chunk BYTES    audio chunk size handed over at a time (default 4096)\n"
     "                     etts --chunk 1024 --raw - \"Tere\" | aplay -r 16000 -f S16_LE\n"
+    "  --rate PERCENT   speech rate, 25 to 400 (default 100; 200 is twice as fast)\n"
+    "                     etts --rate 150 --wav kiire.wav \"Tere\"\n"
+    "  --pitch PERCENT  pitch, 25 to 400 (default 100; 200 is an octave higher)\n"
+    "                     etts --pitch 120 --wav korge.wav \"Tere\"\n"
     "Look inside (standard output; no audio unless --wav or --raw is given too):\n"
     "  --phonemes       per sentence one line of phones, \" - \" between syllables,\n"
     "                   \" | \" between words\n"
@@ -98,6 +104,9 @@ struct Options {
     std::vector<std::string> files;
     std::vector<std::string> texts;
     int chunk = 4096;
+    int rate = 100;   // speech rate in percent, as Android passes it
+    int pitch = 100;  // pitch in percent
+    bool noNormalize = false;
     bool graph = false;
     bool outline = false;
     bool latin9 = false;
@@ -126,8 +135,18 @@ const struct {
     {"--help", &Options::help},         {"-h", &Options::help},           {"--version", &Options::version},
     {"--graph", &Options::graph},       {"--outline", &Options::outline}, {"--latin9", &Options::latin9},
     {"--phonemes", &Options::phonemes}, {"--labels", &Options::labels},   {"--trace", &Options::trace},
-    {"--quiet", &Options::quiet},       {"-q", &Options::quiet},
+    {"--quiet", &Options::quiet},       {"-q", &Options::quiet},         {"--no-normalize", &Options::noNormalize},
 };
+
+// A percentage for --rate or --pitch, within the range the library clamps to.
+bool percent(const std::string& v, int& out) {
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(v.c_str(), &end, 10);
+    if (v.empty() || *end || errno || n < 25 || n > 400) return false;
+    out = static_cast<int>(n);
+    return true;
+}
 
 // Fills o; false (with the message in error) on a usage error.
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -169,6 +188,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (v.empty() || *end || errno || n < 2 || n > (1 << 24))
                 return error = "--chunk must be a size from 2 to 16777216 bytes", false;
             o.chunk = static_cast<int>(n);
+        } else if (a == "--rate" || a == "--pitch") {
+            if (!value(v, "a percentage")) return false;
+            if (!percent(v, a == "--rate" ? o.rate : o.pitch))
+                return error = a + " must be a percentage from 25 to 400 (100 is normal)", false;
         } else if (a == "--") {
             for (++i; i < argc; ++i) o.texts.push_back(argv[i]);
         } else if (a.size() > 1 && a[0] == '-') {
@@ -310,6 +333,8 @@ int Driver::run() {
     errOut.attach(stderr, "standard error");
     stdOut.attach(stdout, "standard output");
     etts.jniinit(o.data.c_str());
+    etts.setProsody(o.rate, o.pitch);  // after jniinit, which resets them
+    etts.setNormalize(!o.noNormalize);
     HTSEng& engine = etts.getEngine();
     if (HTS_Engine_get_nvoices(&engine.engine) == 0) return failed("cannot load the voice " + voice);
     rate = static_cast<unsigned>(HTS_Engine_get_sampling_frequency(&engine.engine));
