@@ -6,7 +6,10 @@
 
 #include <zlib.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -77,6 +80,84 @@ inline bool addTokens(Utterance& u, const std::vector<std::string>& tokens, std:
         end = u.addToken(rec);
     }
     return end;
+}
+
+/* randomWord: minLen to maxLen Latin-9 letters, vowels and consonants about as often as in Estonian */
+inline std::string randomWord(std::mt19937& rng, size_t minLen, size_t maxLen) {
+    static const char vowels[] = "aaaeeeiiioouu\xf5\xe4\xe4\xf6\xfc";
+    static const char consonants[] = "kkllmmnnssttrrvvpdghjb\xa8\270fz";
+    const size_t len = minLen + rng() % (maxLen - minLen + 1);
+    std::string w;
+    bool vowel = rng() % 2 == 0;
+    while (w.size() < len) {
+        w += vowel ? vowels[rng() % (sizeof vowels - 1)] : consonants[rng() % (sizeof consonants - 1)];
+        if (rng() % 3 != 0) vowel = !vowel;
+    }
+    return w;
+}
+
+/* POS_CODES: the part-of-speech codes the generated dictionaries use */
+const char POS_CODES[] = "SAVDKPIJGHNO";
+
+/* stemsText: a stem dictionary of the given number of lines, random but shaped like a real one */
+inline std::string stemsText(size_t lines, unsigned seed = 1) {
+    std::mt19937 rng(seed);
+    std::string t;
+    for (size_t i = 0; i < lines; ++i) {
+        t += randomWord(rng, 3, 14);
+        t += '\t';
+        t += POS_CODES[rng() % (sizeof POS_CODES - 1)];
+        t += '\t';
+        t += static_cast<char>('a' + rng() % 26);
+        t += '\t';
+        if (rng() % 4 == 0) t += std::to_string(rng() % 9);
+        t += '\t';
+        if (rng() % 5 == 0) t += std::to_string(rng() % 9);
+        t += '\t';
+        t += rng() % 3 == 0 ? "1,4" : "1";
+        t += '\n';
+    }
+    return t;
+}
+
+/* formsText: a formative dictionary of the given number of lines, random but shaped like a real one */
+inline std::string formsText(size_t lines, unsigned seed = 2) {
+    std::mt19937 rng(seed);
+    const char* classes[] = {"A", "C", "E", "W"};
+    std::string t;
+    for (size_t i = 0; i < lines; ++i) {
+        if (rng() % 20 != 0) t += randomWord(rng, 1, 6);
+        t += '\t';
+        t += rng() % 2 ? '0' : POS_CODES[rng() % (sizeof POS_CODES - 1)];
+        t += '\t';
+        for (size_t n = 1 + rng() % 8; n > 0; --n) t += static_cast<char>('a' + rng() % 26);
+        t += '\t';
+        switch (rng() % 4) {
+            case 0:
+                break;
+            case 1:
+                t += "-" + randomWord(rng, 1, 2);
+                break;
+            case 2:
+                t += classes[rng() % 4];
+                break;
+            default:
+                t += "x" + randomWord(rng, 1, 2);
+                break;
+        }
+        t += '\n';
+    }
+    return t;
+}
+
+/* residentBytes: the process's resident memory (VmRSS), 0 when /proc cannot tell */
+inline size_t residentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, 6, "VmRSS:") == 0) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
+    }
+    return 0;
 }
 
 }  // namespace test_support

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -46,7 +48,7 @@ public:
     /* earlier: the entry of the previous line with the same key as e, or noEntry */
     Entry earlier(Entry e) const;
     /* code: the i-th code field of e, the field's first byte (0 when the field was empty) */
-    char code(Entry e, size_t i) const { return pool[e + LINK_BYTES + i]; }
+    char code(Entry e, size_t i) const { return pool.get()[e + LINK_BYTES + i]; }
     /* text: the i-th string field of e; valid until the table changes */
     Text text(Entry e, size_t i) const;
 
@@ -64,17 +66,46 @@ private:
     // then each stored string field as a varint length and its bytes.
     static constexpr size_t LINK_BYTES = 4;
 
-    void addLine(const char* p, size_t n);
-    void putVarint(size_t v);
-    void putText(const char* p, size_t n);
-    bool buildIndex();
+    struct FreeDeleter {
+        void operator()(char* p) const { std::free(p); }
+    };
+
+    DictTable(const DictTable&) = delete;
+    DictTable& operator=(const DictTable&) = delete;
+
+    /* cutLines: stores every whole line in [p, end); returns where the unfinished last line starts */
+    const char* cutLines(const char* p, const char* end);
+    /* addLastLine: stores the n bytes at p, a last line without its LF */
+    void addLastLine(const char* p, size_t n);
+    /* addLine: stores one line from its fields: bytes fp, lengths fn, the last one read at lastRead */
+    void addLine(const char** fp, size_t* fn, size_t lastRead);
+    /* reservePool: room for more bytes in the pool; false when it cannot grow */
+    bool reservePool(size_t more);
+    /* sizeIndex: makes the index fit expectedLines keys, at most two thirds full, moving the keys already in */
+    void sizeIndex(size_t expectedLines);
+    /* flushPending: indexes the line still waiting */
+    void flushPending();
+    /* index: enters e, whose key hashes to h, as the latest entry of its key */
+    void index(Entry e, uint32_t h);
+    /* putBytes: copies n bytes to w; returns the end */
+    static char* putBytes(char* w, const char* p, size_t n);
+    /* putText: writes one string field at w; returns the end */
+    char* putText(char* w, const char* p, size_t n) const;
+    /* keyOf: the key of e; after gets where its string fields start, single whether they are one */
     Text keyOf(Entry e, const char** after, bool* single) const;
+    /* putVarint, getVarint: lengths as 7-bit groups, low group first */
+    static char* putVarint(char* w, size_t v);
     static size_t getVarint(const char*& p);
-    static size_t hashOf(const char* key, size_t len);
+    /* hashOf: the standard string hash of the key bytes */
+    static uint32_t hashOf(const char* key, size_t len);
+    /* tagOf: the nonzero byte of a hash kept in the index, so most probes need not read the pool */
+    static uint8_t tagOf(uint32_t hash);
 
     Layout layout;
-    std::vector<char> pool;
-    std::vector<uint8_t> tags;  // per index slot: 0 empty, else a byte of the key's hash
+    std::unique_ptr<char, FreeDeleter> pool;  // the entries, back to back
+    size_t poolUsed = 0;
+    size_t poolCap = 0;
+    std::vector<uint8_t> tags;  // per index slot: 0 empty, else the tag of its key
     std::vector<Entry> slots;   // per index slot: the latest entry of its key
     size_t mask = 0;            // index size - 1 (a power of two)
     size_t lines = 0;
@@ -82,6 +113,8 @@ private:
     size_t carryAt = 0;  // pool offset of the last field read from the previous line
     size_t carryLen = 0;
     bool tooLarge = false;
+    Entry pending = noEntry;  // the line parsed last, indexed with the next one
+    uint32_t pendingHash = 0;
 };
 
 #endif

@@ -48,9 +48,8 @@ bool LispAna::load(const std::string& rootDir) {
 }
 
 bool LispAna::loadFiles(const std::string& stemsPath, const std::string& formativesPath) {
-    // The old tables go first: a reload must not hold two copies at once.
-    unload();
-    // Both files are tried, so that one run names every file at fault.
+    // Each table is read over the one before, so a reload never holds two
+    // copies.  Both files are tried, so that one run names every file at fault.
     const bool stemsOk = loadTableFile(stems, stemsPath);
     const bool formsOk = loadTableFile(formatives, formativesPath);
     if (stemsOk && formsOk) return true;
@@ -59,7 +58,6 @@ bool LispAna::loadFiles(const std::string& stemsPath, const std::string& formati
 }
 
 bool LispAna::loadBytes(const std::string& stemsGzip, const std::string& formativesGzip) {
-    unload();
     std::stringbuf stemSource(stemsGzip, std::ios::in);
     std::stringbuf formSource(formativesGzip, std::ios::in);
     zistreambuf stemText(&stemSource);
@@ -90,7 +88,6 @@ bool LispAna::loadTableFile(DictTable& table, const std::string& path) {
 }
 
 bool LispAna::loadTable(DictTable& table, zistreambuf& text, const std::string& name) {
-    table.clear();
     const char* problem = nullptr;
     try {
         const size_t hint = text.sizeHint();
