@@ -396,6 +396,46 @@ TEST(LispAnaLoading, ALaterLoadReplacesTheEarlier) {
     EXPECT_EQ(analyse(ana, "maja").pos, 'x');
 }
 
+// A service that is initialised again and again (the user switches voices)
+// must hold one copy of the dictionaries, not one per initialisation.
+TEST(LispAnaLoading, FiveLoadsKeepTheMemoryOfOne) {
+    const std::string stems = test_support::stemsText(300000, 3);
+    const std::string forms = test_support::formsText(3000, 4);
+    const std::string dir = std::string(ETTS_TEST_TMP) + "/lispana/large";
+    std::filesystem::create_directories(dir);
+    writeFile(dir + "/stems.gzxt", gzipBytes(stems, 1));
+    writeFile(dir + "/format.gzxt", gzipBytes(forms, 1));
+    std::vector<std::string> words;
+    for (size_t at = 0; words.size() < 2000; at = stems.find('\n', at) + 1) {
+        const std::string stem = stems.substr(at, stems.find('\t', at) - at);
+        words.push_back(stem + "le");
+        words.push_back(stem + stem.substr(0, 3));
+    }
+    auto everything = [&](LispAna& ana) {
+        std::string out;
+        for (const std::string& w : words) {
+            dequeStemDataPair parts;
+            if (!ana.CWanalysisR(parts, w.data(), w.size())) continue;
+            for (const stemDataPair& p : parts) out += p.first + "/" + p.second.q3 + p.second.stress + " ";
+        }
+        return out;
+    };
+
+    LispAna ana;
+    const size_t empty = test_support::residentBytes();
+    ASSERT_TRUE(ana.load(dir));
+    const size_t once = test_support::residentBytes();
+    const std::string afterOne = everything(ana);
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(ana.load(dir));
+    const size_t fiveTimes = test_support::residentBytes();
+    EXPECT_EQ(ana.stemCount(), 300000u);
+    EXPECT_EQ(everything(ana), afterOne);
+    EXPECT_FALSE(afterOne.empty());
+    // One copy is several MiB, so a second one could not hide in the margin.
+    ASSERT_GT(once, empty + (4u << 20));
+    EXPECT_LT(fiveTimes, once + (3u << 20)) << "one load " << (once - empty) << " bytes";
+}
+
 TEST(LispAnaLoading, EqualKeysAreVisitedLatestLineFirst) {
     ProbeAna ana;
     ana.load(dataDir("order", "kala\tS\ta\tL1\nmuu\tS\ta\tM1\nkala\tS\ta\tL2\nkala\tS\ta\tL3\nmuu\tS\ta\tM2\n",

@@ -44,6 +44,47 @@ inline std::string gzipBytes(const std::string& data, int level = 9, bool emptyF
     return out;
 }
 
+/* GzipHeader: the optional header fields of a gzip member; empty strings leave a field out */
+struct GzipHeader {
+    std::string extra;       // FEXTRA data (at most 65535 bytes)
+    std::string name;        // FNAME, without its terminating 0
+    std::string comment;     // FCOMMENT, without its terminating 0
+    bool headerCrc = false;  // FHCRC
+};
+
+/* gzipWithHeader: data as one gzip member whose header carries the given optional fields, in the order
+   RFC 1952 puts them, as plain gzip and other tools write them */
+inline std::string gzipWithHeader(const std::string& data, const GzipHeader& h, int level = 9) {
+    std::string gz = gzipBytes(data, level);
+    if (gz.size() < 18) return gz;
+    std::string head = gz.substr(0, 10);
+    int flags = 0;
+    std::string fields;
+    if (!h.extra.empty()) {
+        flags |= 0x04;
+        fields += static_cast<char>(h.extra.size() & 0xFF);
+        fields += static_cast<char>(h.extra.size() >> 8);
+        fields += h.extra;
+    }
+    if (!h.name.empty()) {
+        flags |= 0x08;
+        fields += h.name + std::string(1, '\0');
+    }
+    if (!h.comment.empty()) {
+        flags |= 0x10;
+        fields += h.comment + std::string(1, '\0');
+    }
+    if (h.headerCrc) flags |= 0x02;
+    head[3] = static_cast<char>(flags);
+    head += fields;
+    if (h.headerCrc) {
+        const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(head.data()), static_cast<uInt>(head.size()));
+        head += static_cast<char>(crc & 0xFF);
+        head += static_cast<char>((crc >> 8) & 0xFF);
+    }
+    return head + gz.substr(10);
+}
+
 /* writeFile: creates or truncates path with exactly these bytes */
 inline void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

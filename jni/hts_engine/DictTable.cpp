@@ -27,12 +27,13 @@ DictTable::DictTable(const Layout& l) : layout(l) {
 }
 
 void DictTable::clear() {
-    // Freed, not kept: a replaced dictionary must give its memory back.
+    // Freed, not kept: an emptied analyser gives its memory back.
     pool.reset();
     poolUsed = 0;
     poolCap = 0;
     std::vector<uint8_t>().swap(tags);
     std::vector<Entry>().swap(slots);
+    std::vector<bool>().swap(keyLengths);
     mask = 0;
     lines = 0;
     maxKeyLen = 0;
@@ -140,6 +141,8 @@ void DictTable::addLine(const char** fp, size_t* fn, size_t lastRead) {
     carryLen = fn[last];
     carryAt = poolUsed - carryLen - (layout.cStrings ? 1 : 0);
     if (fn[0] > maxKeyLen) maxKeyLen = fn[0];
+    if (fn[0] >= keyLengths.size()) keyLengths.resize(fn[0] + 1, false);
+    keyLengths[fn[0]] = true;
     // Never more than two thirds full, so a missing key ends its probe
     // after a few slots.
     if ((lines + 1) * 3 > tags.size() * 2) sizeIndex(2 * lines + 16);
@@ -224,6 +227,7 @@ bool DictTable::read(std::streambuf& text, size_t sizeHint) {
     poolUsed = 0;
     lines = 0;
     maxKeyLen = 0;
+    keyLengths.clear();
     carryAt = 0;
     carryLen = 0;
     tooLarge = false;
@@ -341,7 +345,9 @@ void DictTable::index(Entry e, uint32_t h) {
 }
 
 DictTable::Entry DictTable::find(const char* key, size_t len) const {
-    if (lines == 0 || len > maxKeyLen) return noEntry;
+    // The analysis asks for every length of a long text: most lengths no
+    // key has, and those need no hash of the text.
+    if (len >= keyLengths.size() || !keyLengths[len]) return noEntry;
     const uint32_t h = hashOf(key, len);
     const uint8_t tag = tagOf(h);
     for (size_t i = h & mask; tags[i] != 0; i = (i + 1) & mask) {

@@ -110,6 +110,7 @@ private:
     size_t mask = 0;            // index size - 1 (a power of two)
     size_t lines = 0;
     size_t maxKeyLen = 0;
+    std::vector<bool> keyLengths;  // per length: whether some key has it
     size_t carryAt = 0;  // pool offset of the last field read from the previous line
     size_t carryLen = 0;
     bool tooLarge = false;

@@ -59,7 +59,7 @@ private:
     /* readTrailer: checks the member trailer against what was inflated */
     bool readTrailer();
 
-    static const size_t buffSize = 131072;
+    static const size_t buffSize = 32768;
 
     z_stream z_decompressor;
     bool z_ready;  // inflateInit2 succeeded, so inflateEnd is due
