@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 #include "LispAna.h"
 #include "test_support.h"
@@ -26,8 +29,19 @@ const std::string FORMS = "\t0\tab\t\nle\t0\tab\tA\nd\tS\ta\t-ja\nst\t0\tb\tW\n"
 const char* const WORDS[] = {"kala", "kalale",   "maja",    "majad",   "uks",     "ukst",        "puu",
                              "puud", "kalamaja", "majauks", "kalapuu", "puumaja", "kalamajauks", "xyz"};
 
+// One directory per process, since CTest runs the tests of this file side
+// by side; removed when the process ends.
+struct ProcessDir {
+    const std::string path = std::string(ETTS_TEST_TMP) + "/dictfiles/" + std::to_string(getpid());
+    ~ProcessDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 std::string dirFor(const std::string& name) {
-    const std::string dir = std::string(ETTS_TEST_TMP) + "/dictfiles/" + name;
+    static const ProcessDir base;
+    const std::string dir = base.path + "/" + name;
     std::filesystem::create_directories(dir);
     return dir;
 }
