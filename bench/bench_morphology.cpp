@@ -192,27 +192,18 @@ void BM_LoadedResidentMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadedResidentMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_Zcat(benchmark::State& state) {
+// Decompressing alone, by zcat's means or through the dictionary stream line by line.
+void BM_Decompress(benchmark::State& state, size_t (*decompress)(const std::string&)) {
     const std::string& dir = realisticDir();
     size_t bytes = 0;
     for (auto _ : state) {
-        bytes = zcatDir(dir);
+        bytes = decompress(dir);
         benchmark::DoNotOptimize(bytes);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_Zcat)->Unit(benchmark::kMillisecond);
-
-void BM_InflateLines(benchmark::State& state) {
-    const std::string& dir = realisticDir();
-    size_t bytes = 0;
-    for (auto _ : state) {
-        bytes = inflateLines(dir);
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-}
-BENCHMARK(BM_InflateLines)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Decompress, zcat, zcatDir)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Decompress, lines, inflateLines)->Unit(benchmark::kMillisecond);
 
 void BM_LoadDictionaries(benchmark::State& state) {
     const std::string& dir = realisticDir();

@@ -86,6 +86,12 @@ std::string flipped(std::string s, size_t at) {
     return s;
 }
 
+// The gzip file of text with one bit flipped in the trailer, fromEnd bytes before the end.
+std::string trailerFlipped(const std::string& text, size_t fromEnd) {
+    const std::string gz = gzipBytes(text);
+    return flipped(gz, gz.size() - fromEnd);
+}
+
 // ------------------------------------------------------------------ damage
 
 struct Damage {
@@ -128,28 +134,13 @@ const Damage damages[] = {
          return gz.substr(0, gz.size() - 3);
      },
      "is cut short before its gzip trailer"},
-    {"crc_wrong", false,
-     [](const std::string& t) {
-         const std::string gz = gzipBytes(t);
-         return flipped(gz, gz.size() - 8);
-     },
-     "fails its CRC-32 check"},
+    {"crc_wrong", false, [](const std::string& t) { return trailerFlipped(t, 8); }, "fails its CRC-32 check"},
     {"data_byte_flipped", false,
      // Stored blocks hold the text as it is: the flip passes the inflater
      // and only the CRC-32 can see it.
      [](const std::string& t) { return flipped(gzipBytes(t, 0), 20); }, "fails its CRC-32 check"},
-    {"crc_wrong_formatives", true,
-     [](const std::string& t) {
-         const std::string gz = gzipBytes(t);
-         return flipped(gz, gz.size() - 5);
-     },
-     "fails its CRC-32 check"},
-    {"length_wrong", false,
-     [](const std::string& t) {
-         const std::string gz = gzipBytes(t);
-         return flipped(gz, gz.size() - 4);
-     },
-     "fails its length check"},
+    {"crc_wrong_formatives", true, [](const std::string& t) { return trailerFlipped(t, 5); }, "fails its CRC-32 check"},
+    {"length_wrong", false, [](const std::string& t) { return trailerFlipped(t, 4); }, "fails its length check"},
     {"bad_block_type", false,
      [](const std::string&) { return std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\x07\xff\xff\xff", 14); },
      "holds corrupt compressed data"},
@@ -254,7 +245,8 @@ TEST(DictFiles, DamagedBytesInMemoryAreNamedToo) {
 
 struct Form {
     const char* name;
-    std::string (*make)(const std::string&);
+    GzipHeader header;                        // the header fields of one member
+    std::string (*make)(const std::string&);  // other forms; null: one member with header
 };
 
 // Cuts text into three members, the middle one empty, as a tool appending to a file would.
@@ -270,38 +262,17 @@ std::string crlf(const std::string& t) {
 }
 
 const Form forms[] = {
-    {"name",
-     [](const std::string& t) {
-         return gzipWithHeader(t, GzipHeader{"", "stems.txt", "", false});
-     }},
-    {"extra",
-     [](const std::string& t) {
-         return gzipWithHeader(t, GzipHeader{std::string("AB\x04\0tsxt", 8), "", "", false});
-     }},
-    {"long_extra",
-     [](const std::string& t) {
-         return gzipWithHeader(t, GzipHeader{std::string(40000, 'e'), "", "", false});
-     }},
-    {"comment",
-     [](const std::string& t) {
-         return gzipWithHeader(t, GzipHeader{"", "", "made by hand", false});
-     }},
-    {"header_crc",
-     [](const std::string& t) {
-         return gzipWithHeader(t, GzipHeader{"", "", "", true});
-     }},
-    {"all_fields",
-     [](const std::string& t) {
-         return gzipWithHeader(t, GzipHeader{std::string("xx\x02\0ab", 6), "s.txt", "a comment", true});
-     }},
-    {"long_name",
-     [](const std::string& t) {
-         return gzipWithHeader(t, GzipHeader{"", std::string(70000, 'n'), "", false});
-     }},
-    {"stored", [](const std::string& t) { return gzipBytes(t, 0); }},
-    {"empty_final_block", [](const std::string& t) { return gzipBytes(t, 9, true); }},
-    {"members", members},
-    {"member_per_line",
+    {"name", GzipHeader{"", "stems.txt", "", false}, nullptr},
+    {"extra", GzipHeader{std::string("AB\x04\0tsxt", 8), "", "", false}, nullptr},
+    {"long_extra", GzipHeader{std::string(40000, 'e'), "", "", false}, nullptr},
+    {"comment", GzipHeader{"", "", "made by hand", false}, nullptr},
+    {"header_crc", GzipHeader{"", "", "", true}, nullptr},
+    {"all_fields", GzipHeader{std::string("xx\x02\0ab", 6), "s.txt", "a comment", true}, nullptr},
+    {"long_name", GzipHeader{"", std::string(70000, 'n'), "", false}, nullptr},
+    {"stored", GzipHeader(), [](const std::string& t) { return gzipBytes(t, 0); }},
+    {"empty_final_block", GzipHeader(), [](const std::string& t) { return gzipBytes(t, 9, true); }},
+    {"members", GzipHeader(), members},
+    {"member_per_line", GzipHeader(),
      [](const std::string& t) {
          std::string gz;
          for (size_t at = 0; at < t.size();) {
@@ -311,15 +282,15 @@ const Form forms[] = {
          }
          return gz;
      }},
-    {"crlf", [](const std::string& t) { return gzipBytes(crlf(t)); }},
+    {"crlf", GzipHeader(), [](const std::string& t) { return gzipBytes(crlf(t)); }},
 };
 
 TEST(DictFiles, HeaderFieldsMembersAndCrlfLoadLikePlainFiles) {
     for (const Form& f : forms) {
         SCOPED_TRACE(f.name);
         const std::string dir = dirFor(std::string("form_") + f.name);
-        writeFile(dir + "/stems.gzxt", f.make(STEMS));
-        writeFile(dir + "/format.gzxt", f.make(FORMS));
+        writeFile(dir + "/stems.gzxt", f.make ? f.make(STEMS) : gzipWithHeader(STEMS, f.header));
+        writeFile(dir + "/format.gzxt", f.make ? f.make(FORMS) : gzipWithHeader(FORMS, f.header));
         LispAna ana;
         testing::internal::CaptureStderr();
         EXPECT_TRUE(ana.load(dir));
