@@ -12,6 +12,17 @@
 #include "LispAna.h"
 #include "test_support.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ADDRESS_SANITIZER true
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ADDRESS_SANITIZER true
+#endif
+#endif
+#ifndef ADDRESS_SANITIZER
+#define ADDRESS_SANITIZER false
+#endif
+
 namespace {
 
 using test_support::gzipBytes;
@@ -399,6 +410,7 @@ TEST(LispAnaLoading, ALaterLoadReplacesTheEarlier) {
 // A service that is initialised again and again (the user switches voices)
 // must hold one copy of the dictionaries, not one per initialisation.
 TEST(LispAnaLoading, FiveLoadsKeepTheMemoryOfOne) {
+    if (ADDRESS_SANITIZER) GTEST_SKIP() << "AddressSanitizer holds freed memory back, so resident memory tells nothing";
     const std::string stems = test_support::stemsText(300000, 3);
     const std::string forms = test_support::formsText(3000, 4);
     const std::string dir = std::string(ETTS_TEST_TMP) + "/lispana/large";

@@ -266,9 +266,10 @@ bool DictTable::read(std::streambuf& text, size_t sizeHint) {
         clear();
         return false;
     }
-    // What was reserved but not used goes back, and so does the rest of a
-    // larger dictionary loaded before.
-    if (poolCap > poolUsed + SLICE) {
+    // A smaller dictionary after a larger one gives the difference back.
+    // What was reserved for this one and not written costs no resident
+    // memory, and kept, it spares the next load of it the regrowth.
+    if (poolCap > poolUsed + poolUsed / 2 + SLICE) {
         char* shrunk = static_cast<char*>(std::realloc(pool.get(), poolUsed + 1));
         if (shrunk != nullptr) {
             pool.release();

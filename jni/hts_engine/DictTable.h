@@ -19,9 +19,9 @@ public:
     /* Layout: fields per line (the key included), one-byte code fields after the key, and whether the string fields
        are read as C strings (each stored with a terminating 0) */
     struct Layout {
-        size_t fields;
-        size_t codes;
-        bool cStrings;
+        size_t fields;  // TAB-separated fields of a line, the key included
+        size_t codes;   // fields after the key kept as their first byte
+        bool cStrings;  // string fields are read as C strings
     };
 
     /* Entry: names one stored line; noEntry names none */
@@ -30,8 +30,8 @@ public:
 
     /* Text: a stored field, len bytes at p (followed by a 0 byte in a cStrings layout) */
     struct Text {
-        const char* p;
-        size_t len;
+        const char* p;  // the first byte
+        size_t len;     // the number of bytes
     };
 
     /* DictTable: empty, with the given layout (2 to 8 fields, at least one of them a string field) */
@@ -66,6 +66,7 @@ private:
     // then each stored string field as a varint length and its bytes.
     static constexpr size_t LINK_BYTES = 4;
 
+    /* FreeDeleter: releases the pool, which realloc grows */
     struct FreeDeleter {
         void operator()(char* p) const { std::free(p); }
     };
@@ -111,7 +112,7 @@ private:
     size_t lines = 0;
     size_t maxKeyLen = 0;
     std::vector<bool> keyLengths;  // per length: whether some key has it
-    size_t carryAt = 0;  // pool offset of the last field read from the previous line
+    size_t carryAt = 0;            // pool offset of the last field read from the previous line
     size_t carryLen = 0;
     bool tooLarge = false;
     Entry pending = noEntry;  // the line parsed last, indexed with the next one
