@@ -14,6 +14,11 @@ const size_t MAX_FIELDS = 8;
 // Input is taken in slices of this size; a longer line widens the slice.
 const size_t SLICE = 65536;
 
+// Short fields are copied as one block of this size, so the bytes after
+// every field must be readable: a slice has this much room after its end,
+// and the pool after what an entry writes.
+const size_t COPY_BLOCK = 16;
+
 // Entries are named by their pool offset, so the pool must stay below the
 // largest offset an entry can have.
 const size_t POOL_LIMIT = UINT32_MAX - 1;
@@ -81,13 +86,14 @@ size_t DictTable::getVarint(const char*& p) {
 }
 
 char* DictTable::putBytes(char* w, const char* p, size_t n) {
-    // Most fields are a few bytes: a call to memcpy would cost more than the copy.
-    if (n > 16) {
+    // Most fields are a few bytes: one fixed-size copy beats a loop or a
+    // call; what it writes past the field the next field overwrites.
+    // memmove, as the repeated field of an empty line may lie just before w.
+    if (n <= COPY_BLOCK)
+        std::memmove(w, p, COPY_BLOCK);
+    else
         std::memcpy(w, p, n);
-        return w + n;
-    }
-    while (n-- > 0) *w++ = *p++;
-    return w;
+    return w + n;
 }
 
 char* DictTable::putText(char* w, const char* p, size_t n) const {
@@ -216,9 +222,10 @@ const char* DictTable::cutLines(const char* p, const char* end) {
 
 void DictTable::addLastLine(const char* p, size_t n) {
     // The last line has no LF: cut it with one put after it.
-    std::vector<char> line(p, p + n);
-    line.push_back('\n');
-    cutLines(line.data(), line.data() + line.size());
+    std::vector<char> line(n + 1 + COPY_BLOCK, 0);
+    std::memcpy(line.data(), p, n);
+    line[n] = '\n';
+    cutLines(line.data(), line.data() + n + 1);
 }
 
 bool DictTable::read(std::streambuf& text, size_t sizeHint) {
@@ -236,11 +243,12 @@ bool DictTable::read(std::streambuf& text, size_t sizeHint) {
     // Entries are about as long as their lines; reserving a little more than
     // the text costs nothing that is not written.
     if (sizeHint > 0 && !reservePool(sizeHint + sizeHint / 4 + 4096)) return false;
-    std::vector<char> slice(SLICE);
+    std::vector<char> slice(SLICE + COPY_BLOCK, 0);
     size_t have = 0;
     bool first = true;
     for (;;) {
-        const std::streamsize got = text.sgetn(slice.data() + have, static_cast<std::streamsize>(slice.size() - have));
+        const size_t room = slice.size() - COPY_BLOCK - have;
+        const std::streamsize got = text.sgetn(slice.data() + have, static_cast<std::streamsize>(room));
         if (got <= 0) break;
         have += static_cast<size_t>(got);
         const char* rest = cutLines(slice.data(), slice.data() + have);
@@ -257,7 +265,7 @@ bool DictTable::read(std::streambuf& text, size_t sizeHint) {
         // The unfinished line moves to the front and is cut again whole.
         have = static_cast<size_t>(slice.data() + have - rest);
         std::memmove(slice.data(), rest, have);
-        if (have == slice.size()) slice.resize(slice.size() * 2);
+        if (have == slice.size() - COPY_BLOCK) slice.resize(2 * have + COPY_BLOCK);
     }
     // A last line without a line feed counts, as getline reads it.
     if (have > 0 && !tooLarge) addLastLine(slice.data(), have);
