@@ -163,7 +163,7 @@ const Damage damages[] = {
      "fails its gzip header check"},
     {"trailing_garbage", false, [](const std::string& t) { return gzipBytes(t) + "garbage"; },
      "has trailing bytes that are not gzip data"},
-    {"trailing_zero", false, [](const std::string& t) { return gzipBytes(t) + std::string(1, '\0'); },
+    {"garbage_after_zeros", false, [](const std::string& t) { return gzipBytes(t) + std::string(3, '\0') + "x"; },
      "has trailing bytes that are not gzip data"},
     {"second_member_cut", false,
      [](const std::string& t) {
@@ -282,6 +282,7 @@ const Form forms[] = {
          }
          return gz;
      }},
+    {"zero_padding", GzipHeader(), [](const std::string& t) { return gzipBytes(t) + std::string(40000, '\0'); }},
     {"crlf", GzipHeader(), [](const std::string& t) { return gzipBytes(crlf(t)); }},
 };
 

@@ -215,6 +215,7 @@ TEST(Zifstream, HeaderFieldsAndMembersReadWhole) {
         {"all_fields", test_support::gzipWithHeader(text, all)},
         {"two_members", gzipBytes(text.substr(0, 1000)) + test_support::gzipWithHeader(text.substr(1000), all)},
         {"empty_members_around", gzipBytes("") + gzipBytes(text, 1) + gzipBytes("")},
+        {"zero_padding_over_a_window", gzipBytes(text) + std::string(WINDOW + 3, '\0')},
         {"member_per_window", gzipBytes(text.substr(0, WINDOW)) + gzipBytes(text.substr(WINDOW, WINDOW)) +
                                   gzipBytes(text.substr(2 * WINDOW))},
     };

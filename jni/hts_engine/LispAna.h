@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <deque>
 #include <string>
-#include <streambuf>
 #include <utility>
 
 #include "DictTable.h"

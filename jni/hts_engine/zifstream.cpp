@@ -245,15 +245,22 @@ int zistreambuf::fillOut() {
             handOver(outBuffPos + produced);
             if (!readTrailer()) return -1;
             // Another member may follow; the end of the input is the end.
-            if (inBuffPos == inBuffSize && fillIn() <= 0) {
-                if (readFailed) {
-                    setProblem("cannot be read");
+            // Zero bytes up to the end are padding, which zcat ignores too.
+            if (inBuffPos == inBuffSize) fillIn();
+            if (inBuffPos < inBuffSize && inBuff[inBuffPos] == 0) {
+                int b;
+                while ((b = nextByte()) == 0) {
+                }
+                if (b > 0) {
+                    setProblem("has trailing bytes that are not gzip data");
                     return -1;
                 }
-                state = done;
-            } else {
-                state = header;
             }
+            if (readFailed) {
+                setProblem("cannot be read");
+                return -1;
+            }
+            state = inBuffPos < inBuffSize ? header : done;
             return 0;
         }
         if (ret != Z_OK && ret != Z_BUF_ERROR) {
