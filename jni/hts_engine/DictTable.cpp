@@ -257,9 +257,9 @@ bool DictTable::read(std::streambuf& text, size_t sizeHint) {
             // The first slice tells how long the lines are, and so how many
             // the whole text holds.
             const size_t cut = static_cast<size_t>(rest - slice.data());
-            size_t expected = cut > 0 ? lines * (sizeHint / cut + 1) + 16 : 16;
+            uint64_t expected = cut > 0 ? static_cast<uint64_t>(lines) * (sizeHint / cut + 1) + 16 : 16;
             if (expected > sizeHint + 16) expected = sizeHint + 16;  // a line takes a byte at least
-            sizeIndex(expected);
+            sizeIndex(static_cast<size_t>(expected));
         }
         first = false;
         // The unfinished line moves to the front and is cut again whole.
@@ -290,7 +290,8 @@ bool DictTable::read(std::streambuf& text, size_t sizeHint) {
 
 uint32_t DictTable::hashOf(const char* key, size_t len) {
     const size_t h = std::hash<std::string_view>()(std::string_view(key, len));
-    return static_cast<uint32_t>(h ^ (h >> 32));
+    const uint64_t wide = h;  // size_t has 32 bits on some targets
+    return static_cast<uint32_t>(wide ^ (wide >> 32));
 }
 
 DictTable::Text DictTable::keyOf(Entry e, const char** after, bool* single) const {
@@ -307,6 +308,9 @@ uint8_t DictTable::tagOf(uint32_t hash) {
 }
 
 void DictTable::sizeIndex(size_t expectedLines) {
+    // An entry takes six pool bytes at least, which bounds the line count
+    // and keeps the doubling below from overflowing.
+    if (expectedLines > POOL_LIMIT / 6) expectedLines = POOL_LIMIT / 6;
     size_t size = 16;
     while (size * 2 < expectedLines * 3) size *= 2;
     if (size <= tags.size() && tags.size() <= 2 * size) return;
