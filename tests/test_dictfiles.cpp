@@ -102,8 +102,8 @@ struct Damage {
 };
 
 const Damage damages[] = {
-    {"missing", false, nullptr, "cannot be opened"},
-    {"missing_formatives", true, nullptr, "cannot be opened"},
+    {"missing", false, nullptr, "does not exist"},
+    {"missing_formatives", true, nullptr, "does not exist"},
     {"empty_file", false, [](const std::string&) { return std::string(); }, "is empty"},
     {"not_gzip", false, [](const std::string& t) { return t; }, "is not a gzip file"},
     {"one_byte", false, [](const std::string&) { return std::string("\x1f"); }, "is not a gzip file"},

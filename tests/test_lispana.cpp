@@ -38,8 +38,8 @@ std::string dataDir(const std::string& name, const std::string& stems, const std
     return dir;
 }
 
-// The end of the line that names a dictionary that cannot be opened.
-const std::string NOT_OPENED = " cannot be opened; the analyser is left empty\n";
+// The end of the line that names a missing dictionary.
+const std::string NOT_OPENED = " does not exist; the analyser is left empty\n";
 
 // The zero ending for every typed stem of any part of speech.
 const char* const FORM_ANY = "\t0\tabcdefghijklmnopqrstuvwxyz\t\n";

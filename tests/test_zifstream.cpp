@@ -248,5 +248,5 @@ TEST(Zifstream, TrailerMismatchIsAProblemAfterTheText) {
     EXPECT_FALSE(in.finished());
 
     zifstream missing(tmpDir() + "/no-such-file.gz");
-    EXPECT_STREQ(missing.problem(), "cannot be opened");
+    EXPECT_STREQ(missing.problem(), "does not exist");
 }

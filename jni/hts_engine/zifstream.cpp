@@ -1,5 +1,6 @@
 #include "zifstream.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -298,8 +299,15 @@ int zistreambuf::underflow() {
 
 zifstream::zifstream(const std::string& filename)
     : std::filebuf(), zistreambuf(static_cast<std::filebuf*>(this)), std::istream(static_cast<zistreambuf*>(this)) {
+    errno = 0;
     if (std::filebuf::open(filename, std::ios::in | std::ios::binary) == nullptr) {
-        setProblem("cannot be opened");
+        // The commonest cases by name; the rest is said in general.
+        if (errno == ENOENT)
+            setProblem("does not exist");
+        else if (errno == EACCES)
+            setProblem("cannot be opened (permission denied)");
+        else
+            setProblem("cannot be opened");
         setstate(std::ios::badbit);
     }
 }
