@@ -448,6 +448,26 @@ TEST(LispAnaLoading, FiveLoadsKeepTheMemoryOfOne) {
     EXPECT_LT(fiveTimes, once + (3u << 20)) << "one load " << (once - empty) << " bytes";
 }
 
+TEST(LispAnaLoading, LoadingOneDictionaryReplacesOnlyIt) {
+    const std::string first = dataDir("one_first", "kala\tS\ta\tK\n", FORM_ANY);
+    const std::string second = dataDir("one_second", "maja\tS\ta\tM\n", "le\t0\ta\t\n");
+    ProbeAna ana;
+    ASSERT_TRUE(ana.load(first));
+    ASSERT_TRUE(ana.loadS(second));
+    EXPECT_EQ(analyse(ana, "maja").q3, "M");  // the zero ending of the first formatives
+    EXPECT_EQ(analyse(ana, "kala").pos, 'x');
+    ASSERT_TRUE(ana.loadF(second));
+    EXPECT_EQ(analyse(ana, "maja").pos, 'x');
+    EXPECT_EQ(analyse(ana, "majale").q3, "M");
+    // One dictionary that fails leaves nothing of either.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ana.loadF(second + "/nowhere"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error: dictionary " + second + "/nowhere/format.gzxt" + NOT_OPENED);
+    EXPECT_EQ(ana.stemCount(), 0u);
+    EXPECT_EQ(ana.formativeCount(), 0u);
+}
+
 TEST(LispAnaLoading, EqualKeysAreVisitedLatestLineFirst) {
     ProbeAna ana;
     ana.load(dataDir("order", "kala\tS\ta\tL1\nmuu\tS\ta\tM1\nkala\tS\ta\tL2\nkala\tS\ta\tL3\nmuu\tS\ta\tM2\n",

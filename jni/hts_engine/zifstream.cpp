@@ -109,7 +109,8 @@ bool zistreambuf::readHeader() {
     for (size_t i = 1; i < 10; ++i) {
         const int b = nextByte();
         if (b < 0) {
-            // Two bytes that are not the magic say more than "short".
+            // After the magic, a short header is a file cut short; before
+            // it, the bytes are something else altogether.
             if (i >= 2 && fixed[0] == 0x1F && fixed[1] == 0x8B) {
                 setProblem("is cut short in its gzip header");
             } else {
