@@ -1,8 +1,9 @@
 // Dictionary loading and compound splitting.
 //
-// Loading: a stems file of 111,837 lines and a formatives file of 2,991
+// Loading: a stems file of 300,000 lines and a formatives file of 2,991
 // lines, random but shaped like the real ones, gzipped into a temp dir; the
-// load is compared with merely inflating and line-reading the same files.
+// load is compared with merely decompressing the same files, and the
+// resident memory of the loaded tables with the size of their text.
 // Splitting: tokens that no split satisfies, under a dictionary in which
 // every two-byte prefix analyses.
 
@@ -14,12 +15,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "LispAna.h"
@@ -52,77 +55,24 @@ std::string benchDir(const char* name) {
     return dir;
 }
 
-// Latin-9 letters roughly as often as in Estonian text.
-const char VOWELS[] = "aaaeeeiiioouu\xf5\xe4\xe4\xf6\xfc";
-const char CONSONANTS[] = "kkllmmnnssttrrvvpdghjb\xa8\270fz";
+using test_support::formsText;
+using test_support::stemsText;
 
-std::string randomWord(std::mt19937& rng, size_t minLen, size_t maxLen) {
-    const size_t len = minLen + rng() % (maxLen - minLen + 1);
-    std::string w;
-    bool vowel = rng() % 2 == 0;
-    while (w.size() < len) {
-        w += vowel ? VOWELS[rng() % (sizeof VOWELS - 1)] : CONSONANTS[rng() % (sizeof CONSONANTS - 1)];
-        if (rng() % 3 != 0) vowel = !vowel;
-    }
-    return w;
-}
+// The size the dictionaries are measured at.
+const size_t STEM_LINES = 300000;
+const size_t FORM_LINES = 2991;
 
-const char POS_CODES[] = "SAVDKPIJGHNO";
-
-std::string stemsText(size_t lines) {
-    std::mt19937 rng(1);
-    std::string t;
-    for (size_t i = 0; i < lines; ++i) {
-        t += randomWord(rng, 3, 14);
-        t += '\t';
-        t += POS_CODES[rng() % (sizeof POS_CODES - 1)];
-        t += '\t';
-        t += static_cast<char>('a' + rng() % 26);
-        t += '\t';
-        if (rng() % 4 == 0) t += std::to_string(rng() % 9);
-        t += '\t';
-        if (rng() % 5 == 0) t += std::to_string(rng() % 9);
-        t += '\t';
-        t += rng() % 3 == 0 ? "1,4" : "1";
-        t += '\n';
-    }
-    return t;
-}
-
-std::string formsText(size_t lines) {
-    std::mt19937 rng(2);
-    const char* classes[] = {"A", "C", "E", "W"};
-    std::string t;
-    for (size_t i = 0; i < lines; ++i) {
-        if (rng() % 20 != 0) t += randomWord(rng, 1, 6);
-        t += '\t';
-        t += rng() % 2 ? '0' : POS_CODES[rng() % (sizeof POS_CODES - 1)];
-        t += '\t';
-        for (size_t n = 1 + rng() % 8; n > 0; --n) t += static_cast<char>('a' + rng() % 26);
-        t += '\t';
-        switch (rng() % 4) {
-            case 0:
-                break;
-            case 1:
-                t += "-" + randomWord(rng, 1, 2);
-                break;
-            case 2:
-                t += classes[rng() % 4];
-                break;
-            default:
-                t += "x" + randomWord(rng, 1, 2);
-                break;
-        }
-        t += '\n';
-    }
-    return t;
-}
+// Sizes of the decompressed text of the generated dictionaries.
+size_t realisticTextBytes = 0;
 
 const std::string& realisticDir() {
     static const std::string dir = [] {
         std::string d = benchDir("real");
-        writeGz(d + "/stems.gzxt", stemsText(111837));
-        writeGz(d + "/format.gzxt", formsText(2991));
+        const std::string stems = stemsText(STEM_LINES);
+        const std::string forms = formsText(FORM_LINES);
+        realisticTextBytes = stems.size() + forms.size();
+        writeGz(d + "/stems.gzxt", stems);
+        writeGz(d + "/format.gzxt", forms);
         return d;
     }();
     return dir;
@@ -131,20 +81,74 @@ const std::string& realisticDir() {
 // Letters of the adversarial tokens; 'q' occurs in no entry and ends every token.
 const char ADV_LETTERS[] = "abdeghiklmnoprstuv";
 
+std::string adversarialStems() {
+    std::string stems;
+    const size_t n = sizeof ADV_LETTERS - 1;
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j) stems += std::string{ADV_LETTERS[i], ADV_LETTERS[j]} + "\tS\ta\t\t\t\n";
+    return stems;
+}
+
+std::string adversarialForms() {
+    std::string forms = "\t0\ta\t\n";
+    for (size_t i = 0; i < sizeof ADV_LETTERS - 1; ++i) forms += std::string{ADV_LETTERS[i]} + "\t0\ta\t\n";
+    return forms;
+}
+
 const std::string& adversarialDir() {
     static const std::string dir = [] {
         std::string d = benchDir("adv");
-        std::string stems, forms = "\t0\ta\t\n";
-        const size_t n = sizeof ADV_LETTERS - 1;
-        for (size_t i = 0; i < n; ++i) {
-            for (size_t j = 0; j < n; ++j) stems += std::string{ADV_LETTERS[i], ADV_LETTERS[j]} + "\tS\ta\t\t\t\n";
-            forms += std::string{ADV_LETTERS[i]} + "\t0\ta\t\n";
-        }
-        writeGz(d + "/stems.gzxt", stems);
-        writeGz(d + "/format.gzxt", forms);
+        writeGz(d + "/stems.gzxt", adversarialStems());
+        writeGz(d + "/format.gzxt", adversarialForms());
         return d;
     }();
     return dir;
+}
+
+// The large dictionaries with the adversarial entries after them.
+const std::string& combinedDir() {
+    static const std::string dir = [] {
+        std::string d = benchDir("combined");
+        writeGz(d + "/stems.gzxt", stemsText(STEM_LINES) + adversarialStems());
+        writeGz(d + "/format.gzxt", formsText(FORM_LINES) + adversarialForms());
+        return d;
+    }();
+    return dir;
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What zcat does, and nothing more: read the file, inflate every member,
+// check each trailer's CRC-32.  The peer of a load.
+size_t zcatBytes(const std::string& path) {
+    const std::string gz = fileBytes(path);
+    z_stream z{};
+    if (inflateInit2(&z, 15 + 16) != Z_OK) return 0;
+    std::vector<unsigned char> out(1 << 16);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gz.data()));
+    z.avail_in = static_cast<uInt>(gz.size());
+    size_t total = 0;
+    for (;;) {
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        const int ret = inflate(&z, Z_NO_FLUSH);
+        total += out.size() - z.avail_out;
+        if (ret == Z_STREAM_END) {
+            if (z.avail_in == 0) break;
+            inflateReset(&z);  // the next member
+        } else if (ret != Z_OK) {
+            break;
+        }
+    }
+    inflateEnd(&z);
+    return total;
+}
+
+size_t zcatDir(const std::string& dir) {
+    return zcatBytes(dir + "/stems.gzxt") + zcatBytes(dir + "/format.gzxt");
 }
 
 size_t inflateLines(const std::string& dir) {
@@ -161,16 +165,45 @@ double millisSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void BM_InflateLines(benchmark::State& state) {
+// Resident memory of loaded dictionaries against their text; runs first,
+// while the heap holds little else.
+void BM_LoadedResidentMemory(benchmark::State& state) {
+    const std::string& dir = realisticDir();
+    double rssMiB = 0, tableMiB = 0;
+    for (auto _ : state) {
+        // Freed pages of the set-up go back first, so that what the load
+        // touches shows in the difference.
+        malloc_trim(0);
+        const size_t before = test_support::residentBytes();
+        auto ana = std::make_unique<LispAna>();
+        ana->load(dir);
+        const size_t after = test_support::residentBytes();
+        rssMiB = static_cast<double>(after - before) / (1 << 20);
+        tableMiB = static_cast<double>(ana->memoryBytes()) / (1 << 20);
+        state.PauseTiming();
+        ana.reset();
+        state.ResumeTiming();
+    }
+    const double textMiB = static_cast<double>(realisticTextBytes) / (1 << 20);
+    state.counters["text_MiB"] = textMiB;
+    state.counters["rss_MiB"] = rssMiB;
+    state.counters["tables_MiB"] = tableMiB;
+    state.counters["rss_per_text"] = rssMiB / textMiB;
+}
+BENCHMARK(BM_LoadedResidentMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Decompressing alone, by zcat's means or through the dictionary stream line by line.
+void BM_Decompress(benchmark::State& state, size_t (*decompress)(const std::string&)) {
     const std::string& dir = realisticDir();
     size_t bytes = 0;
     for (auto _ : state) {
-        bytes = inflateLines(dir);
+        bytes = decompress(dir);
         benchmark::DoNotOptimize(bytes);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_InflateLines)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Decompress, zcat, zcatDir)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Decompress, lines, inflateLines)->Unit(benchmark::kMillisecond);
 
 void BM_LoadDictionaries(benchmark::State& state) {
     const std::string& dir = realisticDir();
@@ -184,28 +217,32 @@ void BM_LoadDictionaries(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDictionaries)->Unit(benchmark::kMillisecond);
 
-// Both in the same run, side by side, so the ratio is not skewed by the machine's mood.
+// All three in the same run, side by side, so the ratios are not skewed by
+// the machine's mood: the load against decompressing alone (as zcat does,
+// from the file) and against line reading through the dictionary stream.
 void BM_LoadToInflateRatio(benchmark::State& state) {
     const std::string& dir = realisticDir();
-    double inflateMs = 0, loadMs = 0;
+    double zcatMs = 0, linesMs = 0, loadMs = 0;
+    LispAna ana;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(inflateLines(dir));
-        inflateMs += millisSince(t0);
-        auto ana = std::make_unique<LispAna>();
+        benchmark::DoNotOptimize(zcatDir(dir));
+        zcatMs += millisSince(t0);
         t0 = std::chrono::steady_clock::now();
-        ana->load(dir);
+        benchmark::DoNotOptimize(inflateLines(dir));
+        linesMs += millisSince(t0);
+        t0 = std::chrono::steady_clock::now();
+        ana.load(dir);  // each load replaces the one before
         loadMs += millisSince(t0);
-        state.PauseTiming();
-        ana.reset();
-        state.ResumeTiming();
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["inflate_ms"] = inflateMs / n;
+    state.counters["zcat_ms"] = zcatMs / n;
+    state.counters["lines_ms"] = linesMs / n;
     state.counters["load_ms"] = loadMs / n;
-    state.counters["ratio"] = loadMs / inflateMs;
+    state.counters["load_per_zcat"] = loadMs / zcatMs;
+    state.counters["load_per_lines"] = loadMs / linesMs;
 }
-BENCHMARK(BM_LoadToInflateRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LoadToInflateRatio)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 std::string adversarialToken(size_t len) {
     std::mt19937 rng(static_cast<unsigned>(len));
@@ -243,8 +280,7 @@ void BM_AdversarialSplitLargeDictionary(benchmark::State& state) {
     static LispAna ana;
     static bool loaded = false;
     if (!loaded) {
-        ana.load(realisticDir());
-        ana.load(adversarialDir());
+        ana.load(combinedDir());
         loaded = true;
     }
     runSplit(state, ana);

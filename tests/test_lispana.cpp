@@ -12,6 +12,17 @@
 #include "LispAna.h"
 #include "test_support.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ADDRESS_SANITIZER true
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ADDRESS_SANITIZER true
+#endif
+#endif
+#ifndef ADDRESS_SANITIZER
+#define ADDRESS_SANITIZER false
+#endif
+
 namespace {
 
 using test_support::gzipBytes;
@@ -27,25 +38,28 @@ std::string dataDir(const std::string& name, const std::string& stems, const std
     return dir;
 }
 
+// The end of the line that names a missing dictionary.
+const std::string NOT_OPENED = " does not exist; the analyser is left empty\n";
+
 // The zero ending for every typed stem of any part of speech.
 const char* const FORM_ANY = "\t0\tabcdefghijklmnopqrstuvwxyz\t\n";
 
 // Sees the stored tables, for what analysis cannot show.
 class ProbeAna : public LispAna {
 public:
+    using LispAna::stemCount;
     /* the entries of key, latest line first */
     std::vector<stem_data> stemsOf(const std::string& key) const {
         std::vector<stem_data> out;
-        stemMap::const_iterator it = stems.find(key);
-        for (uint32_t e = it == stems.end() ? noEntry : it->second; e != noEntry; e = stemEarlier[e])
-            out.push_back(stemEntries[e]);
+        for (DictTable::Entry e = stems.find(key.data(), key.size()); e != DictTable::noEntry; e = stems.earlier(e))
+            out.push_back(stemRecord(e));
         return out;
     }
     std::vector<formative_condition> formsOf(const std::string& key) const {
         std::vector<formative_condition> out;
-        formMap::const_iterator it = formatives.find(key);
-        for (uint32_t e = it == formatives.end() ? noEntry : it->second; e != noEntry; e = formEarlier[e])
-            out.push_back(formEntries[e]);
+        for (DictTable::Entry e = formatives.find(key.data(), key.size()); e != DictTable::noEntry;
+             e = formatives.earlier(e))
+            out.push_back(formativeRecord(e));
         return out;
     }
     size_t stemCount(const std::string& key) const { return stemsOf(key).size(); }
@@ -289,7 +303,10 @@ TEST(LispAnaLoading, StemLineFields) {
         {"empty_type", "kala\tS\t\tq\tp\ts\n", "kala", rec('S', 0, "q", "p", "s")},
         {"stress_takes_the_rest", "kala\tS\ta\tq\tp\ts\tmore\ttabs\n", "kala",
          rec('S', 'a', "q", "p", "s\tmore\ttabs")},
-        {"cr_is_kept", "kala\tS\ta\tq\tp\ts\r\n", "kala", rec('S', 'a', "q", "p", "s\r")},
+        {"crlf_line_end", "kala\tS\ta\tq\tp\ts\r\n", "kala", rec('S', 'a', "q", "p", "s")},
+        {"crlf_short_line", "kala\tS\ta\r\n", "kala", rec('S', 'a', "a", "a", "a")},
+        {"crlf_last_line_without_lf", "muu\tS\ta\r\nkala\tS\ta\tq\tp\ts\r", "kala", rec('S', 'a', "q", "p", "s")},
+        {"cr_inside_a_field_is_kept", "kala\tS\ta\tq\r\tp\ts\n", "kala", rec('S', 'a', "q\r", "p", "s")},
         {"last_line_without_lf", "muu\tS\ta\tm\nkala\tS\ta\tq\tp\ts", "kala", rec('S', 'a', "q", "p", "s")},
         {"short_line_ignores_previous_line", "muu\tS\ta\tm1\tm2\tm3\nkala\tA\n", "kala", rec('A', 'A', "A", "A", "A")},
         {"line_after_empty_line", "muu\tS\ta\tm\n\nkala\tA\tb\tq\tp\ts\n", "kala", rec('A', 'b', "q", "p", "s")},
@@ -369,13 +386,86 @@ TEST(LispAnaLoading, DuplicatesAreStoredTwice) {
     EXPECT_EQ(ana.stemCount("kala"), 2u);
     EXPECT_EQ(ana.stemCount("maja"), 1u);
     EXPECT_EQ(ana.formCount(""), 2u);
+    EXPECT_EQ(ana.stemCount(), 3u);
     const stemData once = analyse(ana, "kala");
-    // A second load adds everything again and changes no result.
-    ana.load(dir);
-    EXPECT_EQ(ana.stemCount("kala"), 4u);
-    EXPECT_EQ(ana.formCount(""), 4u);
-    EXPECT_TRUE(sameRecord(analyse(ana, "kala"), once));
     EXPECT_EQ(once.q3, "K");
+}
+
+TEST(LispAnaLoading, ALaterLoadReplacesTheEarlier) {
+    const std::string first = dataDir("reload_first", "kala\tS\ta\tK\nmaja\tS\ta\tM\n", FORM_ANY);
+    const std::string second = dataDir("reload_second", "kala\tA\ta\tK2\n", FORM_ANY);
+    ProbeAna ana;
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(ana.load(first));
+    EXPECT_EQ(ana.stemCount("kala"), 1u);
+    EXPECT_EQ(ana.stemCount(), 2u);
+    EXPECT_EQ(ana.formativeCount(), 1u);
+    EXPECT_EQ(analyse(ana, "kala").q3, "K");
+    // Nothing of the first dictionary survives the second.
+    ASSERT_TRUE(ana.load(second));
+    EXPECT_EQ(ana.stemCount(), 1u);
+    EXPECT_EQ(analyse(ana, "kala").q3, "K2");
+    EXPECT_EQ(analyse(ana, "maja").pos, 'x');
+}
+
+// A service that is initialised again and again (the user switches voices)
+// must hold one copy of the dictionaries, not one per initialisation.
+TEST(LispAnaLoading, FiveLoadsKeepTheMemoryOfOne) {
+    if (ADDRESS_SANITIZER) GTEST_SKIP() << "AddressSanitizer holds freed memory back, so resident memory tells nothing";
+    const std::string stems = test_support::stemsText(300000, 3);
+    const std::string forms = test_support::formsText(3000, 4);
+    const std::string dir = std::string(ETTS_TEST_TMP) + "/lispana/large";
+    std::filesystem::create_directories(dir);
+    writeFile(dir + "/stems.gzxt", gzipBytes(stems, 1));
+    writeFile(dir + "/format.gzxt", gzipBytes(forms, 1));
+    std::vector<std::string> words;
+    for (size_t at = 0; words.size() < 2000; at = stems.find('\n', at) + 1) {
+        const std::string stem = stems.substr(at, stems.find('\t', at) - at);
+        words.push_back(stem + "le");
+        words.push_back(stem + stem.substr(0, 3));
+    }
+    auto everything = [&](LispAna& ana) {
+        std::string out;
+        for (const std::string& w : words) {
+            dequeStemDataPair parts;
+            if (!ana.CWanalysisR(parts, w.data(), w.size())) continue;
+            for (const stemDataPair& p : parts) out += p.first + "/" + p.second.q3 + p.second.stress + " ";
+        }
+        return out;
+    };
+
+    LispAna ana;
+    const size_t empty = test_support::residentBytes();
+    ASSERT_TRUE(ana.load(dir));
+    const size_t once = test_support::residentBytes();
+    const std::string afterOne = everything(ana);
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(ana.load(dir));
+    const size_t fiveTimes = test_support::residentBytes();
+    EXPECT_EQ(ana.stemCount(), 300000u);
+    EXPECT_EQ(everything(ana), afterOne);
+    EXPECT_FALSE(afterOne.empty());
+    // One copy is several MiB, so a second one could not hide in the margin.
+    ASSERT_GT(once, empty + (4u << 20));
+    EXPECT_LT(fiveTimes, once + (3u << 20)) << "one load " << (once - empty) << " bytes";
+}
+
+TEST(LispAnaLoading, LoadingOneDictionaryReplacesOnlyIt) {
+    const std::string first = dataDir("one_first", "kala\tS\ta\tK\n", FORM_ANY);
+    const std::string second = dataDir("one_second", "maja\tS\ta\tM\n", "le\t0\ta\t\n");
+    ProbeAna ana;
+    ASSERT_TRUE(ana.load(first));
+    ASSERT_TRUE(ana.loadS(second));
+    EXPECT_EQ(analyse(ana, "maja").q3, "M");  // the zero ending of the first formatives
+    EXPECT_EQ(analyse(ana, "kala").pos, 'x');
+    ASSERT_TRUE(ana.loadF(second));
+    EXPECT_EQ(analyse(ana, "maja").pos, 'x');
+    EXPECT_EQ(analyse(ana, "majale").q3, "M");
+    // One dictionary that fails leaves nothing of either.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ana.loadF(second + "/nowhere"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error: dictionary " + second + "/nowhere/format.gzxt" + NOT_OPENED);
+    EXPECT_EQ(ana.stemCount(), 0u);
+    EXPECT_EQ(ana.formativeCount(), 0u);
 }
 
 TEST(LispAnaLoading, EqualKeysAreVisitedLatestLineFirst) {
@@ -400,10 +490,9 @@ TEST(LispAnaLoading, TrailingSeparatorDoublesIt) {
     LispAna missing;
     testing::internal::CaptureStderr();
     missing.load(dir + "/nowhere/");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: cannot open dictionary " + dir +
-                                                          "/nowhere//stems.gzxt\n"
-                                                          "Error: cannot open dictionary " +
-                                                          dir + "/nowhere//format.gzxt\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: dictionary " + dir + "/nowhere//stems.gzxt" + NOT_OPENED +
+                                                          "Error: dictionary " + dir + "/nowhere//format.gzxt" +
+                                                          NOT_OPENED);
 }
 
 TEST(LispAnaLoading, MissingFilesGiveOneLineEachAndNoAnalysis) {
@@ -411,10 +500,8 @@ TEST(LispAnaLoading, MissingFilesGiveOneLineEachAndNoAnalysis) {
     LispAna ana;
     testing::internal::CaptureStderr();
     ana.load(nowhere);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: cannot open dictionary " + nowhere +
-                                                          "/stems.gzxt\n"
-                                                          "Error: cannot open dictionary " +
-                                                          nowhere + "/format.gzxt\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: dictionary " + nowhere + "/stems.gzxt" + NOT_OPENED +
+                                                          "Error: dictionary " + nowhere + "/format.gzxt" + NOT_OPENED);
     EXPECT_EQ(analyse(ana, "kala").pos, 'x');
     EXPECT_EQ(splitOf(ana, "kalamaja"), "-");
 
@@ -426,21 +513,9 @@ TEST(LispAnaLoading, MissingFilesGiveOneLineEachAndNoAnalysis) {
     LispAna stemsOnly;
     testing::internal::CaptureStderr();
     stemsOnly.load(half);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: cannot open dictionary " + half + "/format.gzxt\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: dictionary " + half + "/format.gzxt" + NOT_OPENED);
     EXPECT_EQ(analyse(stemsOnly, "kala").pos, 'x');
-}
-
-TEST(LispAnaLoading, UnreadableContentIsSilent) {
-    const std::string dir = std::string(ETTS_TEST_TMP) + "/lispana/garbage";
-    std::filesystem::create_directories(dir);
-    writeFile(dir + "/stems.gzxt", "kala\tS\ta\tK\n not compressed at all\n");
-    writeFile(dir + "/format.gzxt", "");
-    ProbeAna ana;
-    testing::internal::CaptureStderr();
-    ana.load(dir);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(ana.stemCount("kala"), 0u);
-    EXPECT_EQ(analyse(ana, "kala").pos, 'x');
+    EXPECT_EQ(stemsOnly.stemCount(), 0u);  // not half an analyser
 }
 
 // ---------------------------------------------------------------- compounds

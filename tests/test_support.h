@@ -6,7 +6,10 @@
 
 #include <zlib.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,47 @@ inline std::string gzipBytes(const std::string& data, int level = 9, bool emptyF
     pump(Z_FINISH);
     deflateEnd(&z);
     return out;
+}
+
+/* GzipHeader: the optional header fields of a gzip member; empty strings leave a field out */
+struct GzipHeader {
+    std::string extra;       // FEXTRA data (at most 65535 bytes)
+    std::string name;        // FNAME, without its terminating 0
+    std::string comment;     // FCOMMENT, without its terminating 0
+    bool headerCrc = false;  // FHCRC
+};
+
+/* gzipWithHeader: data as one gzip member whose header carries the given optional fields, in the order
+   RFC 1952 puts them, as plain gzip and other tools write them */
+inline std::string gzipWithHeader(const std::string& data, const GzipHeader& h, int level = 9) {
+    std::string gz = gzipBytes(data, level);
+    if (gz.size() < 18) return gz;
+    std::string head = gz.substr(0, 10);
+    int flags = 0;
+    std::string fields;
+    if (!h.extra.empty()) {
+        flags |= 0x04;
+        fields += static_cast<char>(h.extra.size() & 0xFF);
+        fields += static_cast<char>(h.extra.size() >> 8);
+        fields += h.extra;
+    }
+    if (!h.name.empty()) {
+        flags |= 0x08;
+        fields += h.name + std::string(1, '\0');
+    }
+    if (!h.comment.empty()) {
+        flags |= 0x10;
+        fields += h.comment + std::string(1, '\0');
+    }
+    if (h.headerCrc) flags |= 0x02;
+    head[3] = static_cast<char>(flags);
+    head += fields;
+    if (h.headerCrc) {
+        const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(head.data()), static_cast<uInt>(head.size()));
+        head += static_cast<char>(crc & 0xFF);
+        head += static_cast<char>((crc >> 8) & 0xFF);
+    }
+    return head + gz.substr(10);
 }
 
 /* writeFile: creates or truncates path with exactly these bytes */
@@ -77,6 +121,84 @@ inline bool addTokens(Utterance& u, const std::vector<std::string>& tokens, std:
         end = u.addToken(rec);
     }
     return end;
+}
+
+/* randomWord: minLen to maxLen Latin-9 letters, vowels and consonants about as often as in Estonian */
+inline std::string randomWord(std::mt19937& rng, size_t minLen, size_t maxLen) {
+    static const char vowels[] = "aaaeeeiiioouu\xf5\xe4\xe4\xf6\xfc";
+    static const char consonants[] = "kkllmmnnssttrrvvpdghjb\xa8\270fz";
+    const size_t len = minLen + rng() % (maxLen - minLen + 1);
+    std::string w;
+    bool vowel = rng() % 2 == 0;
+    while (w.size() < len) {
+        w += vowel ? vowels[rng() % (sizeof vowels - 1)] : consonants[rng() % (sizeof consonants - 1)];
+        if (rng() % 3 != 0) vowel = !vowel;
+    }
+    return w;
+}
+
+/* POS_CODES: the part-of-speech codes the generated dictionaries use */
+const char POS_CODES[] = "SAVDKPIJGHNO";
+
+/* stemsText: a stem dictionary of the given number of lines, random but shaped like a real one */
+inline std::string stemsText(size_t lines, unsigned seed = 1) {
+    std::mt19937 rng(seed);
+    std::string t;
+    for (size_t i = 0; i < lines; ++i) {
+        t += randomWord(rng, 3, 14);
+        t += '\t';
+        t += POS_CODES[rng() % (sizeof POS_CODES - 1)];
+        t += '\t';
+        t += static_cast<char>('a' + rng() % 26);
+        t += '\t';
+        if (rng() % 4 == 0) t += std::to_string(rng() % 9);
+        t += '\t';
+        if (rng() % 5 == 0) t += std::to_string(rng() % 9);
+        t += '\t';
+        t += rng() % 3 == 0 ? "1,4" : "1";
+        t += '\n';
+    }
+    return t;
+}
+
+/* formsText: a formative dictionary of the given number of lines, random but shaped like a real one */
+inline std::string formsText(size_t lines, unsigned seed = 2) {
+    std::mt19937 rng(seed);
+    const char* classes[] = {"A", "C", "E", "W"};
+    std::string t;
+    for (size_t i = 0; i < lines; ++i) {
+        if (rng() % 20 != 0) t += randomWord(rng, 1, 6);
+        t += '\t';
+        t += rng() % 2 ? '0' : POS_CODES[rng() % (sizeof POS_CODES - 1)];
+        t += '\t';
+        for (size_t n = 1 + rng() % 8; n > 0; --n) t += static_cast<char>('a' + rng() % 26);
+        t += '\t';
+        switch (rng() % 4) {
+            case 0:
+                break;
+            case 1:
+                t += "-" + randomWord(rng, 1, 2);
+                break;
+            case 2:
+                t += classes[rng() % 4];
+                break;
+            default:
+                t += "x" + randomWord(rng, 1, 2);
+                break;
+        }
+        t += '\n';
+    }
+    return t;
+}
+
+/* residentBytes: the process's resident memory (VmRSS), 0 when /proc cannot tell */
+inline size_t residentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, 6, "VmRSS:") == 0) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
+    }
+    return 0;
 }
 
 }  // namespace test_support

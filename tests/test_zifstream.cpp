@@ -167,7 +167,7 @@ TEST(Zifstream, MissingOrShortFilesYieldNothing) {
     EXPECT_FALSE(missing.is_open());
 }
 
-TEST(Zifstream, TruncatedFileDeliversOnlyWholeWindows) {
+TEST(Zifstream, TruncatedFileDeliversOnlyWholeWindowsAndSaysSo) {
     const std::string data = textOfSize(300000);
     const std::string gz = gzipBytes(data, 0, false);  // stored: the cut lands deep in the text
     const std::string path = tmpDir() + "/truncated.gz";
@@ -177,6 +177,11 @@ TEST(Zifstream, TruncatedFileDeliversOnlyWholeWindows) {
     EXPECT_GT(got.size(), 0u);
     EXPECT_EQ(got.size() % WINDOW, 0u);
     EXPECT_TRUE(data.compare(0, got.size(), got) == 0);
+    zifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+    }
+    EXPECT_STREQ(in.problem(), "is cut short");
 }
 
 TEST(Zifstream, InvalidDeflateDataEndsTheText) {
@@ -184,10 +189,64 @@ TEST(Zifstream, InvalidDeflateDataEndsTheText) {
     // Block type 3 does not exist.
     writeFile(dir + "/badblock.gz", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) + "\x07\xff\xff\xff");
     EXPECT_EQ(readAll(dir + "/badblock.gz"), "");
-    // A name field is read as DEFLATE data: whatever comes out, the stream ends.
-    std::string named = gzipBytes(textOfSize(5000), 9, false);
-    named[3] = 0x08;
-    named.insert(10, std::string("stems.txt\0", 10));
-    writeFile(dir + "/named.gz", named);
-    EXPECT_LE(readAll(dir + "/named.gz").size(), 5000u + WINDOW);
+    zifstream in(dir + "/badblock.gz");
+    EXPECT_EQ(in.get(), std::char_traits<char>::eof());
+    EXPECT_STREQ(in.problem(), "holds corrupt compressed data");
+    EXPECT_FALSE(in.finished());
+}
+
+// Header fields and members as gzip, zcat and other tools write them.
+TEST(Zifstream, HeaderFieldsAndMembersReadWhole) {
+    const std::string text = textOfSize(3 * WINDOW + 77);
+    test_support::GzipHeader named;
+    named.name = "stems.txt";
+    test_support::GzipHeader all;
+    all.extra = std::string("ab\x02\0xy", 6);
+    all.name = "format.txt";
+    all.comment = "dictionary";
+    all.headerCrc = true;
+    struct Case {
+        const char* name;
+        std::string gz;
+    };
+    const Case cases[] = {
+        {"plain", gzipBytes(text)},
+        {"name", test_support::gzipWithHeader(text, named)},
+        {"all_fields", test_support::gzipWithHeader(text, all)},
+        {"two_members", gzipBytes(text.substr(0, 1000)) + test_support::gzipWithHeader(text.substr(1000), all)},
+        {"empty_members_around", gzipBytes("") + gzipBytes(text, 1) + gzipBytes("")},
+        {"zero_padding_over_a_window", gzipBytes(text) + std::string(WINDOW + 3, '\0')},
+        {"member_per_window", gzipBytes(text.substr(0, WINDOW)) + gzipBytes(text.substr(WINDOW, WINDOW)) +
+                                  gzipBytes(text.substr(2 * WINDOW))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = tmpDir() + "/variant_" + c.name + ".gz";
+        writeFile(path, c.gz);
+        EXPECT_TRUE(readAll(path) == text);
+        EXPECT_EQ(readByGet(path).size(), text.size());
+        zifstream in(path);
+        std::string line;
+        while (std::getline(in, line)) {
+        }
+        EXPECT_EQ(in.problem(), nullptr);
+        EXPECT_TRUE(in.finished());
+    }
+}
+
+// The text before a bad trailer is delivered; the problem says it is not to be trusted.
+TEST(Zifstream, TrailerMismatchIsAProblemAfterTheText) {
+    const std::string text = textOfSize(5000);
+    std::string gz = gzipBytes(text);
+    gz[gz.size() - 1] = static_cast<char>(gz[gz.size() - 1] ^ 0x10);
+    const std::string path = tmpDir() + "/badlength.gz";
+    writeFile(path, gz);
+    zifstream in(path);
+    const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(got == text);
+    EXPECT_STREQ(in.problem(), "fails its length check");
+    EXPECT_FALSE(in.finished());
+
+    zifstream missing(tmpDir() + "/no-such-file.gz");
+    EXPECT_STREQ(missing.problem(), "does not exist");
 }

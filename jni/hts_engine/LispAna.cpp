@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <sstream>
 
 #include "zifstream.h"
 
 namespace {
 
-const size_t STEM_BUCKETS = 111837;
-const size_t FORM_BUCKETS = 2991;
-
-const size_t STEM_FIELDS = 6;
-const size_t FORM_FIELDS = 4;
+// Stem lines: key, pos, type, q3, palatalized, stress.  Formative lines:
+// key, pos, types, condition; both string fields are read as C strings.
+const DictTable::Layout STEM_LAYOUT = {6, 2, false};
+const DictTable::Layout FORM_LAYOUT = {4, 1, true};
 
 // Letter classes of the formative conditions (Latin-9: 0xA8 s-caron,
 // 0xB8 z-caron, 0xF5 o-tilde, 0xE4 a-umlaut, 0xF6 o-umlaut, 0xFC u-umlaut).
@@ -26,164 +27,130 @@ bool inClass(const char* cls, size_t clsLen, char c) {
     return std::memchr(cls, c, clsLen) != nullptr;
 }
 
-// Reads dictionary lines and cuts each into a fixed number of TAB-separated
-// fields, the last one taking the rest of the line.  A field the line does
-// not reach repeats the last field read; an empty line reads nothing but its
-// empty key, so its fields repeat the last field read from the previous line.
-// The dictionaries have been read like this from the start.  Fields are
-// views into the line; two line buffers take turns, so the previous line's
-// last field stays readable while the next line is read.
-class LineFields {
-public:
-    struct Field {
-        const char* p;
-        size_t n;
-    };
-
-    explicit LineFields(size_t count) : fields(count, Field{"", 0}), lastRead(count - 1), cur(0) {}
-
-    /* next: reads and cuts the next line; false at the end of the text */
-    bool next(std::istream& in) {
-        std::string& line = lines[cur];
-        cur ^= 1;
-        if (!std::getline(in, line)) return false;
-        cut(line);
-        return true;
-    }
-
-    const Field& operator[](size_t i) const { return fields[i]; }
-    /* first: the field's first byte, 0 when it is empty */
-    char first(size_t i) const { return fields[i].n ? fields[i].p[0] : 0; }
-
-private:
-    void cut(const std::string& line) {
-        const size_t n = fields.size();
-        if (line.empty()) {
-            // Two lines on, the buffer behind the repeated field is reused.
-            const Field last = fields[lastRead];
-            if (last.p != carry.data()) carry.assign(last.p, last.n);
-            for (size_t i = 1; i < n; ++i) fields[i] = Field{carry.data(), carry.size()};
-            fields[0] = Field{"", 0};
-            lastRead = n - 1;
-            return;
-        }
-        const char* p = line.data();
-        const char* end = p + line.size();
-        size_t i = 0;
-        // Fields are short: a plain scan beats a memchr call per field.
-        for (const char* q = p; i + 1 < n && q != end; ++q) {
-            if (*q == '\t') {
-                fields[i++] = Field{p, static_cast<size_t>(q - p)};
-                p = q + 1;
-            }
-        }
-        fields[i] = Field{p, static_cast<size_t>(end - p)};
-        lastRead = i;
-        for (++i; i < n; ++i) fields[i] = fields[lastRead];
-    }
-
-    std::vector<Field> fields;
-    size_t lastRead;  // index of the last field read from the latest line
-    std::string lines[2];
-    int cur;            // buffer the next line goes into
-    std::string carry;  // the repeated field of an empty line
-};
-
-// Opens a dictionary; a file that cannot be opened is the one failure
-// worth a line, since everything else then silently stays unanalysed.
-bool openDictionary(zifstream& in, const std::string& path) {
-    if (in.is_open()) return true;
-    std::fprintf(stderr, "Error: cannot open dictionary %s\n", path.c_str());
-    return false;
+// The order of readings: a smaller pos wins, then a smaller type, both as
+// signed bytes on every target (char is unsigned on ARM, and codes
+// 0x80-0xFF must still sort before every ASCII code).
+bool better(char oldPos, char oldType, char pos, char type) {
+    const signed char op = static_cast<signed char>(oldPos);
+    const signed char cp = static_cast<signed char>(pos);
+    if (cp != op) return cp < op;
+    return static_cast<signed char>(type) < static_cast<signed char>(oldType);
 }
 
 }  // namespace
 
-LispAna::LispAna() {}
+LispAna::LispAna() : stems(STEM_LAYOUT), formatives(FORM_LAYOUT) {}
 
 LispAna::~LispAna() {}
 
-void LispAna::load(const std::string& rootDir) {
-    loadS(rootDir);
-    loadF(rootDir);
+bool LispAna::load(const std::string& rootDir) {
+    return loadFiles(rootDir + "/stems.gzxt", rootDir + "/format.gzxt");
 }
 
-void LispAna::unload() {}
-
-void LispAna::loadS(const std::string& rootDir) {
-    if (stems.bucket_count() < STEM_BUCKETS) {
-        stems.rehash(STEM_BUCKETS);
-        stemEntries.reserve(STEM_BUCKETS);
-        stemEarlier.reserve(STEM_BUCKETS);
-    }
-    const std::string path = rootDir + "/stems.gzxt";
-    zifstream in(path);
-    if (!openDictionary(in, path)) return;
-    LineFields f(STEM_FIELDS);
-    std::string key;
-    while (f.next(in)) {
-        key.assign(f[0].p, f[0].n);
-        const uint32_t index = static_cast<uint32_t>(stemEntries.size());
-        std::pair<stemMap::iterator, bool> slot = stems.try_emplace(key, index);
-        stemEarlier.push_back(slot.second ? noEntry : slot.first->second);
-        slot.first->second = index;
-        noteStemKey(key.size());
-        stemEntries.emplace_back();
-        stem_data& rec = stemEntries.back();
-        rec.pos = f.first(1);
-        rec.type = f.first(2);
-        rec.q3.assign(f[3].p, f[3].n);
-        rec.palatalized.assign(f[4].p, f[4].n);
-        rec.stress.assign(f[5].p, f[5].n);
-    }
+bool LispAna::loadFiles(const std::string& stemsPath, const std::string& formativesPath) {
+    // Each table is read over the one before, so a reload never holds two
+    // copies.  Both files are tried, so that one run names every file at fault.
+    const bool stemsOk = loadTableFile(stems, stemsPath);
+    const bool formsOk = loadTableFile(formatives, formativesPath);
+    if (stemsOk && formsOk) return true;
+    unload();
+    return false;
 }
 
-void LispAna::loadF(const std::string& rootDir) {
-    if (formatives.bucket_count() < FORM_BUCKETS) {
-        formatives.rehash(FORM_BUCKETS);
-        formEntries.reserve(FORM_BUCKETS);
-        formEarlier.reserve(FORM_BUCKETS);
-    }
-    const std::string path = rootDir + "/format.gzxt";
+bool LispAna::loadBytes(const std::string& stemsGzip, const std::string& formativesGzip) {
+    std::stringbuf stemSource(stemsGzip, std::ios::in);
+    std::stringbuf formSource(formativesGzip, std::ios::in);
+    zistreambuf stemText(&stemSource);
+    zistreambuf formText(&formSource);
+    const bool stemsOk = loadTable(stems, stemText, "stems");
+    const bool formsOk = loadTable(formatives, formText, "formatives");
+    if (stemsOk && formsOk) return true;
+    unload();
+    return false;
+}
+
+void LispAna::unload() {
+    stems.clear();
+    formatives.clear();
+}
+
+bool LispAna::loadS(const std::string& rootDir) {
+    return loadTableFile(stems, rootDir + "/stems.gzxt");
+}
+
+bool LispAna::loadF(const std::string& rootDir) {
+    return loadTableFile(formatives, rootDir + "/format.gzxt");
+}
+
+bool LispAna::loadTableFile(DictTable& table, const std::string& path) {
     zifstream in(path);
-    if (!openDictionary(in, path)) return;
-    LineFields f(FORM_FIELDS);
-    std::string key;
-    while (f.next(in)) {
-        key.assign(f[0].p, f[0].n);
-        const uint32_t index = static_cast<uint32_t>(formEntries.size());
-        std::pair<formMap::iterator, bool> slot = formatives.try_emplace(key, index);
-        formEarlier.push_back(slot.second ? noEntry : slot.first->second);
-        slot.first->second = index;
-        noteFormKey(key.size());
-        formEntries.emplace_back();
-        formative_condition& rec = formEntries.back();
-        rec.pos = f.first(1);
-        // The file gives the types before the condition.
-        rec.types.assign(f[2].p, f[2].n);
-        rec.condition.assign(f[3].p, f[3].n);
+    return loadTable(table, in, path);
+}
+
+bool LispAna::loadTable(DictTable& table, zistreambuf& text, const std::string& name) {
+    const char* problem = nullptr;
+    try {
+        const size_t hint = text.sizeHint();
+        if (!table.read(text, hint)) problem = "is too large";
+    } catch (const std::bad_alloc&) {
+        problem = "is too large for the memory";
     }
+    // The stream's own problem comes first: a cut or corrupt file is why
+    // the table came out short.
+    if (text.problem() != nullptr) problem = text.problem();
+    if (problem == nullptr && !text.finished()) problem = "cannot be read to its end";
+    if (problem == nullptr && table.size() == 0) problem = "holds no lines";
+    if (problem == nullptr) return true;
+    // Half a dictionary analyses some words and silently not others: better none.
+    std::fprintf(stderr, "Error: dictionary %s %s; the analyser is left empty\n", name.c_str(), problem);
+    unload();
+    return false;
+}
+
+stem_data LispAna::stemRecord(DictTable::Entry e) const {
+    stem_data rec;
+    rec.pos = stems.code(e, 0);
+    rec.type = stems.code(e, 1);
+    DictTable::Text t = stems.text(e, 0);
+    rec.q3.assign(t.p, t.len);
+    t = stems.text(e, 1);
+    rec.palatalized.assign(t.p, t.len);
+    t = stems.text(e, 2);
+    rec.stress.assign(t.p, t.len);
+    return rec;
+}
+
+formative_condition LispAna::formativeRecord(DictTable::Entry e) const {
+    formative_condition rec;
+    rec.pos = formatives.code(e, 0);
+    // The file gives the types before the condition.
+    DictTable::Text t = formatives.text(e, 0);
+    rec.types.assign(t.p, t.len);
+    t = formatives.text(e, 1);
+    rec.condition.assign(t.p, t.len);
+    return rec;
 }
 
 stemData LispAna::analysis(const char* win, size_t len) {
-    stemData none;
-    if (len <= 1 || win == nullptr) return none;
-    stem_data* best = &none;
+    if (len <= 1 || win == nullptr) return stemData();
+    DictTable::Entry best = DictTable::noEntry;
+    char bestPos = 'x', bestType = 0;
     // Only stem lengths that some key has, leaving a formative no longer
     // than the longest formative key, can give a reading.
-    const size_t hi = std::min(len, maxStemLen);
-    const size_t lo = len - std::min(len - 2, maxFormLen);
-    std::string key;
+    const size_t hi = std::min(len, stems.maxKeyLength());
+    const size_t lo = len - std::min(len - 2, formatives.maxKeyLength());
     for (size_t L = hi; L >= lo; --L) {
-        key.assign(win, L);
-        stemMap::iterator it = stems.find(key);
-        if (it == stems.end()) continue;
-        for (uint32_t e = it->second; e != noEntry; e = stemEarlier[e]) {
-            stem_data& cand = stemEntries[e];
-            if (testStemData(*best, cand) && formativeFits(win, L, len - L, cand.pos, cand.type)) best = &cand;
+        for (DictTable::Entry e = stems.find(win, L); e != DictTable::noEntry; e = stems.earlier(e)) {
+            const char pos = stems.code(e, 0);
+            const char type = stems.code(e, 1);
+            if (better(bestPos, bestType, pos, type) && formativeFits(win, L, len - L, pos, type)) {
+                best = e;
+                bestPos = pos;
+                bestType = type;
+            }
         }
     }
-    return *best;
+    return best == DictTable::noEntry ? stemData() : stemRecord(best);
 }
 
 bool LispAna::CWanalysisR(dequeStemDataPair& words, const char* win, size_t len) {
@@ -208,7 +175,7 @@ bool LispAna::CWanalysisR(dequeStemDataPair& words, const char* win, size_t len)
         if (rest >= 5) {
             // No first part longer than a stem plus a formative key can have
             // an analysis, so the search starts just above that length.
-            stack.push_back(Frame{off, std::min(rest, maxStemLen + maxFormLen + 1)});
+            stack.push_back(Frame{off, std::min(rest, stems.maxKeyLength() + formatives.maxKeyLength() + 1)});
         } else {
             failed[off] = true;
             if (stack.empty()) return false;
@@ -242,24 +209,18 @@ void LispAna::CWanalysis(const char* win, size_t len) {
 }
 
 bool LispAna::formativeFits(const char* wIn, size_t slen, size_t wlen, char pos, char type) {
-    if (wlen > maxFormLen) return false;
-    formMap::iterator it = formatives.find(std::string(wIn + slen, wlen));
-    if (it == formatives.end()) return false;
-    for (uint32_t e = it->second; e != noEntry; e = formEarlier[e]) {
-        formative_condition& fc = formEntries[e];
-        if (typeFits(type, fc.types.c_str()) && posFits(pos, fc.pos) && conditionFits(wIn, slen, fc.condition.c_str()))
+    for (DictTable::Entry e = formatives.find(wIn + slen, wlen); e != DictTable::noEntry; e = formatives.earlier(e)) {
+        char fpos = formatives.code(e, 0);
+        // Stored with a terminating 0: the tests read them as C strings.
+        if (typeFits(type, formatives.text(e, 0).p) && posFits(pos, fpos) &&
+            conditionFits(wIn, slen, formatives.text(e, 1).p))
             return true;
     }
     return false;
 }
 
 bool LispAna::testStemData(stemData& old, stemData& candidate) {
-    // Signed on every target: char is unsigned on ARM, and codes 0x80-0xFF
-    // must still sort before every ASCII code.
-    const signed char op = static_cast<signed char>(old.pos);
-    const signed char cp = static_cast<signed char>(candidate.pos);
-    if (cp != op) return cp < op;
-    return static_cast<signed char>(candidate.type) < static_cast<signed char>(old.type);
+    return better(old.pos, old.type, candidate.pos, candidate.type);
 }
 
 bool LispAna::typeFits(char& stemType, const char* formativeTypes) {

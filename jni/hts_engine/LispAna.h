@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <deque>
 #include <string>
-#include <unordered_map>
 #include <utility>
-#include <vector>
+
+#include "DictTable.h"
+
+class zistreambuf;
 
 /* STEM_DATA_BASE_VAL: base value of the dictionary's codes; kept with the record */
 const char STEM_DATA_BASE_VAL = 97;
@@ -32,12 +34,11 @@ typedef formative_condition formCondition;
 
 typedef std::pair<std::string, stem_data> stemDataPair;
 typedef std::deque<stemDataPair> dequeStemDataPair;
-// A table maps each key to its latest entry; every entry links back to the
-// entry of the same key from the line before.  So lookups meet the latest
-// line first on every standard library (a multimap leaves the place of an
-// equal key open), and an entry costs no allocation of its own.
-typedef std::unordered_map<std::string, uint32_t> stemMap;
-typedef std::unordered_map<std::string, uint32_t> formMap;
+// Both tables keep every line of their file; a lookup meets the entries of
+// one key from the latest line to the earliest.
+typedef DictTable stemMap;
+typedef DictTable formMap;
+
 // The morphological analyser: the stem and formative dictionaries and the
 // word and compound analysis over them.
 class LispAna {
@@ -47,14 +48,25 @@ public:
     /* ~LispAna: frees every entry of both tables */
     virtual ~LispAna();
 
-    /* load: loadS then loadF from rootDir (no trailing separator); reports nothing */
-    void load(const std::string& rootDir);
-    /* unload: does nothing; the tables live until the analyser is destroyed */
+    /* load: loadFiles of rootDir (no trailing separator) + "/stems.gzxt" and + "/format.gzxt" */
+    bool load(const std::string& rootDir);
+    /* loadFiles: replaces both dictionaries with those of the two gzip files; a file that cannot be used is named in
+       one line on stderr, and then both tables stay empty.  True when both loaded */
+    bool loadFiles(const std::string& stemsPath, const std::string& formativesPath);
+    /* loadBytes: as loadFiles, from gzip data in memory; messages name the data "stems" and "formatives" */
+    bool loadBytes(const std::string& stemsGzip, const std::string& formativesGzip);
+    /* unload: empties both tables and returns their memory */
     void unload();
-    /* loadS: adds the entries of rootDir + "/stems.gzxt" */
-    void loadS(const std::string& rootDir);
-    /* loadF: adds the entries of rootDir + "/format.gzxt" */
-    void loadF(const std::string& rootDir);
+    /* loadS: replaces the stems with those of rootDir + "/stems.gzxt"; on failure the analyser is left empty */
+    bool loadS(const std::string& rootDir);
+    /* loadF: replaces the formatives with those of rootDir + "/format.gzxt"; on failure the analyser is left empty */
+    bool loadF(const std::string& rootDir);
+    /* stemCount: the number of stem entries (lines) loaded */
+    size_t stemCount() const { return stems.size(); }
+    /* formativeCount: the number of formative entries (lines) loaded */
+    size_t formativeCount() const { return formatives.size(); }
+    /* memoryBytes: the heap bytes both tables hold */
+    size_t memoryBytes() const { return stems.memoryBytes() + formatives.memoryBytes(); }
 
     /* analysis: best stem + formative reading of len bytes at win, or pos 'x' */
     stemData analysis(const char* win, size_t len);
@@ -75,29 +87,20 @@ public:
     bool conditionFits(const char* stem, size_t len, const char* formativeCondition);
 
 protected:
-    /* noEntry: the link of an entry that is the first of its key */
-    static constexpr uint32_t noEntry = UINT32_MAX;
+    /* stemRecord: the stem_data of a stem entry */
+    stem_data stemRecord(DictTable::Entry e) const;
+    /* formativeRecord: the formative_condition of a formative entry */
+    formative_condition formativeRecord(DictTable::Entry e) const;
 
-    stemMap stems;                                 // stem text -> index of its latest entry
-    formMap formatives;                            // formative text -> index of its latest entry
-    std::vector<stem_data> stemEntries;            // every stem line, in file order
-    std::vector<uint32_t> stemEarlier;             // per stem entry: the previous one of its key, or noEntry
-    std::vector<formative_condition> formEntries;  // every formative line, in file order
-    std::vector<uint32_t> formEarlier;             // per formative entry: the previous one of its key, or noEntry
+    stemMap stems;       // stem text -> its entries
+    formMap formatives;  // formative text -> its entries
 
 private:
-    /* noteStemKey: widens the stem key length bound to len */
-    void noteStemKey(size_t len) {
-        if (len > maxStemLen) maxStemLen = len;
-    }
-    /* noteFormKey: widens the formative key length bound to len */
-    void noteFormKey(size_t len) {
-        if (len > maxFormLen) maxFormLen = len;
-    }
-
-    // Longest key in each table: no lookup longer than these can succeed.
-    size_t maxStemLen = 0;
-    size_t maxFormLen = 0;
+    /* loadTable: the one loader of both dictionaries: fills table from the gzip data text reads, named name in
+       messages; on failure says so in one line and empties the analyser */
+    bool loadTable(DictTable& table, zistreambuf& text, const std::string& name);
+    /* loadTableFile: loadTable from the file at path */
+    bool loadTableFile(DictTable& table, const std::string& path);
 };
 
 #endif

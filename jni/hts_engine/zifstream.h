@@ -2,6 +2,7 @@
 #define ZIFSTREAM_H
 
 #include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <istream>
 #include <streambuf>
@@ -10,26 +11,40 @@
 
 #include <zlib.h>
 
-// Stream buffer that inflates raw DEFLATE data pulled from a file buffer
-// into a 32 KiB window and hands the window to the reader run by run.
+// Stream buffer that reads gzip data pulled from another stream buffer: it
+// checks each member's header, inflates the DEFLATE data into a 32 KiB
+// window handed to the reader run by run, and checks the member's trailer
+// (CRC-32 and length).  Members that follow one another are read as one
+// text, as zcat reads them.  Whatever goes wrong ends the text and is kept
+// as a problem the owner can report.
 class zistreambuf : public std::streambuf {
 public:
     /* states: what the inflater needs next */
-    enum states { fail = 0, done = 1, more_input = 2, more_out = 3 };
+    enum states { fail = 0, done = 1, more_input = 2, more_out = 3, header = 4 };
 
-    /* zistreambuf: both 32 KiB buffers allocated once, empty get area; source is not owned */
-    explicit zistreambuf(std::filebuf* source);
+    /* zistreambuf: both 32 KiB buffers allocated once, empty get area; source (compressed bytes) is not owned */
+    explicit zistreambuf(std::streambuf* source);
     /* ~zistreambuf: releases the inflater */
     ~zistreambuf() override;
+
+    /* problem: why the text ended early or is not to be trusted ("is cut short", ...), or null while none */
+    const char* problem() const { return why; }
+    /* finished: whether the whole text has been read and every trailer matched */
+    bool finished() const { return state == done; }
+    /* sizeHint: the decompressed size the last member's trailer announces, bounded by what the compressed size can
+       hold; 0 when unknown.  Call before the first read: it moves the source */
+    size_t sizeHint();
 
 protected:
     /* underflow: the next inflated byte (0-255) without consuming it, or end of file */
     int underflow() override;
-    /* fillIn: reads the next compressed chunk; -1 without an open source, 0 when nothing was read, else the count */
+    /* fillIn: reads the next compressed chunk; -1 without a source, 0 when nothing was read, else the count */
     int fillIn();
-    /* fillOut: inflates until a run can be handed over; 0 when handed over (or ended cleanly), -1 on exhausted input or
-     * failure */
+    /* fillOut: inflates until a run can be handed over; 0 when handed over (or a member or the text ended cleanly),
+       -1 on failure */
     int fillOut();
+    /* setProblem: ends the text with the first problem found */
+    void setProblem(const char* what);
 
 private:
     zistreambuf(const zistreambuf&) = delete;
@@ -37,25 +52,36 @@ private:
 
     /* handOver: makes the first pending bytes of outBuff the get area */
     void handOver(size_t pending);
+    /* nextByte: the next compressed byte, consumed, or -1 at the end of the input */
+    int nextByte();
+    /* readHeader: checks and skips one member header */
+    bool readHeader();
+    /* readTrailer: checks the member trailer against what was inflated */
+    bool readTrailer();
 
     static const size_t buffSize = 32768;
 
     z_stream z_decompressor;
     bool z_ready;  // inflateInit2 succeeded, so inflateEnd is due
-    std::filebuf* mySource;
+    std::streambuf* mySource;
     std::vector<char> inBuff;
     std::vector<char> outBuff;
     size_t inBuffSize;
     size_t inBuffPos;
     size_t outBuffPos;
     states state;
+    const char* why;   // the first problem, or null
+    uLong crc;         // CRC-32 of the member inflated so far
+    uint32_t length;   // its length, modulo 2^32 as the trailer keeps it
+    unsigned members;  // members begun
+    bool readFailed;   // the source could not be read (not merely ended)
 };
 
-// Input stream over a gzip file written without optional header fields:
-// the 10-byte fixed header is skipped, the rest is inflated on the fly.
+// Input stream over a gzip file: a file buffer, the inflating buffer over it,
+// and an input stream over that.
 class zifstream : public std::filebuf, public zistreambuf, public std::istream {
 public:
-    /* zifstream: opens filename; a file that cannot be opened leaves the stream bad */
+    /* zifstream: opens filename; a file that cannot be opened leaves the stream bad and the problem set */
     explicit zifstream(const std::string& filename);
 
     // Both buffer bases share names with the stream; the stream's win.

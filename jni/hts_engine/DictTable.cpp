@@ -1,0 +1,390 @@
+#include "DictTable.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string_view>
+
+namespace {
+
+// The most fields a layout may have; the dictionaries use six and four.
+const size_t MAX_FIELDS = 8;
+
+// Input is taken in slices of this size; a longer line widens the slice.
+const size_t SLICE = 65536;
+
+// Short fields are copied as one block of this size, so the bytes after
+// every field must be readable: a slice has this much room after its end,
+// and the pool after what an entry writes.
+const size_t COPY_BLOCK = 16;
+
+// Entries are named by their pool offset, so the pool must stay below the
+// largest offset an entry can have.
+const size_t POOL_LIMIT = UINT32_MAX - 1;
+
+}  // namespace
+
+DictTable::DictTable(const Layout& l) : layout(l) {
+    if (layout.fields > MAX_FIELDS) layout.fields = MAX_FIELDS;
+    if (layout.fields < 2) layout.fields = 2;
+    if (layout.codes + 2 > layout.fields) layout.codes = layout.fields - 2;  // at least one string field
+}
+
+void DictTable::clear() {
+    // Freed, not kept: an emptied analyser gives its memory back.
+    pool.reset();
+    poolUsed = 0;
+    poolCap = 0;
+    std::vector<uint8_t>().swap(tags);
+    std::vector<Entry>().swap(slots);
+    std::vector<bool>().swap(keyLengths);
+    mask = 0;
+    lines = 0;
+    maxKeyLen = 0;
+    carryAt = 0;
+    carryLen = 0;
+    tooLarge = false;
+    pending = noEntry;
+}
+
+size_t DictTable::memoryBytes() const {
+    return poolCap + tags.capacity() + slots.capacity() * sizeof(Entry);
+}
+
+bool DictTable::reservePool(size_t more) {
+    if (more > POOL_LIMIT - poolUsed) return false;
+    if (poolUsed + more <= poolCap) return true;
+    // realloc, not a vector: a large block grows in place by remapping, and
+    // nothing is zero-filled, so only what is written becomes resident.
+    size_t cap = poolCap < 4096 ? 4096 : poolCap * 2;
+    if (cap < poolUsed + more) cap = poolUsed + more;
+    char* grown = static_cast<char*>(std::realloc(pool.get(), cap));
+    if (grown == nullptr) return false;
+    pool.release();
+    pool.reset(grown);
+    poolCap = cap;
+    return true;
+}
+
+char* DictTable::putVarint(char* w, size_t v) {
+    while (v >= 0x80) {
+        *w++ = static_cast<char>((v & 0x7F) | 0x80);
+        v >>= 7;
+    }
+    *w++ = static_cast<char>(v);
+    return w;
+}
+
+size_t DictTable::getVarint(const char*& p) {
+    size_t v = 0;
+    for (int shift = 0;; shift += 7) {
+        const unsigned char b = static_cast<unsigned char>(*p++);
+        v |= static_cast<size_t>(b & 0x7F) << shift;
+        if (b < 0x80) return v;
+    }
+}
+
+char* DictTable::putBytes(char* w, const char* p, size_t n) {
+    // Most fields are a few bytes: one fixed-size copy beats a loop or a
+    // call; what it writes past the field the next field overwrites.
+    // memmove, as the repeated field of an empty line may lie just before w.
+    if (n <= COPY_BLOCK)
+        std::memmove(w, p, COPY_BLOCK);
+    else
+        std::memcpy(w, p, n);
+    return w + n;
+}
+
+char* DictTable::putText(char* w, const char* p, size_t n) const {
+    w = putBytes(putVarint(w, n), p, n);
+    if (layout.cStrings) *w++ = 0;
+    return w;
+}
+
+// The fields of a line, as the dictionaries have always been read: a field
+// the line does not reach repeats the last field read from the line, and an
+// empty line has an empty key and repeats, in every other field, the last
+// field read from the line before.  fp and fn hold the read fields bytes
+// and lengths, lastRead the index of the last one.
+void DictTable::addLine(const char** fp, size_t* fn, size_t lastRead) {
+    const size_t count = layout.fields;
+    const bool empty = lastRead == 0 && fn[0] == 0;
+    size_t n = 0;
+    for (size_t i = 0; i <= lastRead; ++i) n += fn[i] + 1;
+    // A key-only line stores its key twice; an empty line, the carried field.
+    if (!reservePool(2 * n + carryLen + 16 * count + 32)) {
+        tooLarge = true;
+        return;
+    }
+    if (empty) {
+        // The pool does not move until the next line.
+        const char* carry = pool.get() + carryAt;
+        for (size_t i = 1; i < count; ++i) {
+            fp[i] = carry;
+            fn[i] = carryLen;
+        }
+    } else {
+        for (size_t i = lastRead + 1; i < count; ++i) {
+            fp[i] = fp[lastRead];
+            fn[i] = fn[lastRead];
+        }
+    }
+    const size_t firstText = 1 + layout.codes;
+    // Every string field is the same field when the line stops before the
+    // second of them, or for an empty line.
+    const bool single = empty || lastRead <= firstText;
+
+    const size_t at = poolUsed;
+    char* w = pool.get() + at + LINK_BYTES;
+    for (size_t c = 1; c <= layout.codes; ++c) *w++ = fn[c] ? fp[c][0] : 0;
+    w = putVarint(w, fn[0] * 2 + (single ? 1 : 0));
+    w = putBytes(w, fp[0], fn[0]);
+    const size_t last = single ? firstText : count - 1;
+    for (size_t f = firstText; f <= last; ++f) w = putText(w, fp[f], fn[f]);
+    poolUsed = static_cast<size_t>(w - pool.get());
+    // The last stored field is the last field read: an empty line repeats it.
+    carryLen = fn[last];
+    carryAt = poolUsed - carryLen - (layout.cStrings ? 1 : 0);
+    if (fn[0] > maxKeyLen) maxKeyLen = fn[0];
+    if (fn[0] >= keyLengths.size()) keyLengths.resize(fn[0] + 1, false);
+    keyLengths[fn[0]] = true;
+    // Never more than two thirds full, so a missing key ends its probe
+    // after a few slots.
+    if ((lines + 1) * 3 > tags.size() * 2) sizeIndex(2 * lines + 16);
+    // Each line is indexed while the next one is parsed: the slot it goes
+    // to is fetched from memory meanwhile.
+    const uint32_t h = hashOf(fp[0], fn[0]);
+    __builtin_prefetch(&tags[h & mask]);
+    __builtin_prefetch(&slots[h & mask]);
+    if (pending != noEntry) index(pending, pendingHash);
+    pending = static_cast<Entry>(at);
+    pendingHash = h;
+    ++lines;
+}
+
+namespace {
+
+// Marks every byte of w that is a TAB or an LF with its high bit, and no
+// other byte (exact, without the borrow of the shorter zero-byte test).
+inline uint64_t delimiters(uint64_t w) {
+    const uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    const uint64_t tabs = w ^ 0x0909090909090909ULL;
+    const uint64_t lfs = w ^ 0x0A0A0A0A0A0A0A0AULL;
+    const uint64_t tabZero = ~(((tabs & low7) + low7) | tabs | low7);
+    const uint64_t lfZero = ~(((lfs & low7) + low7) | lfs | low7);
+    return tabZero | lfZero;
+}
+
+}  // namespace
+
+const char* DictTable::cutLines(const char* p, const char* end) {
+    const size_t maxTabs = layout.fields - 1;
+    const char* fp[MAX_FIELDS];
+    size_t fn[MAX_FIELDS];
+    const char* lineStart = p;
+    const char* fieldStart = p;
+    size_t field = 0;
+    // One delimiter at a time, TAB or LF; the last field takes the rest of
+    // the line, TABs included.
+    auto delimiter = [&](const char* d) {
+        if (*d == '\t') {
+            if (field < maxTabs) {
+                fp[field] = fieldStart;
+                fn[field++] = static_cast<size_t>(d - fieldStart);
+                fieldStart = d + 1;
+            }
+            return;
+        }
+        fp[field] = fieldStart;
+        fn[field] = static_cast<size_t>(d - fieldStart);
+        // A CR ending the line belongs to a CRLF line end, never to the last field.
+        if (d > lineStart && d[-1] == '\r') --fn[field];
+        addLine(fp, fn, field);
+        lineStart = fieldStart = d + 1;
+        field = 0;
+    };
+    const char* q = p;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // Eight bytes a step: delimiters are rare, and a byte loop would
+    // branch on every byte.
+    for (; end - q >= 8; q += 8) {
+        uint64_t w;
+        std::memcpy(&w, q, 8);
+        for (uint64_t m = delimiters(w); m != 0; m &= m - 1) delimiter(q + (__builtin_ctzll(m) >> 3));
+    }
+#endif
+    for (; q != end; ++q) {
+        if (*q == '\t' || *q == '\n') delimiter(q);
+    }
+    return lineStart;
+}
+
+void DictTable::addLastLine(const char* p, size_t n) {
+    // The last line has no LF: cut it with one put after it.
+    std::vector<char> line(n + 1 + COPY_BLOCK, 0);
+    std::memcpy(line.data(), p, n);
+    line[n] = '\n';
+    cutLines(line.data(), line.data() + n + 1);
+}
+
+bool DictTable::read(std::streambuf& text, size_t sizeHint) {
+    // Emptied in place: a reload writes over the memory of the load before,
+    // so there is never a second copy, and the pages are already there.
+    poolUsed = 0;
+    lines = 0;
+    maxKeyLen = 0;
+    keyLengths.clear();
+    carryAt = 0;
+    carryLen = 0;
+    tooLarge = false;
+    pending = noEntry;
+    std::fill(tags.begin(), tags.end(), 0);
+    // Entries are about as long as their lines; reserving a little more than
+    // the text costs nothing that is not written.
+    if (sizeHint > 0 && !reservePool(sizeHint + sizeHint / 4 + 4096)) return false;
+    std::vector<char> slice(SLICE + COPY_BLOCK, 0);
+    size_t have = 0;
+    bool first = true;
+    for (;;) {
+        const size_t room = slice.size() - COPY_BLOCK - have;
+        const std::streamsize got = text.sgetn(slice.data() + have, static_cast<std::streamsize>(room));
+        if (got <= 0) break;
+        have += static_cast<size_t>(got);
+        const char* rest = cutLines(slice.data(), slice.data() + have);
+        if (tooLarge) break;
+        if (first && sizeHint > 0) {
+            // The first slice tells how long the lines are, and so how many
+            // the whole text holds.
+            const size_t cut = static_cast<size_t>(rest - slice.data());
+            uint64_t expected = cut > 0 ? static_cast<uint64_t>(lines) * (sizeHint / cut + 1) + 16 : 16;
+            if (expected > sizeHint + 16) expected = sizeHint + 16;  // a line takes a byte at least
+            sizeIndex(static_cast<size_t>(expected));
+        }
+        first = false;
+        // The unfinished line moves to the front and is cut again whole.
+        have = static_cast<size_t>(slice.data() + have - rest);
+        std::memmove(slice.data(), rest, have);
+        if (have == slice.size() - COPY_BLOCK) slice.resize(2 * have + COPY_BLOCK);
+    }
+    // A last line without a line feed counts, as getline reads it.
+    if (have > 0 && !tooLarge) addLastLine(slice.data(), have);
+    flushPending();
+    if (tooLarge) {
+        clear();
+        return false;
+    }
+    // A smaller dictionary after a larger one gives the difference back.
+    // What was reserved for this one and not written costs no resident
+    // memory, and kept, it spares the next load of it the regrowth.
+    if (poolCap > poolUsed + poolUsed / 2 + SLICE) {
+        char* shrunk = static_cast<char*>(std::realloc(pool.get(), poolUsed + 1));
+        if (shrunk != nullptr) {
+            pool.release();
+            pool.reset(shrunk);
+            poolCap = poolUsed + 1;
+        }
+    }
+    return true;
+}
+
+uint32_t DictTable::hashOf(const char* key, size_t len) {
+    const size_t h = std::hash<std::string_view>()(std::string_view(key, len));
+    const uint64_t wide = h;  // size_t has 32 bits on some targets
+    return static_cast<uint32_t>(wide ^ (wide >> 32));
+}
+
+DictTable::Text DictTable::keyOf(Entry e, const char** after, bool* single) const {
+    const char* p = pool.get() + e + LINK_BYTES + layout.codes;
+    const size_t v = getVarint(p);
+    if (single) *single = (v & 1) != 0;
+    if (after) *after = p + (v >> 1);
+    return Text{p, v >> 1};
+}
+
+uint8_t DictTable::tagOf(uint32_t hash) {
+    // The top byte: the index slot comes from the low bits.
+    return static_cast<uint8_t>(1 + (hash >> 24) % 255);
+}
+
+void DictTable::sizeIndex(size_t expectedLines) {
+    // An entry takes six pool bytes at least, which bounds the line count
+    // and keeps the doubling below from overflowing.
+    if (expectedLines > POOL_LIMIT / 6) expectedLines = POOL_LIMIT / 6;
+    size_t size = 16;
+    while (size * 2 < expectedLines * 3) size *= 2;
+    if (size <= tags.size() && tags.size() <= 2 * size) return;
+    flushPending();
+    // The keys already in move to the new slots; their chains stay as they are.
+    std::vector<uint8_t> oldTags(size, 0);
+    std::vector<Entry> oldSlots(size, noEntry);
+    oldTags.swap(tags);
+    oldSlots.swap(slots);
+    mask = size - 1;
+    for (size_t i = 0; i < oldTags.size(); ++i) {
+        if (oldTags[i] == 0) continue;
+        const Text key = keyOf(oldSlots[i], nullptr, nullptr);
+        const uint32_t h = hashOf(key.p, key.len);
+        size_t j = h & mask;
+        while (tags[j] != 0) j = (j + 1) & mask;
+        tags[j] = oldTags[i];
+        slots[j] = oldSlots[i];
+    }
+}
+
+void DictTable::flushPending() {
+    if (pending != noEntry) index(pending, pendingHash);
+    pending = noEntry;
+}
+
+void DictTable::index(Entry e, uint32_t h) {
+    // Lines come in file order, so the index keeps each key's latest line,
+    // linked to the one before.
+    const uint8_t tag = tagOf(h);
+    const Text key = keyOf(e, nullptr, nullptr);
+    Entry previous = noEntry;
+    size_t i = h & mask;
+    for (; tags[i] != 0; i = (i + 1) & mask) {
+        if (tags[i] != tag) continue;
+        const Text other = keyOf(slots[i], nullptr, nullptr);
+        if (other.len == key.len && std::memcmp(other.p, key.p, key.len) == 0) {
+            previous = slots[i];
+            break;
+        }
+    }
+    tags[i] = tag;
+    slots[i] = e;
+    std::memcpy(pool.get() + e, &previous, LINK_BYTES);
+}
+
+DictTable::Entry DictTable::find(const char* key, size_t len) const {
+    // The analysis asks for every length of a long text: most lengths no
+    // key has, and those need no hash of the text.
+    if (len >= keyLengths.size() || !keyLengths[len]) return noEntry;
+    const uint32_t h = hashOf(key, len);
+    const uint8_t tag = tagOf(h);
+    for (size_t i = h & mask; tags[i] != 0; i = (i + 1) & mask) {
+        if (tags[i] != tag) continue;
+        const Text k = keyOf(slots[i], nullptr, nullptr);
+        if (k.len == len && std::memcmp(k.p, key, len) == 0) return slots[i];
+    }
+    return noEntry;
+}
+
+DictTable::Entry DictTable::earlier(Entry e) const {
+    Entry link;
+    std::memcpy(&link, pool.get() + e, LINK_BYTES);
+    return link;
+}
+
+DictTable::Text DictTable::text(Entry e, size_t i) const {
+    const char* p;
+    bool single;
+    keyOf(e, &p, &single);
+    if (single) i = 0;
+    for (;; --i) {
+        const size_t n = getVarint(p);
+        if (i == 0) return Text{p, n};
+        p += n + (layout.cStrings ? 1 : 0);
+    }
+}
