@@ -13,11 +13,12 @@ import xq.vork.rundo.Talvox.TalvoxService;
 /**
  * Android calls InitHTS again when the user switches voices or the service
  * restarts: five loads of a large dictionary keep resident memory within a
- * few MiB of one load.  Runs only when ETTS_RSS_TEST is set (see the README).
+ * few MiB of one load.  Not under AddressSanitizer, which holds freed memory
+ * back on purpose.
  */
 public class ReloadMemoryTest {
     static final int STEMS = 300000;
-    static final long SLACK_KIB = 8 * 1024;
+    static final long SLACK_KIB = 6 * 1024;
 
     static long residentKiB() throws Exception {
         for (String line : Files.readAllLines(new File("/proc/self/status").toPath())) {
@@ -35,7 +36,7 @@ public class ReloadMemoryTest {
         long fiveTimes = residentKiB();
         System.out.println("resident: before " + before + " KiB, after one InitHTS " + once
                            + " KiB, after five " + fiveTimes + " KiB");
-        Check.that(once - before > 4 * SLACK_KIB, "the dictionary is large enough to show (" + (once - before) + " KiB)");
+        Check.that(once - before > 2 * SLACK_KIB, "the dictionary is large enough to show (" + (once - before) + " KiB)");
         Check.that(fiveTimes - once < SLACK_KIB,
                    "five InitHTS keep resident memory within " + SLACK_KIB / 1024 + " MiB of one (grew by "
                    + (fiveTimes - once) + " KiB)");
@@ -50,8 +51,9 @@ public class ReloadMemoryTest {
             measure(args[1]);
             return;
         }
-        if (System.getenv("ETTS_RSS_TEST") == null) {
-            System.out.println("ReloadMemoryTest: skipped (set ETTS_RSS_TEST=1 to run it)");
+        String preload = System.getenv("LD_PRELOAD");
+        if (preload != null && preload.contains("asan")) {
+            System.out.println("ReloadMemoryTest: skipped under AddressSanitizer");
             return;
         }
         File data = new File(args[1], "rss-data");
