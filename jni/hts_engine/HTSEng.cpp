@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SoundDriver.h"
+#include "HTSVoiceCheck.h"
 #include "HTSaudio.h"
 
 HTSEng::HTSEng() {
@@ -29,10 +30,11 @@ int HTSEng::init(const std::string& rootdir) {
     std::vector<char> voice(path.begin(), path.end());
     voice.push_back('\0');
     char* voices[] = {voice.data()};
-    voiceLoaded = HTS_Engine_load(&engine, voices, 1) == TRUE;
+    const bool fits = HTSVoiceCheck::fits(path);  // a damaged voice never reaches the engine; says why
+    voiceLoaded = fits && HTS_Engine_load(&engine, voices, 1) == TRUE;
     noVoiceReported = false;
     if (!voiceLoaded) {
-        std::fputs("Error: HTS voices cannot be loaded.\n", stderr);
+        if (fits) std::fputs("Error: HTS voices cannot be loaded.\n", stderr);
         HTS_Engine_clear(&engine);
     }
     return voiceLoaded ? 1 : 0;
