@@ -54,6 +54,14 @@ std::string_view cstr(std::string_view s) {
     return s.substr(0, s.find('\0'));
 }
 
+// Bytes of the file as a message shows them: printable ASCII, at most 40.
+std::string shown(std::string_view s) {
+    std::string out(s.substr(0, 40));
+    for (char& c : out)
+        if (c < 0x20 || c > 0x7E) c = '?';
+    return out;
+}
+
 bool startsWith(std::string_view s, const char* prefix, size_t& rest) {
     rest = std::strlen(prefix);
     return s.compare(0, rest, prefix) == 0;
@@ -198,6 +206,7 @@ struct Tree {
 
 struct Stream {
     std::string name;
+    std::string shown;  // the name as messages show it
     long long vectorLength = 0;
     bool msd = false;
     long long numWindows = 0;
@@ -281,7 +290,9 @@ private:
         size_t at = 0;
         for (long long j = 0; j < nstreams; ++j) {
             Stream s;
-            if (!stringToken(type, at, s.name, ',')) return fail("[GLOBAL] STREAM_TYPE names fewer than NUM_STREAMS streams");
+            if (!stringToken(type, at, s.name, ','))
+                return fail("[GLOBAL] STREAM_TYPE names fewer than NUM_STREAMS streams");
+            s.shown = shown(s.name);
             streams.push_back(s);
         }
 
@@ -298,19 +309,19 @@ private:
             else if (startsWith(l, "OPTION[", r) && (s = streamKey(l, r, v))) s->option = true;
         }
         for (Stream& s : streams) {
-            if (s.vectorLength <= 0) return fail("[STREAM] VECTOR_LENGTH[" + s.name + "] missing or not positive");
-            if (s.numWindows <= 0) return fail("[STREAM] NUM_WINDOWS[" + s.name + "] missing or not positive");
+            if (s.vectorLength <= 0) return fail("[STREAM] VECTOR_LENGTH[" + s.shown + "] missing or not positive");
+            if (s.numWindows <= 0) return fail("[STREAM] NUM_WINDOWS[" + s.shown + "] missing or not positive");
             // The engine makes room for the windows before it reads where
             // they are; a header line cannot list more than this many.
             if (s.numWindows > static_cast<long long>(maxToken / 4))
-                return fail("[STREAM] NUM_WINDOWS[" + s.name + "] is more than a [POSITION] line can list");
+                return fail("[STREAM] NUM_WINDOWS[" + s.shown + "] is more than a [POSITION] line can list");
         }
         // The engine looks for its spectrum options with strstr in the first
         // stream's OPTION, which must therefore exist.
-        if (!streams[0].option) return fail("[STREAM] OPTION[" + streams[0].name + "] missing");
-        if (streams[1].vectorLength != 1) return fail("[STREAM] VECTOR_LENGTH[" + streams[1].name + "] is not 1");
+        if (!streams[0].option) return fail("[STREAM] OPTION[" + streams[0].shown + "] missing");
+        if (streams[1].vectorLength != 1) return fail("[STREAM] VECTOR_LENGTH[" + streams[1].shown + "] is not 1");
         if (streams.size() == 3 && streams[2].vectorLength % 2 == 0)
-            return fail("[STREAM] VECTOR_LENGTH[" + streams[2].name + "] is not odd");
+            return fail("[STREAM] VECTOR_LENGTH[" + streams[2].shown + "] is not odd");
 
         for (;;) {
             if (!line(fp, l, "[POSITION]")) return false;
@@ -325,6 +336,8 @@ private:
                 durTree = l.substr(r);
                 hasDurTree = true;
             } else if (startsWith(l, "STREAM_WIN[", r) && (s = streamKey(l, r, v))) {
+                // The engine overwrites the windows of an earlier line without freeing them.
+                if (!s->win.empty()) return fail("[POSITION] STREAM_WIN[" + s->shown + "] given twice");
                 s->win.resize(static_cast<size_t>(s->numWindows));
                 size_t i = 0;
                 std::string w;
@@ -412,7 +425,7 @@ private:
         if (str < s.size() && s[str] == '(') ++str;
         size_t right = s.rfind('}');
         if (right == std::string::npos || right < str)
-            return fail("[DATA] " + key + " tree name " + s.substr(0, 40) + " has no closing brace");
+            return fail("[DATA] " + key + " tree name " + shown(s) + " has no closing brace");
         if (str < right && s[right - 1] == ')') --right;
         s[right] = ',';
         for (size_t comma; (comma = s.find(',', str)) != std::string::npos; str = comma + 1) {
@@ -429,7 +442,7 @@ private:
         while (i > 0 && name[i - 1] >= '0' && name[i - 1] <= '9') --i;
         // An empty or all-digit name sends the engine's backward scan off the front of its buffer.
         if (i == 0)
-            return fail("[DATA] " + key + " tree leaf \"" + std::string(name.substr(0, 40)) + "\" has no name before its number");
+            return fail("[DATA] " + key + " tree leaf \"" + shown(name) + "\" has no name before its number");
         pdf = static_cast<size_t>(cAtoi(name.substr(i)));
         return true;
     }
@@ -581,7 +594,7 @@ private:
         const size_t lastState = static_cast<size_t>(numStates) + 1;
         if (!model("DURATION_PDF", durPdf, "DURATION_TREE", hasDurTree, durTree, numStates, 1, false, 2, 2)) return false;
         for (Stream& s : streams) {
-            const std::string k = "[" + s.name + "]";
+            const std::string k = "[" + s.shown + "]";
             if (s.winShort || s.win.size() != static_cast<size_t>(s.numWindows))
                 return fail("[POSITION] STREAM_WIN" + k + " lists fewer than NUM_WINDOWS windows");
             for (size_t w = 0; w < s.win.size(); ++w)
