@@ -76,12 +76,10 @@ const std::vector<Damage>& damages() {
         {"cut in the header", [] { return demoVoice().substr(0, 300); }, "the file ends in [STREAM]"},
         {"not a voice", [] { return std::string("not a voice\n"); }, "no [GLOBAL] at the start"},
         // The engine allocates 2^31 GV PDFs, malloc fails, and it writes to the null pointer (SIGSEGV).
-        {"GV count flipped",
-         [] { return xored(demoVoice(), blockStart(demoVoice(), "GV_PDF[MCP]") + 3, 0x80); },
+        {"GV count flipped", [] { return xored(demoVoice(), blockStart(demoVoice(), "GV_PDF[MCP]") + 3, 0x80); },
          "[DATA] GV_PDF[MCP] holds 1404 bytes, its counts need 429496731004"},
         // The engine allocates and clears 1.3 GB of LPF PDFs before it sees the data is short.
-        {"LPF count flipped",
-         [] { return xored(demoVoice(), blockStart(demoVoice(), "STREAM_PDF[LPF]") + 2, 0x50); },
+        {"LPF count flipped", [] { return xored(demoVoice(), blockStart(demoVoice(), "STREAM_PDF[LPF]") + 2, 0x50); },
          "[DATA] STREAM_PDF[LPF] holds 1260 bytes, its counts need"},
         // A zero count makes the engine call exit().
         {"duration count zero",
@@ -108,10 +106,12 @@ const std::vector<Damage>& damages() {
          [] { return replaced(demoVoice(), "COMMENT:", "COMMENT:" + std::string(2000, 'x')); },
          "[GLOBAL] line at byte"},
         // HTS_Tree_parse_pattern writes through the null that strrchr gives it.
-        {"tree name without closing brace", [] { return replaced(demoVoice(), "{*}[2]", "{*)[2]", "STREAM_TREE[MCP]"); },
+        {"tree name without closing brace",
+         [] { return replaced(demoVoice(), "{*}[2]", "{*)[2]", "STREAM_TREE[MCP]"); },
          "[DATA] STREAM_TREE[MCP] tree name {*)[2] has no closing brace"},
         // The tree would send synthesis to a PDF the table does not have.
-        {"tree leaf past its PDFs", [] { return replaced(demoVoice(), "\"gv_mgc_7\"", "\"gv_mgc_9\"", "GV_TREE[MCP]"); },
+        {"tree leaf past its PDFs",
+         [] { return replaced(demoVoice(), "\"gv_mgc_7\"", "\"gv_mgc_9\"", "GV_TREE[MCP]"); },
          "[DATA] GV_TREE[MCP] tree 1 leads to PDF 9 of 7"},
         // A quoted token is read until its quote, past the end of the engine's buffer.
         {"quote never closed",
@@ -166,7 +166,8 @@ TEST_P(VoiceCheckTest, DamagedVoiceIsRefusedInOneLineThenTheGoodOneLoads) {
     std::remove(path.c_str());
     if (d.make) test_support::writeFile(path, d.make());
 
-    EXPECT_NE(HTSVoiceCheck::check(path).find(d.reason), std::string::npos) << d.what << ": " << HTSVoiceCheck::check(path);
+    EXPECT_NE(HTSVoiceCheck::check(path).find(d.reason), std::string::npos)
+        << d.what << ": " << HTSVoiceCheck::check(path);
 
     HTSEng eng;
     testing::internal::CaptureStderr();

@@ -237,8 +237,9 @@ private:
     // --- header ---------------------------------------------------------
     bool line(Source& fp, std::string& buff, const char* section) {
         Tok t = separatedToken(fp, buff, '\n');
-        if (t == Tok::unsafe) return fail(std::string(section) + " line at byte " + std::to_string(fp.offset()) +
-                                          " longer than " + std::to_string(maxToken) + " bytes");
+        if (t == Tok::unsafe)
+            return fail(std::string(section) + " line at byte " + std::to_string(fp.offset()) + " longer than " +
+                        std::to_string(maxToken) + " bytes");
         if (t == Tok::none) return fail(std::string("the file ends in ") + section);
         buff.resize(cstr(buff).size());
         return true;
@@ -268,10 +269,14 @@ private:
             size_t r;
             if (l == "[STREAM]") break;
             if (startsWith(l, "HTS_VOICE_VERSION:", r)) continue;
-            if (startsWith(l, "SAMPLING_FREQUENCY:", r)) sampling = cAtoi(l.substr(r));
-            else if (startsWith(l, "FRAME_PERIOD:", r)) fperiod = cAtoi(l.substr(r));
-            else if (startsWith(l, "NUM_STATES:", r)) numStates = cAtoi(l.substr(r));
-            else if (startsWith(l, "NUM_STREAMS:", r)) nstreams = cAtoi(l.substr(r));
+            if (startsWith(l, "SAMPLING_FREQUENCY:", r))
+                sampling = cAtoi(l.substr(r));
+            else if (startsWith(l, "FRAME_PERIOD:", r))
+                fperiod = cAtoi(l.substr(r));
+            else if (startsWith(l, "NUM_STATES:", r))
+                numStates = cAtoi(l.substr(r));
+            else if (startsWith(l, "NUM_STREAMS:", r))
+                nstreams = cAtoi(l.substr(r));
             else if (startsWith(l, "STREAM_TYPE:", r)) {
                 type = l.substr(r);
                 typeGiven = true;
@@ -282,6 +287,10 @@ private:
         }
         if (sampling <= 0) return fail("[GLOBAL] SAMPLING_FREQUENCY missing or not positive");
         if (fperiod <= 0) return fail("[GLOBAL] FRAME_PERIOD missing or not positive");
+        // Synthesis allocates a frame period of samples per frame: a period
+        // longer than a second is damage, not a voice.
+        if (sampling > 384000 || fperiod > sampling)
+            return fail("[GLOBAL] SAMPLING_FREQUENCY or FRAME_PERIOD out of range");
         if (numStates <= 0) return fail("[GLOBAL] NUM_STATES missing or not positive");
         // The engine synthesizes from spectrum and F0, with a low-pass filter
         // as an optional third stream; other counts make it exit().
@@ -302,11 +311,16 @@ private:
             size_t r;
             std::string v;
             Stream* s = nullptr;
-            if (startsWith(l, "VECTOR_LENGTH[", r) && (s = streamKey(l, r, v))) s->vectorLength = cAtoi(v);
-            else if (startsWith(l, "IS_MSD[", r) && (s = streamKey(l, r, v))) s->msd = !v.empty() && v[0] == '1';
-            else if (startsWith(l, "NUM_WINDOWS[", r) && (s = streamKey(l, r, v))) s->numWindows = cAtoi(v);
-            else if (startsWith(l, "USE_GV[", r) && (s = streamKey(l, r, v))) s->useGv = !v.empty() && v[0] == '1';
-            else if (startsWith(l, "OPTION[", r) && (s = streamKey(l, r, v))) s->option = true;
+            if (startsWith(l, "VECTOR_LENGTH[", r) && (s = streamKey(l, r, v)))
+                s->vectorLength = cAtoi(v);
+            else if (startsWith(l, "IS_MSD[", r) && (s = streamKey(l, r, v)))
+                s->msd = !v.empty() && v[0] == '1';
+            else if (startsWith(l, "NUM_WINDOWS[", r) && (s = streamKey(l, r, v)))
+                s->numWindows = cAtoi(v);
+            else if (startsWith(l, "USE_GV[", r) && (s = streamKey(l, r, v)))
+                s->useGv = !v.empty() && v[0] == '1';
+            else if (startsWith(l, "OPTION[", r) && (s = streamKey(l, r, v)))
+                s->option = true;
         }
         for (Stream& s : streams) {
             if (s.vectorLength <= 0) return fail("[STREAM] VECTOR_LENGTH[" + s.shown + "] missing or not positive");
@@ -381,7 +395,8 @@ private:
             return fail("[POSITION] " + key + " is not a range start-end");
         const unsigned long long s = std::strtoull(text.substr(0, dash).c_str(), nullptr, 10);
         const unsigned long long e = std::strtoull(text.substr(dash + 1).c_str(), nullptr, 10);
-        if (s > INT_MAX || e > INT_MAX || s > e) return fail("[POSITION] " + key + " " + text + " is not a range start-end");
+        if (s > INT_MAX || e > INT_MAX || s > e)
+            return fail("[POSITION] " + key + " " + text + " is not a range start-end");
         if (e >= size - dataStart)
             return fail("[POSITION] " + key + " " + text + " past the end of the file (" +
                         std::to_string(size - dataStart) + " bytes of data)");
@@ -393,8 +408,8 @@ private:
     bool tokenFail(Tok t, const std::string& key, const Source& fp) {
         unsafeSeen = unsafeSeen || t == Tok::unsafe;
         if (t == Tok::unsafe)
-            return fail("[DATA] " + key + " token at byte " + std::to_string(fp.offset()) +
-                        " is longer than " + std::to_string(maxToken) + " bytes or its quote is not closed");
+            return fail("[DATA] " + key + " token at byte " + std::to_string(fp.offset()) + " is longer than " +
+                        std::to_string(maxToken) + " bytes or its quote is not closed");
         return fail("[DATA] " + key + " ends inside a question or tree");
     }
 
@@ -441,15 +456,12 @@ private:
         size_t i = name.size();
         while (i > 0 && name[i - 1] >= '0' && name[i - 1] <= '9') --i;
         // An empty or all-digit name sends the engine's backward scan off the front of its buffer.
-        if (i == 0)
-            return fail("[DATA] " + key + " tree leaf \"" + shown(name) + "\" has no name before its number");
+        if (i == 0) return fail("[DATA] " + key + " tree leaf \"" + shown(name) + "\" has no name before its number");
         pdf = static_cast<size_t>(cAtoi(name.substr(i)));
         return true;
     }
 
-    static bool isNum(std::string_view s) {
-        return s.find_first_not_of("0123456789-") == std::string::npos;
-    }
+    static bool isNum(std::string_view s) { return s.find_first_not_of("0123456789-") == std::string::npos; }
 
     // HTS_Tree_load: the body after the tree's name.
     bool treeBody(Source& fp, Tree& tree, const std::unordered_set<std::string_view>& names, const std::string& key) {
@@ -530,8 +542,8 @@ private:
         const size_t ntree = ts.empty() ? 1 : ts.size();
         if (!range(pdfKey, pdfText, blk)) return false;
         if (blk.size < 4 * ntree)
-            return fail("[DATA] " + pdfKey + " holds " + std::to_string(blk.size) + " bytes, too few for the PDF counts of " +
-                        std::to_string(ntree) + " trees");
+            return fail("[DATA] " + pdfKey + " holds " + std::to_string(blk.size) +
+                        " bytes, too few for the PDF counts of " + std::to_string(ntree) + " trees");
         const unsigned __int128 len =
             static_cast<unsigned __int128>(vectorLength) * static_cast<unsigned __int128>(windows) * 2 + (msd ? 1 : 0);
         std::vector<uint32_t> npdf(ntree);
@@ -578,7 +590,8 @@ private:
         Source fp(blk.bytes, blk.size, false);
         std::string_view b;
         Tok t = plainToken(fp, b);
-        if (t == Tok::unsafe) return fail("[DATA] " + key + " token longer than " + std::to_string(maxToken) + " bytes");
+        if (t == Tok::unsafe)
+            return fail("[DATA] " + key + " token longer than " + std::to_string(maxToken) + " bytes");
         const long long n = t == Tok::ok ? cAtoi(cstr(b)) : 0;
         if (n <= 0) return fail("[DATA] " + key + " window size missing or not positive");
         for (long long i = 0; i < n; ++i) {
@@ -592,7 +605,8 @@ private:
     bool models() {
         if (!hasDurPdf) return fail("[POSITION] DURATION_PDF missing");
         const size_t lastState = static_cast<size_t>(numStates) + 1;
-        if (!model("DURATION_PDF", durPdf, "DURATION_TREE", hasDurTree, durTree, numStates, 1, false, 2, 2)) return false;
+        if (!model("DURATION_PDF", durPdf, "DURATION_TREE", hasDurTree, durTree, numStates, 1, false, 2, 2))
+            return false;
         for (Stream& s : streams) {
             const std::string k = "[" + s.shown + "]";
             if (s.winShort || s.win.size() != static_cast<size_t>(s.numWindows))
@@ -600,8 +614,8 @@ private:
             for (size_t w = 0; w < s.win.size(); ++w)
                 if (!window("STREAM_WIN" + k + " " + std::to_string(w + 1), s.win[w])) return false;
             if (!s.hasPdf) return fail("[POSITION] STREAM_PDF" + k + " missing");
-            if (!model("STREAM_PDF" + k, s.pdf, "STREAM_TREE" + k, s.hasTree, s.tree, s.vectorLength, s.numWindows, s.msd, 2,
-                       lastState))
+            if (!model("STREAM_PDF" + k, s.pdf, "STREAM_TREE" + k, s.hasTree, s.tree, s.vectorLength, s.numWindows,
+                       s.msd, 2, lastState))
                 return false;
             Block blk;
             if (s.useGv) {
