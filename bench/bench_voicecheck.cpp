@@ -3,15 +3,11 @@
 // side by side, so the check's share of an init reads straight off one run.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "HTSEng.h"
 #include "HTSVoiceCheck.h"
 #include "HTS_engine.h"
-#include "HTSaudio.h"
 
 namespace {
 
@@ -26,17 +22,13 @@ void BM_VoiceCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_VoiceCheck)->Unit(benchmark::kMillisecond);
 
+// The engine alone, on the wrapper's engine record, without the check.
 void BM_EngineLoad(benchmark::State& state) {
-    std::vector<char> name(kVoice.begin(), kVoice.end());
-    name.push_back('\0');
+    HTSEng eng;
+    std::string name = kVoice;
     char* voices[] = {name.data()};
-    HTS_Engine engine;
-    std::memset(&engine, 0, sizeof engine);
-    HTS_Engine_initialize(&engine);
     for (auto _ : state)
-        if (HTS_Engine_load(&engine, voices, 1) != TRUE) state.SkipWithError("the engine refused the demo voice");
-    HTS_Engine_clear(&engine);
-    HTS_Audio_release_interface(&engine.audio);
+        if (HTS_Engine_load(&eng.engine, voices, 1) != TRUE) state.SkipWithError("the engine refused the demo voice");
 }
 BENCHMARK(BM_EngineLoad)->Unit(benchmark::kMillisecond);
 

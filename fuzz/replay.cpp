@@ -1,7 +1,7 @@
 // Runs a fuzz target's entry function over files without libFuzzer, so the
 // saved inputs stay tests in every build.  Arguments are files or
-// directories (every regular file in them, in name order); a missing
-// directory is empty.  A crash, a sanitizer report or a hang fails the test
+// directories (every regular file in them but hidden ones, in name order);
+// a missing directory is empty.  A crash, a sanitizer report or a hang fails the test
 // as it failed the fuzzer.
 
 #include <algorithm>
@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
         std::error_code ec;
         if (fs::is_directory(argv[i], ec)) {
             for (const auto& e : fs::directory_iterator(argv[i], ec))
-                if (e.is_regular_file()) inputs.push_back(e.path());
+                // Hidden files (.gitkeep) only keep an empty directory in git.
+                if (e.is_regular_file() && e.path().filename().string()[0] != '.') inputs.push_back(e.path());
         } else if (fs::exists(argv[i], ec)) {
             inputs.push_back(argv[i]);
         }

@@ -15,7 +15,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -138,16 +137,6 @@ const std::vector<Damage>& damages() {
     return table;
 }
 
-// Lines of standard error that are this system's, not the engine's own.
-std::vector<std::string> ownLines(const std::string& err) {
-    std::vector<std::string> out;
-    std::istringstream in(err);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line.rfind("Warning: HTS_", 0) != 0 && line.rfind("Error: HTS_", 0) != 0)
-            out.push_back(line);
-    return out;
-}
-
 class VoiceCheckTest : public ::testing::TestWithParam<size_t> {};
 
 TEST(VoiceCheck, DemoVoicePasses) {
@@ -172,11 +161,12 @@ TEST_P(VoiceCheckTest, DamagedVoiceIsRefusedInOneLineThenTheGoodOneLoads) {
     HTSEng eng;
     testing::internal::CaptureStderr();
     EXPECT_EQ(eng.init(dir), 0) << d.what;
-    const std::vector<std::string> lines = ownLines(testing::internal::GetCapturedStderr());
-    ASSERT_EQ(lines.size(), 1u) << d.what;
-    EXPECT_EQ(lines[0].rfind(kLead, 0), 0u) << lines[0];
-    EXPECT_NE(lines[0].find(d.reason), std::string::npos) << d.what << ": " << lines[0];
-    EXPECT_EQ(lines[0].back(), ')') << lines[0];
+    // Nothing of the engine's own: it never saw the file.
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind(kLead, 0), 0u) << err;
+    EXPECT_NE(err.find(d.reason), std::string::npos) << d.what << ": " << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    EXPECT_EQ(err.substr(err.size() - 2), ")\n") << err;
 
     testing::internal::CaptureStderr();
     EXPECT_EQ(eng.init(kData), 1) << d.what;

@@ -204,6 +204,12 @@ struct Tree {
     std::vector<Node> nodes;
 };
 
+// A [POSITION] value, if the header gave one.
+struct Position {
+    bool given = false;
+    std::string text;
+};
+
 struct Stream {
     std::string name;
     std::string shown;  // the name as messages show it
@@ -214,8 +220,7 @@ struct Stream {
     bool option = false;
     std::vector<std::string> win;
     bool winShort = false;  // a STREAM_WIN line listed fewer windows than NUM_WINDOWS
-    std::string pdf, tree, gvPdf, gvTree;
-    bool hasPdf = false, hasTree = false, hasGvPdf = false, hasGvTree = false;
+    Position pdf, tree, gvPdf, gvTree;
 };
 
 class Checker {
@@ -256,19 +261,26 @@ private:
         return nullptr;
     }
 
+    // The lines of one section up to the line end, each given to take; false when the file ends first or take
+    // refuses a line.
+    template <typename Take>
+    bool eachLine(Source& fp, const char* section, const char* end, Take&& take) {
+        for (std::string l;;) {
+            if (!line(fp, l, section)) return false;
+            if (l == end) return true;
+            if (!take(l)) return false;
+        }
+    }
+
     bool header() {
         Source fp(data, size, true);
-        std::string l;
-        if (!line(fp, l, "[GLOBAL]")) return false;
-        if (l != "[GLOBAL]") return fail("no [GLOBAL] at the start");
+        std::string first;
+        if (!line(fp, first, "[GLOBAL]")) return false;
+        if (first != "[GLOBAL]") return fail("no [GLOBAL] at the start");
         long long sampling = 0, fperiod = 0, nstreams = 0;
-        bool typeGiven = false;
-        std::string type;
-        for (;;) {
-            if (!line(fp, l, "[GLOBAL]")) return false;
+        Position type;
+        const bool global = eachLine(fp, "[GLOBAL]", "[STREAM]", [&](const std::string& l) {
             size_t r;
-            if (l == "[STREAM]") break;
-            if (startsWith(l, "HTS_VOICE_VERSION:", r)) continue;
             if (startsWith(l, "SAMPLING_FREQUENCY:", r))
                 sampling = cAtoi(l.substr(r));
             else if (startsWith(l, "FRAME_PERIOD:", r))
@@ -277,14 +289,13 @@ private:
                 numStates = cAtoi(l.substr(r));
             else if (startsWith(l, "NUM_STREAMS:", r))
                 nstreams = cAtoi(l.substr(r));
-            else if (startsWith(l, "STREAM_TYPE:", r)) {
-                type = l.substr(r);
-                typeGiven = true;
-            } else if (startsWith(l, "GV_OFF_CONTEXT:", r)) {
-                gvOff = l.substr(r);
-                gvOffGiven = true;
-            }
-        }
+            else if (startsWith(l, "STREAM_TYPE:", r))
+                type = {true, l.substr(r)};
+            else if (startsWith(l, "GV_OFF_CONTEXT:", r))
+                gvOff = {true, l.substr(r)};
+            return true;
+        });
+        if (!global) return false;
         if (sampling <= 0) return fail("[GLOBAL] SAMPLING_FREQUENCY missing or not positive");
         if (fperiod <= 0) return fail("[GLOBAL] FRAME_PERIOD missing or not positive");
         // Synthesis allocates a frame period of samples per frame: a period
@@ -295,19 +306,17 @@ private:
         // The engine synthesizes from spectrum and F0, with a low-pass filter
         // as an optional third stream; other counts make it exit().
         if (nstreams != 2 && nstreams != 3) return fail("[GLOBAL] NUM_STREAMS is not 2 or 3");
-        if (!typeGiven) return fail("[GLOBAL] STREAM_TYPE missing");
+        if (!type.given) return fail("[GLOBAL] STREAM_TYPE missing");
         size_t at = 0;
         for (long long j = 0; j < nstreams; ++j) {
             Stream s;
-            if (!stringToken(type, at, s.name, ','))
+            if (!stringToken(type.text, at, s.name, ','))
                 return fail("[GLOBAL] STREAM_TYPE names fewer than NUM_STREAMS streams");
             s.shown = shown(s.name);
             streams.push_back(s);
         }
 
-        for (;;) {
-            if (!line(fp, l, "[STREAM]")) return false;
-            if (l == "[POSITION]") break;
+        const bool stream = eachLine(fp, "[STREAM]", "[POSITION]", [&](const std::string& l) {
             size_t r;
             std::string v;
             Stream* s = nullptr;
@@ -321,7 +330,9 @@ private:
                 s->useGv = !v.empty() && v[0] == '1';
             else if (startsWith(l, "OPTION[", r) && (s = streamKey(l, r, v)))
                 s->option = true;
-        }
+            return true;
+        });
+        if (!stream) return false;
         for (Stream& s : streams) {
             if (s.vectorLength <= 0) return fail("[STREAM] VECTOR_LENGTH[" + s.shown + "] missing or not positive");
             if (s.numWindows <= 0) return fail("[STREAM] NUM_WINDOWS[" + s.shown + "] missing or not positive");
@@ -337,18 +348,21 @@ private:
         if (streams.size() == 3 && streams[2].vectorLength % 2 == 0)
             return fail("[STREAM] VECTOR_LENGTH[" + streams[2].shown + "] is not odd");
 
-        for (;;) {
-            if (!line(fp, l, "[POSITION]")) return false;
-            if (l == "[DATA]") break;
+        const bool position = eachLine(fp, "[POSITION]", "[DATA]", [&](const std::string& l) {
             size_t r;
             std::string v;
             Stream* s = nullptr;
+            static const struct {
+                const char* key;
+                Position Stream::*field;
+            } blocks[] = {{"STREAM_PDF[", &Stream::pdf},
+                          {"STREAM_TREE[", &Stream::tree},
+                          {"GV_PDF[", &Stream::gvPdf},
+                          {"GV_TREE[", &Stream::gvTree}};
             if (startsWith(l, "DURATION_PDF:", r)) {
-                durPdf = l.substr(r);
-                hasDurPdf = true;
+                durPdf = {true, l.substr(r)};
             } else if (startsWith(l, "DURATION_TREE:", r)) {
-                durTree = l.substr(r);
-                hasDurTree = true;
+                durTree = {true, l.substr(r)};
             } else if (startsWith(l, "STREAM_WIN[", r) && (s = streamKey(l, r, v))) {
                 // The engine overwrites the windows of an earlier line without freeing them.
                 if (!s->win.empty()) return fail("[POSITION] STREAM_WIN[" + s->shown + "] given twice");
@@ -361,20 +375,13 @@ private:
                     else
                         s->winShort = true;
                 }
-            } else if (startsWith(l, "STREAM_PDF[", r) && (s = streamKey(l, r, v))) {
-                s->pdf = v;
-                s->hasPdf = true;
-            } else if (startsWith(l, "STREAM_TREE[", r) && (s = streamKey(l, r, v))) {
-                s->tree = v;
-                s->hasTree = true;
-            } else if (startsWith(l, "GV_PDF[", r) && (s = streamKey(l, r, v))) {
-                s->gvPdf = v;
-                s->hasGvPdf = true;
-            } else if (startsWith(l, "GV_TREE[", r) && (s = streamKey(l, r, v))) {
-                s->gvTree = v;
-                s->hasGvTree = true;
+            } else {
+                for (const auto& b : blocks)
+                    if (startsWith(l, b.key, r) && (s = streamKey(l, r, v))) (s->*b.field) = {true, v};
             }
-        }
+            return true;
+        });
+        if (!position) return false;
         dataStart = fp.offset();
         return true;
     }
@@ -533,14 +540,13 @@ private:
 
     // One model: its PDF block against its trees' count, its leaves against
     // its PDF counts, and a tree for every state the engine will ask.
-    bool model(const std::string& pdfKey, const std::string& pdfText, const std::string& treeKey, bool hasTree,
-               const std::string& treeText, long long vectorLength, long long windows, bool msd, size_t firstState,
-               size_t lastState) {
+    bool model(const std::string& pdfKey, const Position& pdf, const std::string& treeKey, const Position& tree,
+               long long vectorLength, long long windows, bool msd, size_t firstState, size_t lastState) {
         std::vector<Tree> ts;
         Block blk;
-        if (hasTree && (!range(treeKey, treeText, blk) || !trees(blk, treeKey, ts))) return false;
+        if (tree.given && (!range(treeKey, tree.text, blk) || !trees(blk, treeKey, ts))) return false;
         const size_t ntree = ts.empty() ? 1 : ts.size();
-        if (!range(pdfKey, pdfText, blk)) return false;
+        if (!range(pdfKey, pdf.text, blk)) return false;
         if (blk.size < 4 * ntree)
             return fail("[DATA] " + pdfKey + " holds " + std::to_string(blk.size) +
                         " bytes, too few for the PDF counts of " + std::to_string(ntree) + " trees");
@@ -603,34 +609,33 @@ private:
     }
 
     bool models() {
-        if (!hasDurPdf) return fail("[POSITION] DURATION_PDF missing");
+        if (!durPdf.given) return fail("[POSITION] DURATION_PDF missing");
         const size_t lastState = static_cast<size_t>(numStates) + 1;
-        if (!model("DURATION_PDF", durPdf, "DURATION_TREE", hasDurTree, durTree, numStates, 1, false, 2, 2))
-            return false;
+        if (!model("DURATION_PDF", durPdf, "DURATION_TREE", durTree, numStates, 1, false, 2, 2)) return false;
         for (Stream& s : streams) {
             const std::string k = "[" + s.shown + "]";
             if (s.winShort || s.win.size() != static_cast<size_t>(s.numWindows))
                 return fail("[POSITION] STREAM_WIN" + k + " lists fewer than NUM_WINDOWS windows");
             for (size_t w = 0; w < s.win.size(); ++w)
                 if (!window("STREAM_WIN" + k + " " + std::to_string(w + 1), s.win[w])) return false;
-            if (!s.hasPdf) return fail("[POSITION] STREAM_PDF" + k + " missing");
-            if (!model("STREAM_PDF" + k, s.pdf, "STREAM_TREE" + k, s.hasTree, s.tree, s.vectorLength, s.numWindows,
-                       s.msd, 2, lastState))
+            if (!s.pdf.given) return fail("[POSITION] STREAM_PDF" + k + " missing");
+            if (!model("STREAM_PDF" + k, s.pdf, "STREAM_TREE" + k, s.tree, s.vectorLength, s.numWindows, s.msd, 2,
+                       lastState))
                 return false;
             Block blk;
             if (s.useGv) {
-                if (!s.hasGvPdf) return fail("[POSITION] GV_PDF" + k + " missing");
-                if (!model("GV_PDF" + k, s.gvPdf, "GV_TREE" + k, s.hasGvTree, s.gvTree, s.vectorLength, 1, false, 2, 2))
+                if (!s.gvPdf.given) return fail("[POSITION] GV_PDF" + k + " missing");
+                if (!model("GV_PDF" + k, s.gvPdf, "GV_TREE" + k, s.gvTree, s.vectorLength, 1, false, 2, 2))
                     return false;
-            } else if ((s.hasGvPdf && !range("GV_PDF" + k, s.gvPdf, blk)) ||
-                       (s.hasGvTree && !range("GV_TREE" + k, s.gvTree, blk))) {
+            } else if ((s.gvPdf.given && !range("GV_PDF" + k, s.gvPdf.text, blk)) ||
+                       (s.gvTree.given && !range("GV_TREE" + k, s.gvTree.text, blk))) {
                 // Read by the engine even when it does not use them.
                 return false;
             }
         }
-        if (gvOffGiven) {
+        if (gvOff.given) {
             // The engine parses the context as the question "GV-Off { ... }", its final 0 byte included.
-            std::string q = "GV-Off { " + gvOff + " }";
+            std::string q = "GV-Off { " + gvOff.text + " }";
             q += '\0';
             Source fp(reinterpret_cast<const unsigned char*>(q.data()), q.size(), false);
             std::unordered_set<std::string_view> names;
@@ -653,10 +658,8 @@ private:
 
     long long numStates = 0;
     std::vector<Stream> streams;
-    std::string gvOff;
-    bool gvOffGiven = false;
-    std::string durPdf, durTree;
-    bool hasDurPdf = false, hasDurTree = false;
+    Position gvOff;
+    Position durPdf, durTree;
     size_t dataStart = 0;
 };
 
