@@ -410,9 +410,9 @@ TEST_F(HTSEngTest, MissingOrBrokenVoiceFailsWithOneLine) {
     for (const std::string& dir : {empty, broken}) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(eng.init(dir), 0) << dir;
-        EXPECT_EQ(ownLines(testing::internal::GetCapturedStderr()),
-                  std::vector<std::string>{"Error: HTS voices cannot be loaded."})
-            << dir;
+        const std::vector<std::string> lines = ownLines(testing::internal::GetCapturedStderr());
+        ASSERT_EQ(lines.size(), 1u) << dir;
+        EXPECT_EQ(lines[0].rfind("Error: HTS voices cannot be loaded.", 0), 0u) << dir;
     }
 }
 

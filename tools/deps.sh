@@ -3,7 +3,8 @@
 # As root it runs apt-get; otherwise it prints the exact command and fails.
 set -e
 PACKAGES="cmake make g++ clang binutils zlib1g-dev libhtsengine-dev festvox-ca-ona-hts
-          libgtest-dev libbenchmark-dev libespeak-ng-dev openjdk-17-jdk-headless android-liblog-dev graphviz python3 strace"
+          libgtest-dev libbenchmark-dev libespeak-ng-dev openjdk-17-jdk-headless android-liblog-dev graphviz python3 strace
+          libclang-rt-dev valgrind"
 missing=""
 for p in $PACKAGES; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -2,8 +2,10 @@
 # test.sh: builds everything and runs the whole suite twice: a normal build
 # (warnings are errors), then a build under AddressSanitizer and
 # UndefinedBehaviorSanitizer, where any report fails the run.  Between them
-# the core, the driver and their tests build and run without JNI.  Last,
-# clang builds everything once more, so its warnings fail the run too.
+# the core, the driver and their tests build and run without JNI.  Then clang
+# builds everything once more, so its warnings fail the run too, together with
+# the fuzz targets, which then run for a short while; last, the driver and a
+# request run under valgrind.
 # ETTS_JOBS caps the parallel jobs (default: every processor).
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,6 +27,17 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 (cd "$top/build-sanitize" && ctest --output-on-failure -j"$jobs")
 unset ASAN_OPTIONS UBSAN_OPTIONS
-CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-clang" -DCMAKE_CXX_FLAGS=-Werror
+CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-clang" -DCMAKE_CXX_FLAGS=-Werror -DETTS_FUZZ=ON
 cmake --build "$top/build-clang" -j"$jobs"
-echo "test.sh: all tests passed, with and without sanitizers and without JNI; clang build clean"
+
+# Each fuzz target for a minute, all at once; then the driver and one request
+# under valgrind: no error, nothing definitely lost.
+sh "$top/fuzz/run.sh" "$top/build-clang" "${ETTS_FUZZ_SECONDS:-60}"
+vg="valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite"
+tmp=$(mktemp -d)
+$vg "$top/build/tools/etts" --debug-dir "$tmp/debug" --wav "$tmp/out.wav" "Tere, maailm! Kuidas läheb?" \
+    "See on 3.5 kg, kell 10:30. #M#s2# Raudteejaam." "#M#x# a«b» café 1..2!" >/dev/null
+printf 'Tere.\nKuidas l\344heb?\n' | $vg "$top/build/tools/etts" --latin9 --debug-dir "$tmp/debug" >/dev/null
+$vg "$top/build/tests/test_request" >/dev/null
+rm -rf "$tmp"
+echo "test.sh: all tests passed, with and without sanitizers and without JNI; clang build clean; fuzz smoke and valgrind clean"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SoundDriver.h"
+#include "HTSVoiceCheck.h"
 #include "HTSaudio.h"
 
 HTSEng::HTSEng() {
@@ -32,12 +33,13 @@ int HTSEng::init(const std::string& rootdir) {
     voice.push_back('\0');
     char* voices[] = {voice.data()};
     sampleRate = 0;
-    voiceLoaded = HTS_Engine_load(&engine, voices, 1) == TRUE;
+    const bool fits = HTSVoiceCheck::fits(path);  // a damaged voice never reaches the engine; says why
+    voiceLoaded = fits && HTS_Engine_load(&engine, voices, 1) == TRUE;
     noVoiceReported = false;
     rate = 100;
     pitch = 100;
     if (!voiceLoaded) {
-        std::fputs("Error: HTS voices cannot be loaded.\n", stderr);
+        if (fits) std::fputs("Error: HTS voices cannot be loaded.\n", stderr);
         HTS_Engine_clear(&engine);
     } else {
         sampleRate = HTS_Engine_get_sampling_frequency(&engine);

@@ -1,0 +1,186 @@
+// The voice check: damaged copies of the demo voice, each of which would
+// crash, exhaust or mislead libHTSEngine, are refused with one line naming
+// the file and the problem, never reach the engine, and leave the wrapper
+// able to load the good voice right after.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "HTSEng.h"
+#include "HTSVoiceCheck.h"
+#include "test_support.h"
+
+namespace {
+
+const std::string kData = ETTS_DEMO_DATA;
+const std::string kTmp = ETTS_TEST_TMP;
+const std::string kLead = "Error: HTS voices cannot be loaded. (vork.htsvoice: ";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+const std::string& demoVoice() {
+    static const std::string v = readFile(kData + "/vork.htsvoice");
+    return v;
+}
+
+// Where a block of the voice begins: the start of the data plus the first
+// number of the block's [POSITION] range.
+size_t blockStart(const std::string& voice, const std::string& key) {
+    const size_t data = voice.find("\n[DATA]\n") + 8;
+    const size_t at = voice.find("\n" + key + ":") + key.size() + 2;
+    return data + std::stoul(voice.substr(at, voice.find('-', at) - at));
+}
+
+// The same bytes, the first occurrence of from (at or after the start of
+// block key, or in the header) replaced by to.
+std::string replaced(std::string voice, const std::string& from, const std::string& to, const std::string& key = "") {
+    const size_t at = voice.find(from, key.empty() ? 0 : blockStart(voice, key));
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) voice.replace(at, from.size(), to);
+    return voice;
+}
+
+std::string xored(std::string voice, size_t pos, unsigned char mask) {
+    voice[pos] = static_cast<char>(voice[pos] ^ mask);
+    return voice;
+}
+
+struct Damage {
+    const char* what;
+    std::function<std::string()> make;  // the damaged file; not called for the missing voice
+    const char* reason;                 // expected after "(vork.htsvoice: "
+};
+
+const std::vector<Damage>& damages() {
+    static const std::vector<Damage> table = {
+        {"missing", nullptr, "cannot be opened"},
+        {"empty", [] { return std::string(); }, "empty file"},
+        {"cut in half", [] { return demoVoice().substr(0, demoVoice().size() / 2); },
+         "[POSITION] STREAM_TREE[MCP] 3938012-4424231 past the end of the file"},
+        {"cut in the header", [] { return demoVoice().substr(0, 300); }, "the file ends in [STREAM]"},
+        {"not a voice", [] { return std::string("not a voice\n"); }, "no [GLOBAL] at the start"},
+        // The engine allocates 2^31 GV PDFs, malloc fails, and it writes to the null pointer (SIGSEGV).
+        {"GV count flipped", [] { return xored(demoVoice(), blockStart(demoVoice(), "GV_PDF[MCP]") + 3, 0x80); },
+         "[DATA] GV_PDF[MCP] holds 1404 bytes, its counts need 429496731004"},
+        // The engine allocates and clears 1.3 GB of LPF PDFs before it sees the data is short.
+        {"LPF count flipped", [] { return xored(demoVoice(), blockStart(demoVoice(), "STREAM_PDF[LPF]") + 2, 0x50); },
+         "[DATA] STREAM_PDF[LPF] holds 1260 bytes, its counts need"},
+        // A zero count makes the engine call exit().
+        {"duration count zero",
+         [] {
+             std::string v = demoVoice();
+             std::memset(&v[blockStart(v, "DURATION_PDF")], 0, 4);
+             return v;
+         },
+         "[DATA] DURATION_PDF tree 1 has no PDF"},
+        {"range past the end", [] { return replaced(demoVoice(), "LF0]:3610560-3936751", "LF0]:3610560-9936751"); },
+         "[POSITION] STREAM_PDF[LF0] 3610560-9936751 past the end of the file"},
+        // Read as a size of 2^64 - 104103 bytes.
+        {"range backwards", [] { return replaced(demoVoice(), "LPF]:5432929-5433033", "LPF]:5433033-5432929"); },
+         "[POSITION] STREAM_TREE[LPF] 5433033-5432929 is not a range start-end"},
+        {"range not numbers", [] { return replaced(demoVoice(), "DURATION_PDF:0-63603", "DURATION_PDF:0+63603"); },
+         "[POSITION] DURATION_PDF is not a range start-end"},
+        {"NUM_STREAMS changed", [] { return replaced(demoVoice(), "NUM_STREAMS:3", "NUM_STREAMS:4"); },
+         "[GLOBAL] NUM_STREAMS is not 2 or 3"},
+        // The engine runs strstr on the first stream's option string.
+        {"OPTION of the spectrum gone", [] { return replaced(demoVoice(), "OPTION[MCP]", "OPTIOX[MCP]"); },
+         "[STREAM] OPTION[MCP] missing"},
+        // The engine reads header lines into 1024 bytes on its stack.
+        {"header line of 2000 bytes",
+         [] { return replaced(demoVoice(), "COMMENT:", "COMMENT:" + std::string(2000, 'x')); },
+         "[GLOBAL] line at byte"},
+        // HTS_Tree_parse_pattern writes through the null that strrchr gives it.
+        {"tree name without closing brace",
+         [] { return replaced(demoVoice(), "{*}[2]", "{*)[2]", "STREAM_TREE[MCP]"); },
+         "[DATA] STREAM_TREE[MCP] tree name {*)[2] has no closing brace"},
+        // The tree would send synthesis to a PDF the table does not have.
+        {"tree leaf past its PDFs",
+         [] { return replaced(demoVoice(), "\"gv_mgc_7\"", "\"gv_mgc_9\"", "GV_TREE[MCP]"); },
+         "[DATA] GV_TREE[MCP] tree 1 leads to PDF 9 of 7"},
+        // A quoted token is read until its quote, past the end of the engine's buffer.
+        {"quote never closed",
+         [] {
+             std::string v = demoVoice();
+             const size_t end = blockStart(v, "STREAM_WIN[MCP]");
+             v[v.rfind('"', end - 1)] = 'x';
+             return v;
+         },
+         "is longer than 1023 bytes or its quote is not closed"},
+        {"token of 1100 bytes",
+         [] {
+             std::string v = demoVoice();
+             const size_t at = blockStart(v, "DURATION_TREE");
+             for (size_t i = at; i < at + 1100; ++i)
+                 if (v[i] == ' ' || v[i] == '\n') v[i] = 'x';
+             return v;
+         },
+         "[DATA] DURATION_TREE token at byte"},
+        {"window size past its coefficients",
+         [] { return replaced(demoVoice(), "3 -0.5 0.0 0.5", "9 -0.5 0.0 0.5", "STREAM_WIN[MCP]"); },
+         "[DATA] STREAM_WIN[MCP] 2 holds fewer coefficients than its size"},
+    };
+    return table;
+}
+
+class VoiceCheckTest : public ::testing::TestWithParam<size_t> {};
+
+TEST(VoiceCheck, DemoVoicePasses) {
+    EXPECT_EQ(HTSVoiceCheck::check(kData + "/vork.htsvoice"), "");
+    const std::string& v = demoVoice();
+    EXPECT_EQ(HTSVoiceCheck::checkBytes("v", reinterpret_cast<const unsigned char*>(v.data()), v.size()), "");
+}
+
+TEST_P(VoiceCheckTest, DamagedVoiceIsRefusedInOneLineThenTheGoodOneLoads) {
+    const Damage& d = damages()[GetParam()];
+    mkdir(kTmp.c_str(), 0755);
+    // A directory per case: CTest runs the cases at the same time.
+    const std::string dir = kTmp + "/voicecheck-" + std::to_string(GetParam());
+    mkdir(dir.c_str(), 0755);
+    const std::string path = dir + "/vork.htsvoice";
+    std::remove(path.c_str());
+    if (d.make) test_support::writeFile(path, d.make());
+
+    EXPECT_NE(HTSVoiceCheck::check(path).find(d.reason), std::string::npos)
+        << d.what << ": " << HTSVoiceCheck::check(path);
+
+    HTSEng eng;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(eng.init(dir), 0) << d.what;
+    // Nothing of the engine's own: it never saw the file.
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind(kLead, 0), 0u) << err;
+    EXPECT_NE(err.find(d.reason), std::string::npos) << d.what << ": " << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    EXPECT_EQ(err.substr(err.size() - 2), ")\n") << err;
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(eng.init(kData), 1) << d.what;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << d.what;
+    std::remove(path.c_str());
+    rmdir(dir.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, VoiceCheckTest, ::testing::Range<size_t>(0, damages().size()),
+                         [](const testing::TestParamInfo<size_t>& info) {
+                             std::string n = damages()[info.param].what;
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
+
+}  // namespace
