@@ -135,7 +135,7 @@ const struct {
     {"--help", &Options::help},         {"-h", &Options::help},           {"--version", &Options::version},
     {"--graph", &Options::graph},       {"--outline", &Options::outline}, {"--latin9", &Options::latin9},
     {"--phonemes", &Options::phonemes}, {"--labels", &Options::labels},   {"--trace", &Options::trace},
-    {"--quiet", &Options::quiet},       {"-q", &Options::quiet},         {"--no-normalize", &Options::noNormalize},
+    {"--quiet", &Options::quiet},       {"-q", &Options::quiet},          {"--no-normalize", &Options::noNormalize},
 };
 
 // A percentage for --rate or --pitch, within the range the library clamps to.
@@ -341,12 +341,14 @@ int Driver::run() {
 
     if (!o.wav.empty()) {
         std::unique_ptr<WavSoundDriver> wav(new WavSoundDriver());
-        if (!wav->open(o.wav, rate)) return failed("cannot write " + wav->output().name() + ": " + wav->output().reason());
+        if (!wav->open(o.wav, rate))
+            return failed("cannot write " + wav->output().name() + ": " + wav->output().reason());
         audio = std::move(wav);
         audioPath = o.wav;
     } else if (!o.raw.empty()) {
         audio.reset(new RawSoundDriver());
-        if (!audio->open(o.raw)) return failed("cannot write " + audio->output().name() + ": " + audio->output().reason());
+        if (!audio->open(o.raw))
+            return failed("cannot write " + audio->output().name() + ": " + audio->output().reason());
         audioPath = o.raw;
     }
     return speak();

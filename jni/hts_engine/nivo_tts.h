@@ -99,7 +99,7 @@ private:
     // analyser and the debug settings.
     std::mutex requestMutex;
     std::atomic<std::thread::id> requestThread{};  // the holder of requestMutex
-    std::atomic<bool> normalize{true};  // set from any thread, read when a request starts
+    std::atomic<bool> normalize{true};             // set from any thread, read when a request starts
     /* standardOutput: the debug request's trace stream unless set */
     static std::ostream* standardOutput();
 

@@ -157,6 +157,7 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_GetSam
     return static_cast<jint>(etts.getSampleRate());
 }
 
-extern "C" JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetNormalizeHTS(JNIEnv*, jclass, jboolean on) {
+extern "C" JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetNormalizeHTS(JNIEnv*, jclass,
+                                                                                          jboolean on) {
     etts.setNormalize(on != JNI_FALSE);
 }
