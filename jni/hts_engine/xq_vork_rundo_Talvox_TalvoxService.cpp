@@ -95,10 +95,6 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthH
     // Taken first, so that a StopHTS at any time after the call began ends it.
     const unsigned long ticket = etts.stopTicket();
     logLine("c++ synt");
-    if (etts.insideRequest()) {
-        logNested("SynthHTS");
-        return 1;
-    }
     if (!text) {
         logLine("SynthHTS: no text given (null); nothing spoken");
         return 1;
