@@ -229,7 +229,8 @@ TEST(DebugFiles, ASymbolicLinkInTheDirectoryIsNotFollowed) {
         fs::create_directories(dir);
         test_support::writeFile((top / "victim").string(), "keep\n");
         fs::create_symlink(top / "victim", dir / c.file);
-        const std::string err = complaints(dir, c.printer, 1);
+        // Two sentences: the sequence printer tries its one file again.
+        const std::string err = complaints(dir, c.printer, 2);
         EXPECT_EQ(readFile(top / "victim"), "keep\n") << c.printer;
         EXPECT_TRUE(fs::is_symlink(dir / c.file)) << c.printer;
         EXPECT_EQ(lineCount(err), 1u) << c.printer << ": " << err;

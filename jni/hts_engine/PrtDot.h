@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "CountCondition.h"
 #include "PrtFile.h"
 
 class TreeElm;
@@ -37,6 +38,7 @@ public:
 protected:
     int num = 1;          /* number of the next graph file */
     std::string filename; /* current graph file name, without directory */
+    CountCondition cc;    /* counting predicate of the position counts */
 
 private:
     PrtDot(const PrtDot&) = delete;

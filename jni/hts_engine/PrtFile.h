@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "CountCondition.h"
 #include "Printer.h"
 
 // The file side of the printers that write debug files: where the files go,
@@ -34,7 +33,7 @@ protected:
      * gets none */
     void openSentenceFile(Utterance* u, const char* suffix);
     /* openOutput: creates or truncates path for writing, refusing a symbolic link (reported) and a directory that is
-     * not the user's (reported once); false when no file is open afterwards */
+     * not the user's (each reported once); false when no file is open afterwards */
     bool openOutput(const std::string& path);
     /* closeOutput: closes the open file, if any */
     void closeOutput();
@@ -51,7 +50,6 @@ protected:
     bool toFile = false;         /* write files */
     bool printUttToFile = false; /* files start with the sentence text, where the printer does that */
     FILE* labPtf = nullptr;      /* the open file; owned */
-    CountCondition cc;           /* counting predicate; these printers count nothing */
 
 private:
     PrtFile(const PrtFile&) = delete;
@@ -60,7 +58,8 @@ private:
     /* directoryIsMine: whether the directory of path belongs to the user; says so once when it does not */
     bool directoryIsMine(const std::string& path);
 
-    bool refusedOnce = false; /* the foreign directory has been reported */
+    bool refusedOnce = false;  /* the foreign directory has been reported */
+    bool linkReported = false; /* a symbolic link in place of a file has been reported */
 };
 
 #endif
