@@ -64,12 +64,3 @@ void Utf8Decoder::finish(std::string& out) {
     hi = 0xBF;
     invalid(seqStart, out);
 }
-
-std::string Utf8Decoder::toLatin9(const std::string& utf8) {
-    Utf8Decoder d;
-    std::string out;
-    out.reserve(utf8.size());
-    d.decode(utf8.data(), utf8.size(), out);
-    d.finish(out);
-    return out;
-}

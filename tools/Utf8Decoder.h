@@ -22,9 +22,6 @@ public:
     /* firstInvalid: input offset of the first byte that is not UTF-8, -1 when none */
     long long firstInvalid() const { return invalidAt; }
 
-    /* toLatin9: a whole UTF-8 string converted the same way */
-    static std::string toLatin9(const std::string& utf8);
-
 private:
     /* invalid: the bytes of a broken sequence, from input offset at, become one skipped byte */
     void invalid(long long at, std::string& out);

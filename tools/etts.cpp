@@ -138,12 +138,12 @@ const struct {
     {"--quiet", &Options::quiet},       {"-q", &Options::quiet},          {"--no-normalize", &Options::noNormalize},
 };
 
-// A percentage for --rate or --pitch, within the range the library clamps to.
-bool percent(const std::string& v, int& out) {
+// A whole number from lo to hi, the whole of v; false for anything else.
+bool inRange(const std::string& v, long lo, long hi, int& out) {
     char* end = nullptr;
     errno = 0;
     const long n = std::strtol(v.c_str(), &end, 10);
-    if (v.empty() || *end || errno || n < 25 || n > 400) return false;
+    if (v.empty() || *end || errno || n < lo || n > hi) return false;
     out = static_cast<int>(n);
     return true;
 }
@@ -182,15 +182,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.files.push_back(v);
         } else if (a == "--chunk") {
             if (!value(v, "a size in bytes")) return false;
-            char* end = nullptr;
-            errno = 0;
-            const long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end || errno || n < 2 || n > (1 << 24))
+            if (!inRange(v, 2, 1 << 24, o.chunk))
                 return error = "--chunk must be a size from 2 to 16777216 bytes", false;
-            o.chunk = static_cast<int>(n);
         } else if (a == "--rate" || a == "--pitch") {
             if (!value(v, "a percentage")) return false;
-            if (!percent(v, a == "--rate" ? o.rate : o.pitch))
+            // The range the library clamps to.
+            if (!inRange(v, 25, 400, a == "--rate" ? o.rate : o.pitch))
                 return error = a + " must be a percentage from 25 to 400 (100 is normal)", false;
         } else if (a == "--") {
             for (++i; i < argc; ++i) o.texts.push_back(argv[i]);

@@ -67,21 +67,19 @@ bool Utterance::addToken(MToken& token) {
 }
 
 void Utterance::endAtLimit() {
-    if (lastBreak >= MIN_TOKENS) {
+    // With the break as the last token, its phrase is still empty and takes
+    // the "." as it stands.
+    if (lastBreak >= MIN_TOKENS && tokenCount > lastBreak) {
         // The break opened the last phrase, so the tokens after it are that
         // phrase, led by its pause like a first phrase: it moves as a whole.
         TreeElm* tail = TreeElms.back();
         TreeElms.pop_back();
         tail->setParentPos(nullptr, TreeElmIt());
-        if (tokenCount > lastBreak) {
-            kept = static_cast<Phrase*>(tail);
-            keptCount = tokenCount - lastBreak;
-            keptBytes = tokenBytes - bytesAtBreak;
-            keptID = afterBreakID;
-            keptNum = uttNum + 1;
-        } else {
-            delete tail;
-        }
+        kept = static_cast<Phrase*>(tail);
+        keptCount = tokenCount - lastBreak;
+        keptBytes = tokenBytes - bytesAtBreak;
+        keptID = afterBreakID;
+        keptNum = uttNum + 1;
         addChild(new Phrase());
     }
     // The "." is a token of its own, so the sentence is exactly that of the
