@@ -107,6 +107,9 @@ TEST(DictTable, AgreesWithLineByLineReading) {
         {"formatives", {4, 1, true}, 100000, "ab\t\n\r\0", 6, true},
         {"two_fields", {2, 0, false}, 50000, "ab\t\n", 4, true},
         {"eight_fields", {8, 3, true}, 50000, "a\t\t\n\xff", 5, false},
+        // Few tabs in long lines: short lines repeat a long last field many times.
+        {"eight_fields_long", {8, 1, false}, 50000, "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz\t\n", 54,
+         true},
         {"long_lines",
          {6, 2, false},
          400000,
@@ -131,7 +134,7 @@ TEST(DictTable, AgreesWithLineByLineReading) {
 
 TEST(DictTable, EdgesOfTheText) {
     const DictTable::Layout stems = {6, 2, false};
-    const std::string texts[] = {
+    std::vector<std::string> texts = {
         "",
         "\n",
         "\n\n\n",
@@ -143,8 +146,13 @@ TEST(DictTable, EdgesOfTheText) {
         "\tS\ta\n\t\t\t\t\t\n",
         std::string("k\0la\tS\0\ta\tq\0\tp\ts\n", 17),
     };
+    // Many keys under a hint that promises few (the last gzip member's
+    // length can be that small): the index still grows to hold them.
+    std::string many;
+    for (int i = 0; i < 2000; ++i) many += "sona" + std::to_string(i) + "\tS\ta\n";
+    texts.push_back(many);
     for (const std::string& t : texts) {
-        SCOPED_TRACE(testing::PrintToString(t));
+        SCOPED_TRACE(testing::PrintToString(t.substr(0, 40)));
         expectSameAsReference(t, stems, t.size());
         // A size hint that is wrong does no harm.
         expectSameAsReference(t, stems, 7);

@@ -97,6 +97,10 @@ const std::vector<Damage>& damages() {
          "[POSITION] DURATION_PDF is not a range start-end"},
         {"NUM_STREAMS changed", [] { return replaced(demoVoice(), "NUM_STREAMS:3", "NUM_STREAMS:4"); },
          "[GLOBAL] NUM_STREAMS is not 2 or 3"},
+        // The engine's atoi clamps to -1 here; taken modulo 2^64 the digits would read 5.
+        {"NUM_STATES past any long",
+         [] { return replaced(demoVoice(), "NUM_STATES:5", "NUM_STATES:18446744073709551621"); },
+         "[GLOBAL] NUM_STATES missing or not positive"},
         // The engine runs strstr on the first stream's option string.
         {"OPTION of the spectrum gone", [] { return replaced(demoVoice(), "OPTION[MCP]", "OPTIOX[MCP]"); },
          "[STREAM] OPTION[MCP] missing"},

@@ -112,8 +112,9 @@ void DictTable::addLine(const char** fp, size_t* fn, size_t lastRead) {
     const bool empty = lastRead == 0 && fn[0] == 0;
     size_t n = 0;
     for (size_t i = 0; i <= lastRead; ++i) n += fn[i] + 1;
-    // A key-only line stores its key twice; an empty line, the carried field.
-    if (!reservePool(2 * n + carryLen + 16 * count + 32)) {
+    // A short line stores its last field again for every field it does not
+    // reach; an empty line, the carried field.
+    if (!reservePool(n + (count - lastRead) * fn[lastRead] + carryLen + 16 * count + 32)) {
         tooLarge = true;
         return;
     }
@@ -308,6 +309,9 @@ uint8_t DictTable::tagOf(uint32_t hash) {
 }
 
 void DictTable::sizeIndex(size_t expectedLines) {
+    // A size hint may be wrong (the last gzip member's length, or a lying
+    // trailer): never fewer slots than the lines already in.
+    if (expectedLines < lines) expectedLines = lines;
     // An entry takes six pool bytes at least, which bounds the line count
     // and keeps the doubling below from overflowing.
     if (expectedLines > POOL_LIMIT / 6) expectedLines = POOL_LIMIT / 6;

@@ -34,12 +34,12 @@ long long cAtoi(std::string_view s) {
     while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
     bool neg = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
+    // Clamped before it could wrap: the limit times ten still fits.
+    const unsigned long long limit = static_cast<unsigned long long>(LONG_MAX) + 1;
     unsigned long long v = 0;
-    bool over = false;
     for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-        v = v * 10 + static_cast<unsigned>(s[i] - '0');
-        over = over || v > static_cast<unsigned long long>(LONG_MAX) + 1;
-        if (over) v = static_cast<unsigned long long>(LONG_MAX) + 1;
+        const unsigned d = static_cast<unsigned>(s[i] - '0');
+        v = v > (limit - d) / 10 ? limit : v * 10 + d;
     }
     long l;
     if (neg)
