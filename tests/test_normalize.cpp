@@ -230,6 +230,7 @@ const Case CASES[] = {
     {"ordinal", "2014. aastal 3. klassis", "kahe tuhande neljateistkümnendal aastal kolmandas klassis"},
     {"ordinal", "24. veebruar 12. maini", "kahekümne neljas veebruar kaheteistkümnenda maini"},
     {"ordinal", "1990. aastatel", "tuhande üheksasaja üheksakümnendatel aastatel"},
+    {"ordinal", "100 000 000 000. mail", "saja miljardendal mail"},
     {"ordinal", "3. kool 2. mees 5. korrusele", "kolmas kool teine mees viiendale korrusele"},
     {"ordinal", "Tulin 2014. Siis", "Tulin kaks tuhat neliteist . Siis"},
     {"ordinal", "1.-3. mail ja 24.-26.06.2014",
@@ -254,6 +255,9 @@ const Case CASES[] = {
     {"letters", "Šveits Žanna zoo föön", "Šveits Žanna zoo föön"},
     {"address", "www.neti.ee", "vee vee vee punkt neti punkt ee"},
     {"address", "mari@neti.ee", "mari ät neti punkt ee"},
+    // Parts of an address are no abbreviations, and the domain is known in any case.
+    {"address", "info@tel.ee", "info ät tel punkt ee"},
+    {"address", "NETI.EE/uudised", "NETI punkt EE kaldkriips uudised"},
     {"address", "https://www.neti.ee/",
      "haa tee tee pee ess koolon kaldkriips kaldkriips vee vee vee punkt neti punkt ee kaldkriips"},
     {"address", "Vaata neti.ee/uudised. Siis", "Vaata neti punkt ee kaldkriips uudised . Siis"},

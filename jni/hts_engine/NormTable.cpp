@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "ex_ctype.h"
+
 // Texts are Latin-9 bytes written as octal escapes (an octal escape never
 // swallows the letter after it, a hex one may):
 //   \365 õ  \344 ä  \366 ö  \374 ü  \250 š  \270 ž  \325 Õ  \304 Ä  \326 Ö  \334 Ü
@@ -273,7 +275,14 @@ const NormCaseEnding* NormTable::caseEnding(const char* p, size_t n) {
 }
 
 bool NormTable::isTopLevelDomain(const char* p, size_t n) {
+    // Host names are read in any case: NETI.EE as neti.ee.
+    auto same = [p, n](const char* d) {
+        if (std::strlen(d) != n) return false;
+        for (size_t i = 0; i < n; ++i)
+            if (ex_ctype::iso15lower[static_cast<unsigned char>(p[i])] != static_cast<unsigned char>(d[i])) return false;
+        return true;
+    };
     for (const char* d : TOP_LEVEL_DOMAINS)
-        if (std::strlen(d) == n && std::memcmp(d, p, n) == 0) return true;
+        if (same(d)) return true;
     return false;
 }

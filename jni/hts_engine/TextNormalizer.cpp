@@ -6,6 +6,7 @@
 
 #include "NormTable.h"
 #include "NumberSpeller.h"
+#include "ex_ctype.h"
 #include "tokenMashine.h"
 
 namespace {
@@ -71,19 +72,32 @@ bool joins(unsigned char c) {
 }
 
 unsigned char toLower(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-    if (c == 0xA6) return 0xA8;
-    if (c == 0xB4) return 0xB8;
-    if (c == 0xBC) return 0xBD;
-    if (c == 0xBE) return 0xFF;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
-    return c;
+    return ex_ctype::iso15lower[c];
 }
 
 // The bytes of a word that may not be copied as they are (the table says
 // how each is spelled; one it does not list is copied after all).
 bool respelled(unsigned char c) {
     return LETTER[c] & FOREIGN;
+}
+
+// The letters from b to e in the Estonian spelling, appended to out.
+void respell(const char* b, const char* e, std::string& out) {
+    for (const char* r = b; r < e; ++r) {
+        const unsigned char c = static_cast<unsigned char>(*r);
+        if (c == 'c' || c == 'C') {
+            // c is ts before a front vowel (Cecilia), k elsewhere (Cooper).
+            const unsigned char n = r + 1 < e ? toLower(static_cast<unsigned char>(r[1])) : 0;
+            const char* f = NormTable::foreign(n);
+            const unsigned char v = f ? static_cast<unsigned char>(*f) : n;
+            const bool front = v == 'e' || v == 'i' || n == 'y';
+            out += c == 'c' ? (front ? "ts" : "k") : (front ? "Ts" : "K");
+        } else if (const char* f = NormTable::foreign(c)) {
+            out += f;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
 }
 
 bool isVowel(unsigned char c) {
@@ -328,21 +342,7 @@ const char* TextNormalizer::word(const char* p) {
         copy(p, q);
     } else {
         words.clear();
-        for (const char* r = p; r < q; ++r) {
-            const unsigned char c = static_cast<unsigned char>(*r);
-            if (c == 'c' || c == 'C') {
-                // c is ts before a front vowel (Cecilia), k elsewhere (Cooper).
-                const unsigned char n = r + 1 < q ? toLower(static_cast<unsigned char>(r[1])) : 0;
-                const char* f = NormTable::foreign(n);
-                const unsigned char v = f ? static_cast<unsigned char>(*f) : n;
-                const bool front = v == 'e' || v == 'i' || n == 'y';
-                words += c == 'c' ? (front ? "ts" : "k") : (front ? "Ts" : "K");
-            } else if (const char* f = NormTable::foreign(c)) {
-                words += f;
-            } else {
-                words += static_cast<char>(c);
-            }
-        }
+        respell(p, q, words);
         copy(words.data(), words.data() + words.size());
     }
     st.afterKell = q - p == 4 && startsLower(p, q, "kell");
@@ -400,19 +400,11 @@ const char* TextNormalizer::address(const char* p) {
             while (s < q && isAsciiAlnum(static_cast<unsigned char>(*s)) && !isDigit(static_cast<unsigned char>(*s)))
                 vowel = isVowel(static_cast<unsigned char>(*s++)) || vowel;
             if (vowel) {
-                // Read as a word, in the Estonian spelling.
-                const bool saved = starved;
-                const char* savedEnd = end;
-                end = s;
-                const bool savedFinal = final;
-                final = true;
-                if (joins(st.lastOut)) *out += ' ';
-                st.needSpace = false;
-                word(r);
-                st.needSpace = true;
-                end = savedEnd;
-                final = savedFinal;
-                starved = saved;
+                // A word in the Estonian spelling; never an abbreviation
+                // (info@tel.ee is no telephone).
+                words.clear();
+                respell(r, s, words);
+                emit(words);
             } else {
                 // No vowel: spelt out letter by letter (www, ftp).
                 for (const char* t = r; t < s; ++t)
@@ -560,7 +552,7 @@ const char* TextNormalizer::number(const char* p, const char* signWord) {
     if (unit) {
         sayValue(v, unit);
         q = u + len;
-    } else if (single && !signWord && !v.fb && v.ie - v.ib <= 12 && at(q) == '.') {
+    } else if (single && !signWord && !v.fb && at(q) == '.') {
         if (const char* r = ordinal(q, v)) {
             emit(words);
             return r;
