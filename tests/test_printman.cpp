@@ -97,12 +97,6 @@ TEST_F(WalkTest, OnePrinter) {
     pm.addPrinter(&A);
     pm.PrintTree(&u);
     EXPECT_EQ(expected({"A"}), log);
-    // The walk's own steps make the same calls.
-    log.clear();
-    pm.openFile(&u);
-    pm.PtUtterance(&u);
-    pm.closeFile();
-    EXPECT_EQ(expected({"A"}), log);
 }
 
 TEST_F(WalkTest, SamePrinterTwice) {

@@ -4,9 +4,9 @@
 
 namespace {
 
-// The walking counts add this to a partial count when their walk ran off the
-// level without meeting its end point; the index gives the same numbers.
-const int kNotMet = 1000000;
+// A size is the walk's count plus one, its sentinels included.
+const int kNoLast = TreeElm::NO_LAST + 1;
+const int kLevelEmpty = TreeElm::LEVEL_EMPTY + 1;
 
 }  // namespace
 
@@ -67,13 +67,13 @@ int SentenceIndex::size(int level, int i, int k) const {
     if (at(level, i) == nullptr) return -1;
     if (k <= 0) return 1;
     const int m = level + k;
-    if (m >= kLevels) return -43;
+    if (m >= kLevels) return kNoLast;
     const int first = firstBelow(level, m, i);
     const int last = firstBelow(level, m, i + 1) - 1;
-    if (last < 0) return -43;
-    if (first >= count(m)) return -14;
+    if (last < 0) return kNoLast;
+    if (first >= count(m)) return kLevelEmpty;
     if (last >= first) return last - first + 1;
-    return count(m) - first - kNotMet;
+    return count(m) - first - TreeElm::NOT_MET;
 }
 
 int SentenceIndex::before(int level, int i, int k) const {

@@ -2,12 +2,6 @@
 
 #include "CountCondition.h"
 
-namespace {
-// Added to a partial count when a walk ran off its level without meeting
-// its end point, so callers can tell it from a real count.
-const int kNotMet = 1000000;
-}  // namespace
-
 TreeElm::TreeElm() : parentElement(nullptr) {}
 
 TreeElm::~TreeElm() {
@@ -115,7 +109,7 @@ int TreeElm::LCountToR(TreeElm* endElement, CountCondition* cc) {
     if (e == endElement) return 0;
     for (;;) {
         TreeElm* next = e->getLevelNext();
-        if (next == nullptr) return n - kNotMet;
+        if (next == nullptr) return n - NOT_MET;
         if (cc->testCount(e)) ++n;
         e = next;
         if (e == endElement) return n;
@@ -128,7 +122,7 @@ int TreeElm::RCountToR(TreeElm* endElement, CountCondition* cc) {
     if (e == endElement) return 0;
     for (;;) {
         TreeElm* prev = e->getLevelPrevious();
-        if (prev == nullptr) return n - kNotMet;
+        if (prev == nullptr) return n - NOT_MET;
         if (cc->testCount(e)) ++n;
         e = prev;
         if (e == endElement) return n;
@@ -141,7 +135,7 @@ int TreeElm::LCountDownToR(int count, TreeElm* endElement, CountCondition* cc) {
         TreeElm* q = p->getFirstChild();
         while (q == nullptr) {
             p = p->getLevelNext();
-            if (p == nullptr) return -15;
+            if (p == nullptr) return LEVEL_EMPTY;
             q = p->getFirstChild();
         }
         p = q;
@@ -155,7 +149,7 @@ int TreeElm::RCountDownToR(int count, TreeElm* endElement, CountCondition* cc) {
         TreeElm* q = p->getLastChild();
         while (q == nullptr) {
             p = p->getLevelPrevious();
-            if (p == nullptr) return -15;
+            if (p == nullptr) return LEVEL_EMPTY;
             q = p->getLastChild();
         }
         p = q;
@@ -193,6 +187,6 @@ int TreeElm::countLevelForNthPaarentFromEnd(int numLevels, CountCondition* cc) {
 
 int TreeElm::countChildrenFromLevel(int numLevels, CountCondition* cc) {
     TreeElm* last = getLevelLastChild(numLevels);
-    if (last == nullptr) return -44;
+    if (last == nullptr) return NO_LAST;
     return LCountDownToR(numLevels, last, cc);
 }

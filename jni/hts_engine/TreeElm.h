@@ -28,6 +28,15 @@ public:
     static const int toSyllable;
     static const int toPhoneme;
 
+    // The negative answers of the counts (see above); the label lines carry
+    // them, so every count that stands in for these walks must give the same.
+    /* NOT_MET: subtracted from a partial count whose walk never met its end point */
+    static constexpr int NOT_MET = 1000000;
+    /* LEVEL_EMPTY: a level of the descent is empty */
+    static constexpr int LEVEL_EMPTY = -15;
+    /* NO_LAST: no last node to count to */
+    static constexpr int NO_LAST = -44;
+
     /* TreeElm: no children, no parent; the derived class sets the level letter */
     TreeElm();
     /* ~TreeElm: deletes the whole subtree (deleteAllChildren) */
