@@ -70,17 +70,6 @@ std::string utf8(const std::string& latin9) {
     return out;
 }
 
-// The label printer as on the Java path, its lines dropped instead of synthesized.
-class DroppingLab : public PrtLab {
-public:
-    DroppingLab() { setHTSeng(&engine); }
-    void printLines() override { lines += labs.size(); }
-    size_t lines = 0;
-
-private:
-    HTSEng engine;  // never asked
-};
-
 struct Corpus {
     Corpus() {
         Nivo_tts::getAna().load(ETTS_DEMO_DATA);

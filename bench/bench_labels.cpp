@@ -30,10 +30,12 @@ struct Sentences {
         Nivo_tts::getAna().load(ETTS_DEMO_DATA);
         const std::vector<std::string> pool = corpusWords(readAll(corpusPath()));
         for (size_t len : kLengths) {
+            const std::vector<std::string> tokens = longSentence(pool, len, 0, len);
             trees.emplace_back(new Utterance);
-            test_support::addTokens(*trees.back(), longSentence(pool, len, 0, len));
+            trees.back()->setTokenLimit(0);  // the whole sentence in one tree, however long
+            test_support::addTokens(*trees.back(), tokens);
             bytes.push_back(0);
-            for (const std::string& t : longSentence(pool, len, 0, len)) bytes.back() += t.size() + 1;
+            for (const std::string& t : tokens) bytes.back() += t.size() + 1;
         }
     }
     std::vector<std::unique_ptr<Utterance>> trees;
@@ -77,8 +79,7 @@ double exponent(const std::vector<double>& t) {
 }
 
 void table() {
-    std::vector<SentenceLines> kept;
-    KeepingLab lab(kept);
+    DroppingLab lab;
     ReferenceLab ref;
     std::vector<double> tNew, tOld;
     std::printf("%8s %9s %12s %12s %8s\n", "bytes", "lines", "label ms", "walking ms", "ratio");
@@ -87,7 +88,6 @@ void table() {
         tOld.push_back(best(ref, i, kLengths[i] > 2000 ? 3 : 10));
         std::printf("%8zu %9zu %12.3f %12.3f %8.1f\n", sentences().bytes[i], ref.lines.size(), tNew.back() * 1e3,
                     tOld.back() * 1e3, tOld.back() / tNew.back());
-        kept.clear();
     }
     std::printf("growth exponent: label printer %.2f, walking queries %.2f\n\n", exponent(tNew), exponent(tOld));
     std::fflush(stdout);
@@ -95,12 +95,8 @@ void table() {
 
 void BM_LabelPrinter(benchmark::State& state) {
     const size_t i = static_cast<size_t>(state.range(0));
-    std::vector<SentenceLines> kept;
-    KeepingLab lab(kept);
-    for (auto _ : state) {
-        walk(lab, i);
-        kept.clear();
-    }
+    DroppingLab lab;
+    for (auto _ : state) walk(lab, i);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sentences().bytes[i]));
     state.SetLabel(std::to_string(sentences().bytes[i]) + " bytes");
 }

@@ -112,6 +112,20 @@ struct SentenceLines {
     }
 };
 
+// The label printer as on the Java path, its lines counted and dropped
+// instead of synthesized: what a benchmark of the printer should time.
+class DroppingLab : public PrtLab {
+public:
+    /* DroppingLab: collects lines for an engine that is never asked */
+    DroppingLab() { setHTSeng(&engine); }
+    /* printLines: counts the sentence's lines */
+    void printLines() override { lines += labs.size(); }
+    size_t lines = 0; /* lines printed so far */
+
+private:
+    HTSEng engine;  // never asked
+};
+
 // The label printer's lines, kept per sentence instead of synthesized.
 class KeepingLab : public PrtLab {
 public:
