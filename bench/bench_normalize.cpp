@@ -6,16 +6,13 @@
 // numbers, dates, units and abbreviations.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
-#include "EttsGlobals.h"
-#include "PrtLab.h"
 #include "TextNormalizer.h"
 #include "frontend_support.h"
+#include "label_fixtures.h"
+#include "nivo_tts.h"
 
 namespace {
 
@@ -44,38 +41,14 @@ std::string corpus(const char* text) {
     return s;
 }
 
-// Builds every label line, keeps none and synthesizes nothing.
-class DiscardingPrtLab : public PrtLab {
-public:
-    DiscardingPrtLab() { setHTSeng(&etts.getEngine()); }
-    void printLines() override {}
-};
-
-// The scanner traces every token on standard output: send it to /dev/null
-// while timing, and back for the report.
-int muteStdout() {
-    std::fflush(stdout);
-    const int kept = dup(1);
-    const int sink = open("/dev/null", O_WRONLY);
-    if (sink >= 0) dup2(sink, 1), close(sink);
-    return kept;
-}
-
-void unmuteStdout(int kept) {
-    std::fflush(stdout);
-    if (kept >= 0) dup2(kept, 1), close(kept);
-}
-
 void frontEnd(benchmark::State& state, const char* text, bool normalize) {
     static bool loaded = false;
     if (!loaded) Nivo_tts::getAna().load(ETTS_DEMO_DATA), loaded = true;
     const std::string latin9 = corpus(text);
-    const int kept = muteStdout();
-    for (auto _ : state) {
-        DiscardingPrtLab lab;
-        frontend_support::scanText(latin9, lab, normalize);
-    }
-    unmuteStdout(kept);
+    // The scanner traces every token on standard output.
+    label_fixtures::QuietStdout quiet;
+    label_fixtures::DroppingLab lab;
+    for (auto _ : state) frontend_support::scanText(latin9, lab, normalize);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * latin9.size()));
 }
 
