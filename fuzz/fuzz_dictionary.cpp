@@ -11,22 +11,15 @@
 #include "LispAna.h"
 #include "fuzz_support.h"
 #include "test_support.h"
-#include "zifstream.h"
 
 namespace {
 
 void loadAndAnalyse(const std::string& bytes) {
-    const std::string stems = fuzz_support::scratchFile("stems.gzxt");
-    test_support::writeFile(stems, bytes);
-    test_support::writeFile(fuzz_support::scratchFile("format.gzxt"), bytes);
-    {
-        zifstream in(stems);
-        std::string line;
-        while (std::getline(in, line)) {
-        }
-    }
+    // The same bytes as both files: written once.
+    const std::string path = fuzz_support::scratchFile("dictionary.gzxt");
+    test_support::writeFile(path, bytes);
     LispAna ana;
-    ana.load(stems.substr(0, stems.rfind('/')));
+    ana.loadFiles(path, path);
     static const char* const words[] = {"maja", "majadele", "raudteejaam", "a", ""};
     for (const char* w : words) {
         dequeStemDataPair parts;

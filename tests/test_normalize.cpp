@@ -299,7 +299,6 @@ TEST_F(Normalize, TheJavaSettingReachesTheFacade) {
 TEST_F(Normalize, OnChangesTheLabelsOfTextWithNumbers) {
     std::vector<std::string> on;
     tokensOf(L9("Aku 85%."), true, &on);
-    EXPECT_NE(on, labelsWithoutStage(L9("Aku 85%.")));
     EXPECT_GT(on.size(), labelsWithoutStage(L9("Aku 85%.")).size());
 }
 

@@ -34,12 +34,16 @@ DictTable::DictTable(const Layout& l) : layout(l) {
 void DictTable::clear() {
     // Freed, not kept: an emptied analyser gives its memory back.
     pool.reset();
-    poolUsed = 0;
     poolCap = 0;
     std::vector<uint8_t>().swap(tags);
     std::vector<Entry>().swap(slots);
     std::vector<bool>().swap(keyLengths);
     mask = 0;
+    resetCounts();
+}
+
+void DictTable::resetCounts() {
+    poolUsed = 0;
     lines = 0;
     maxKeyLen = 0;
     carryAt = 0;
@@ -232,14 +236,8 @@ void DictTable::addLastLine(const char* p, size_t n) {
 bool DictTable::read(std::streambuf& text, size_t sizeHint) {
     // Emptied in place: a reload writes over the memory of the load before,
     // so there is never a second copy, and the pages are already there.
-    poolUsed = 0;
-    lines = 0;
-    maxKeyLen = 0;
+    resetCounts();
     keyLengths.clear();
-    carryAt = 0;
-    carryLen = 0;
-    tooLarge = false;
-    pending = noEntry;
     std::fill(tags.begin(), tags.end(), 0);
     // Entries are about as long as their lines; reserving a little more than
     // the text costs nothing that is not written.

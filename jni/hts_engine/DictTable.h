@@ -76,6 +76,8 @@ private:
 
     /* cutLines: stores every whole line in [p, end); returns where the unfinished last line starts */
     const char* cutLines(const char* p, const char* end);
+    /* resetCounts: no line read yet; the memory stays */
+    void resetCounts();
     /* addLastLine: stores the n bytes at p, a last line without its LF */
     void addLastLine(const char* p, size_t n);
     /* addLine: stores one line from its fields: bytes fp, lengths fn, the last one read at lastRead */

@@ -109,9 +109,9 @@ bool zistreambuf::readHeader() {
     for (size_t i = 1; i < 10; ++i) {
         const int b = nextByte();
         if (b < 0) {
-            // After the magic, a short header is a file cut short; before
-            // it, the bytes are something else altogether.
-            if (i >= 2 && fixed[0] == 0x1F && fixed[1] == 0x8B) {
+            // After the magic (checked at i == 1), a short header is a file
+            // cut short; before it, the bytes are something else altogether.
+            if (i >= 2) {
                 setProblem("is cut short in its gzip header");
             } else {
                 setProblem(members == 0 ? "is not a gzip file" : "has trailing bytes that are not gzip data");
@@ -136,43 +136,34 @@ bool zistreambuf::readHeader() {
     // The optional fields, in the order RFC 1952 gives them; the header CRC
     // covers every header byte before it.
     uLong headerCrc = crc32(0L, fixed, 10);
-    auto take = [&](int& b) {
+    // One header byte; a header that ends early is a file cut short.
+    auto take = [&](int& b, bool counted = true) {
         b = nextByte();
-        if (b < 0) return false;
+        if (b < 0) {
+            setProblem("is cut short in its gzip header");
+            return false;
+        }
         const unsigned char c = static_cast<unsigned char>(b);
-        headerCrc = crc32(headerCrc, &c, 1);
+        if (counted) headerCrc = crc32(headerCrc, &c, 1);
         return true;
     };
     int b = 0;
     if (flags & FEXTRA) {
         int lo, hi;
-        if (!take(lo) || !take(hi)) {
-            setProblem("is cut short in its gzip header");
-            return false;
-        }
-        for (int n = lo | hi << 8; n > 0; --n) {
-            if (!take(b)) {
-                setProblem("is cut short in its gzip header");
-                return false;
-            }
-        }
+        if (!take(lo) || !take(hi)) return false;
+        for (int n = lo | hi << 8; n > 0; --n)
+            if (!take(b)) return false;
     }
     for (int field : {FNAME, FCOMMENT}) {
         if (!(flags & field)) continue;
         do {
-            if (!take(b)) {
-                setProblem("is cut short in its gzip header");
-                return false;
-            }
+            if (!take(b)) return false;
         } while (b != 0);
     }
     if (flags & FHCRC) {
-        const int lo = nextByte();
-        const int hi = nextByte();
-        if (lo < 0 || hi < 0) {
-            setProblem("is cut short in its gzip header");
-            return false;
-        }
+        // The header CRC does not cover itself.
+        int lo, hi;
+        if (!take(lo, false) || !take(hi, false)) return false;
         if (static_cast<uLong>(lo | hi << 8) != (headerCrc & 0xFFFF)) {
             setProblem("fails its gzip header check");
             return false;
