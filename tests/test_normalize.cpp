@@ -16,6 +16,7 @@
 #include "PrtLab.h"
 #include "TextNormalizer.h"
 #include "Token.h"
+#include "Utf8Decoder.h"
 #include "frontend_support.h"
 #include "ibNormalize.h"
 #include "ibStdin.h"
@@ -28,52 +29,10 @@ namespace {
 // Latin-9, converted as the Java text is: a character outside Latin-9 (the
 // en dash) becomes 0xA2.
 std::string L9(const std::string& utf8) {
+    Utf8Decoder decoder;
     std::string out;
-    for (size_t i = 0; i < utf8.size();) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        uint32_t cp = c;
-        size_t n = 1;
-        if (c >= 0xF0) {
-            n = 4;
-            cp = c & 0x07;
-        } else if (c >= 0xE0) {
-            n = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xC0) {
-            n = 2;
-            cp = c & 0x1F;
-        }
-        for (size_t k = 1; k < n && i + k < utf8.size(); ++k) cp = (cp << 6) | (utf8[i + k] & 0x3F);
-        i += n;
-        switch (cp) {
-            case 0x20AC:
-                out += '\xA4';
-                break;
-            case 0x160:
-                out += '\xA6';
-                break;
-            case 0x161:
-                out += '\xA8';
-                break;
-            case 0x17D:
-                out += '\xB4';
-                break;
-            case 0x17E:
-                out += '\xB8';
-                break;
-            case 0x152:
-                out += '\xBC';
-                break;
-            case 0x153:
-                out += '\xBD';
-                break;
-            case 0x178:
-                out += '\xBE';
-                break;
-            default:
-                out += cp < 0x100 ? static_cast<char>(cp) : '\xA2';
-        }
-    }
+    decoder.decode(utf8.data(), utf8.size(), out);
+    decoder.finish(out);
     return out;
 }
 
