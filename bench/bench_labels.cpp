@@ -93,23 +93,18 @@ void table() {
     std::fflush(stdout);
 }
 
-void BM_LabelPrinter(benchmark::State& state) {
+// Walks of sentence range(0) with a printer of type P: the label printer,
+// or the reference built from the walking queries.
+template <class P>
+void BM_Walk(benchmark::State& state) {
     const size_t i = static_cast<size_t>(state.range(0));
-    DroppingLab lab;
-    for (auto _ : state) walk(lab, i);
+    P printer;
+    for (auto _ : state) walk(printer, i);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sentences().bytes[i]));
     state.SetLabel(std::to_string(sentences().bytes[i]) + " bytes");
 }
-BENCHMARK(BM_LabelPrinter)->DenseRange(0, std::size(kLengths) - 1)->Unit(benchmark::kMillisecond);
-
-void BM_WalkingQueries(benchmark::State& state) {
-    const size_t i = static_cast<size_t>(state.range(0));
-    ReferenceLab ref;
-    for (auto _ : state) walk(ref, i);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sentences().bytes[i]));
-    state.SetLabel(std::to_string(sentences().bytes[i]) + " bytes");
-}
-BENCHMARK(BM_WalkingQueries)->DenseRange(0, std::size(kLengths) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Walk, DroppingLab)->DenseRange(0, std::size(kLengths) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Walk, ReferenceLab)->DenseRange(0, std::size(kLengths) - 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
