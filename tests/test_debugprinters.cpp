@@ -214,7 +214,7 @@ std::string complaints(const fs::path& dir, const std::string& which, int senten
     testing::internal::CaptureStderr();
     printSentence(man, {"kala", "."}, "s");
     if (sentences > 1) printSentence(man, {"ema", "."});
-    return testing::internal::GetCapturedStderr();
+    return test_support::logged(testing::internal::GetCapturedStderr());
 }
 
 TEST(DebugFiles, ASymbolicLinkInTheDirectoryIsNotFollowed) {
@@ -412,7 +412,7 @@ TEST(PrtDot, MissingProgramsAreReportedOnceEachAndTheFileStaysLatin9) {
         man.addPrinter(&dot);
         ::testing::internal::CaptureStderr();
         man.PrintTree(&u);
-        err = ::testing::internal::GetCapturedStderr();
+        err = test_support::logged(::testing::internal::GetCapturedStderr());
     }
     EXPECT_EQ(err, "PrtDot: cannot run iconv\nPrtDot: cannot run dot\n");
     EXPECT_EQ(readFile(dir / "lab1.dot"), expectedEmaGraph(u, "S\xF5na"));
@@ -464,7 +464,7 @@ TEST(PrtDot, UnopenableFileRunsNothing) {
         man.addPrinter(&dot);
         printSentence(man, {"kala", "."});
     }
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(test_support::logged(::testing::internal::GetCapturedStderr()), "");
     EXPECT_FALSE(fs::exists(dir));
 }
 

@@ -192,7 +192,7 @@ TEST(DictFiles, DamagedFileIsNamedInOneLineAndLeavesTheAnalyserEmpty) {
         ASSERT_TRUE(ana.load(goodDir()));
         testing::internal::CaptureStderr();
         EXPECT_FALSE(ana.load(dir));
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        EXPECT_EQ(test_support::logged(testing::internal::GetCapturedStderr()),
                   "Error: dictionary " + bad + " " + d.problem + "; the analyser is left empty\n");
         EXPECT_EQ(ana.stemCount(), 0u);
         EXPECT_EQ(ana.formativeCount(), 0u);
@@ -201,7 +201,7 @@ TEST(DictFiles, DamagedFileIsNamedInOneLineAndLeavesTheAnalyserEmpty) {
         // The next load with good files works as if nothing had happened.
         testing::internal::CaptureStderr();
         EXPECT_TRUE(ana.load(goodDir()));
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(test_support::logged(testing::internal::GetCapturedStderr()), "");
         EXPECT_EQ(results(ana), goodResults());
     }
 }
@@ -213,7 +213,7 @@ TEST(DictFiles, ADirectoryInPlaceOfAFileCannotBeRead) {
     LispAna ana;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(ana.load(dir));
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = test_support::logged(testing::internal::GetCapturedStderr());
     EXPECT_EQ(err, "Error: dictionary " + dir + "/stems.gzxt cannot be read; the analyser is left empty\n");
     EXPECT_EQ(ana.formativeCount(), 0u);
 }
@@ -225,7 +225,7 @@ TEST(DictFiles, BothDamagedFilesAreNamed) {
     LispAna ana;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(ana.load(dir));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(test_support::logged(testing::internal::GetCapturedStderr()),
               "Error: dictionary " + dir + "/stems.gzxt is not a gzip file; the analyser is left empty\n" +
                   "Error: dictionary " + dir + "/format.gzxt is empty; the analyser is left empty\n");
 }
@@ -234,7 +234,7 @@ TEST(DictFiles, DamagedBytesInMemoryAreNamedToo) {
     LispAna ana;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(ana.loadBytes(gzipBytes(STEMS), gzipBytes(FORMS).substr(0, 12)));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(test_support::logged(testing::internal::GetCapturedStderr()),
               "Error: dictionary formatives is cut short; the analyser is left empty\n");
     EXPECT_EQ(ana.stemCount(), 0u);
     EXPECT_TRUE(ana.loadBytes(gzipBytes(STEMS), gzipBytes(FORMS)));
@@ -295,7 +295,7 @@ TEST(DictFiles, HeaderFieldsMembersAndCrlfLoadLikePlainFiles) {
         LispAna ana;
         testing::internal::CaptureStderr();
         EXPECT_TRUE(ana.load(dir));
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(test_support::logged(testing::internal::GetCapturedStderr()), "");
         EXPECT_EQ(ana.stemCount(), 5u);
         EXPECT_EQ(ana.formativeCount(), 4u);
         EXPECT_EQ(results(ana), goodResults());

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -123,22 +124,19 @@ protected:
         etts.jniinit(ETTS_DEMO_DATA);
         testing::internal::GetCapturedStderr();
     }
-    // The audio of txt and the scanner's trace lines.
-    static Bytes speak(const char* txt, CollectingDriver& d, size_t chunk = 4096, std::string* trace = nullptr) {
+    // The audio of txt; out gets what the request wrote on standard output and standard error.
+    static Bytes speak(const char* txt, CollectingDriver& d, size_t chunk = 4096, std::string* out = nullptr) {
         testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         EXPECT_TRUE(etts.jnisynt(txt, d, chunk));
-        std::string out = testing::internal::GetCapturedStdout();
-        if (trace) *trace = out;
+        std::string written = testing::internal::GetCapturedStdout();
+        written += testing::internal::GetCapturedStderr();
+        if (out) *out = written;
         return d.bytes;
     }
     static Bytes alone(const char* txt, size_t chunk = 4096) {
         CollectingDriver d;
         return speak(txt, d, chunk);
-    }
-    static size_t tokenLines(const std::string& trace) {
-        size_t n = 0;
-        for (size_t at = trace.find("token("); at != std::string::npos; at = trace.find("token(", at + 1)) ++n;
-        return n;
     }
 };
 
@@ -149,10 +147,9 @@ struct EndCase {
 
 class FacadeEnd : public FacadeRequest, public ::testing::WithParamInterface<EndCase> {};
 
-TEST_P(FacadeEnd, AnEndedRequestAnalysesNoLaterSentence) {
-    std::string full;
+TEST_P(FacadeEnd, AnEndedRequestSpeaksNoLaterSentence) {
     CollectingDriver whole;
-    speak(kThree, whole, 1024, &full);
+    speak(kThree, whole, 1024);
     CollectingDriver d;
     if (GetParam().stopInsteadOfRefusing)
         d.hook = [](size_t n) {
@@ -160,14 +157,25 @@ TEST_P(FacadeEnd, AnEndedRequestAnalysesNoLaterSentence) {
         };
     else
         d.answer = 0;  // what the Java driver answers to a negative callback result
-    std::string trace;
-    speak(kThree, d, 1024, &trace);
+    speak(kThree, d, 1024);
     EXPECT_EQ(d.chunks, 1u);
-    // Only the first sentence's two tokens were scanned and analysed.
-    EXPECT_EQ(tokenLines(trace), 2u) << trace;
-    EXPECT_GT(tokenLines(full), 2u);
+    EXPECT_GT(whole.chunks, 1u);
     // The next request is whole.
     EXPECT_TRUE(alone(kThree, 1024) == whole.bytes);
+}
+
+// The text is the user's: a Java request writes none of it anywhere, even
+// when the debug request's trace is on.
+TEST_F(FacadeRequest, AJavaRequestWritesNothing) {
+    std::ostringstream trace;
+    etts.setTrace(&trace);
+    CollectingDriver d;
+    std::string out;
+    speak("Salajane PIN on 4321. Kood @@@ \x01!", d, 4096, &out);
+    etts.setTrace(&std::cout);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(trace.str(), "");
+    EXPECT_GT(d.chunks, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, FacadeEnd, ::testing::Values(EndCase{"Stop", true}, EndCase{"Refusal", false}),

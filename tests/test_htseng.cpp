@@ -18,6 +18,7 @@
 #include "SoundDriver.h"
 #include "HTSaudio.h"
 #include "speech_support.h"
+#include "test_support.h"
 
 // libHTSEngine itself loses 16 bytes in HTS_fopen_from_fn when a voice file
 // is malformed; that is the engine's, not this wrapper's, so LeakSanitizer
@@ -380,7 +381,7 @@ TEST_F(HTSEngTest, SampleRateIsTheVoicesOrZero) {
     EXPECT_EQ(eng.getSampleRate(), 16000u);
     testing::internal::CaptureStderr();
     eng.init(kTmp + "/nonexistent");
-    testing::internal::GetCapturedStderr();
+    test_support::logged(testing::internal::GetCapturedStderr());
     EXPECT_EQ(eng.getSampleRate(), 0u);
 }
 
@@ -410,7 +411,7 @@ TEST_F(HTSEngTest, MissingOrBrokenVoiceFailsWithOneLine) {
     for (const std::string& dir : {empty, broken}) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(eng.init(dir), 0) << dir;
-        const std::vector<std::string> lines = ownLines(testing::internal::GetCapturedStderr());
+        const std::vector<std::string> lines = ownLines(test_support::logged(testing::internal::GetCapturedStderr()));
         ASSERT_EQ(lines.size(), 1u) << dir;
         EXPECT_EQ(lines[0].rfind("Error: HTS voices cannot be loaded.", 0), 0u) << dir;
     }
@@ -421,23 +422,23 @@ TEST_F(HTSEngTest, SynthesisWithoutVoiceSaysSoOnce) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(speak(kTere), 1);
     EXPECT_EQ(speak(kTere), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: no HTS voice loaded.\n");
+    EXPECT_EQ(test_support::logged(testing::internal::GetCapturedStderr()), "Error: no HTS voice loaded.\n");
 
     // Again once after a failed load, and gone after a good one.
     testing::internal::CaptureStderr();
     eng.init(scratchDir("novoice"));
-    testing::internal::GetCapturedStderr();
+    test_support::logged(testing::internal::GetCapturedStderr());
     testing::internal::CaptureStderr();
     EXPECT_EQ(speak(kTere), 1);
     EXPECT_EQ(speak(kTere), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: no HTS voice loaded.\n");
+    EXPECT_EQ(test_support::logged(testing::internal::GetCapturedStderr()), "Error: no HTS voice loaded.\n");
     EXPECT_TRUE(rec.chunks.empty());
 
     ASSERT_EQ(eng.init(kData), 1);
     eng.setCalback(&rec, 4096);
     testing::internal::CaptureStderr();
     EXPECT_EQ(speak(kTere), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(test_support::logged(testing::internal::GetCapturedStderr()), "");
     EXPECT_TRUE(rec.bytes() == *tere);
 }
 
@@ -450,7 +451,7 @@ TEST_F(HTSEngTest, MissingLinesAreRefused) {
     EXPECT_EQ(eng.synt(nullptr, 3), 1);
     EXPECT_EQ(eng.synt(withNull, 2), 1);
     EXPECT_EQ(eng.synt(withNull, 0), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(test_support::logged(testing::internal::GetCapturedStderr()),
               "Error: waveform cannot be synthesized.\n"
               "Error: waveform cannot be synthesized.\n"
               "Error: waveform cannot be synthesized.\n");
@@ -481,7 +482,7 @@ TEST(HTSEngLifetime, RepeatedLoadsAndEnginesLeaveNothingBehind) {
         for (int j = 0; j < 3; ++j) EXPECT_EQ(eng.init(kData), 1);
         testing::internal::CaptureStderr();
         eng.init(kTmp + "/nonexistent");
-        testing::internal::GetCapturedStderr();
+        test_support::logged(testing::internal::GetCapturedStderr());
         EXPECT_NE(eng.engine.audio.audio_interface, nullptr);
     }
 }

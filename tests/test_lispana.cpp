@@ -462,7 +462,7 @@ TEST(LispAnaLoading, LoadingOneDictionaryReplacesOnlyIt) {
     // One dictionary that fails leaves nothing of either.
     testing::internal::CaptureStderr();
     EXPECT_FALSE(ana.loadF(second + "/nowhere"));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(test_support::logged(testing::internal::GetCapturedStderr()),
               "Error: dictionary " + second + "/nowhere/format.gzxt" + NOT_OPENED);
     EXPECT_EQ(ana.stemCount(), 0u);
     EXPECT_EQ(ana.formativeCount(), 0u);
@@ -484,13 +484,13 @@ TEST(LispAnaLoading, TrailingSeparatorDoublesIt) {
     LispAna ana;
     testing::internal::CaptureStderr();
     ana.load(dir + "/");  // "dir//stems.gzxt" still names the file on POSIX
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(test_support::logged(testing::internal::GetCapturedStderr()), "");
     EXPECT_EQ(analyse(ana, "kala").q3, "K");
 
     LispAna missing;
     testing::internal::CaptureStderr();
     missing.load(dir + "/nowhere/");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: dictionary " + dir + "/nowhere//stems.gzxt" + NOT_OPENED +
+    EXPECT_EQ(test_support::logged(testing::internal::GetCapturedStderr()), "Error: dictionary " + dir + "/nowhere//stems.gzxt" + NOT_OPENED +
                                                           "Error: dictionary " + dir + "/nowhere//format.gzxt" +
                                                           NOT_OPENED);
 }
@@ -500,7 +500,7 @@ TEST(LispAnaLoading, MissingFilesGiveOneLineEachAndNoAnalysis) {
     LispAna ana;
     testing::internal::CaptureStderr();
     ana.load(nowhere);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: dictionary " + nowhere + "/stems.gzxt" + NOT_OPENED +
+    EXPECT_EQ(test_support::logged(testing::internal::GetCapturedStderr()), "Error: dictionary " + nowhere + "/stems.gzxt" + NOT_OPENED +
                                                           "Error: dictionary " + nowhere + "/format.gzxt" + NOT_OPENED);
     EXPECT_EQ(analyse(ana, "kala").pos, 'x');
     EXPECT_EQ(splitOf(ana, "kalamaja"), "-");
@@ -513,7 +513,7 @@ TEST(LispAnaLoading, MissingFilesGiveOneLineEachAndNoAnalysis) {
     LispAna stemsOnly;
     testing::internal::CaptureStderr();
     stemsOnly.load(half);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: dictionary " + half + "/format.gzxt" + NOT_OPENED);
+    EXPECT_EQ(test_support::logged(testing::internal::GetCapturedStderr()), "Error: dictionary " + half + "/format.gzxt" + NOT_OPENED);
     EXPECT_EQ(analyse(stemsOnly, "kala").pos, 'x');
     EXPECT_EQ(stemsOnly.stemCount(), 0u);  // not half an analyser
 }

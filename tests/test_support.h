@@ -6,10 +6,12 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -199,6 +201,26 @@ inline size_t residentBytes() {
         if (line.compare(0, 6, "VmRSS:") == 0) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
     }
     return 0;
+}
+
+/* logged: the lines of the captured standard error err, each with its line feed, without the prefix the log puts
+   before the library's own lines ("HTS_API W " and date, time, process and thread, when it writes through liblog) */
+inline std::string logged(const std::string& err) {
+    std::string out;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("HTS_API W ", 0) == 0) {
+            // Date, time, process and thread, the numbers padded with blanks.
+            size_t at = 10;
+            for (int field = 0; field < 4; ++field) {
+                while (at < line.size() && line[at] == ' ') ++at;
+                while (at < line.size() && line[at] != ' ') ++at;
+            }
+            line.erase(0, std::min(at + 1, line.size()));
+        }
+        out += line + "\n";
+    }
+    return out;
 }
 
 }  // namespace test_support

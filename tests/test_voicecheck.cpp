@@ -166,7 +166,7 @@ TEST_P(VoiceCheckTest, DamagedVoiceIsRefusedInOneLineThenTheGoodOneLoads) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(eng.init(dir), 0) << d.what;
     // Nothing of the engine's own: it never saw the file.
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = test_support::logged(testing::internal::GetCapturedStderr());
     EXPECT_EQ(err.rfind(kLead, 0), 0u) << err;
     EXPECT_NE(err.find(d.reason), std::string::npos) << d.what << ": " << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
@@ -174,7 +174,7 @@ TEST_P(VoiceCheckTest, DamagedVoiceIsRefusedInOneLineThenTheGoodOneLoads) {
 
     testing::internal::CaptureStderr();
     EXPECT_EQ(eng.init(kData), 1) << d.what;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << d.what;
+    EXPECT_EQ(test_support::logged(testing::internal::GetCapturedStderr()), "") << d.what;
     std::remove(path.c_str());
     rmdir(dir.c_str());
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "EttsLog.h"
 #include "SoundDriver.h"
 #include "HTSVoiceCheck.h"
 #include "HTSaudio.h"
@@ -39,7 +40,7 @@ int HTSEng::init(const std::string& rootdir) {
     rate = 100;
     pitch = 100;
     if (!voiceLoaded) {
-        if (fits) std::fputs("Error: HTS voices cannot be loaded.\n", stderr);
+        if (fits) EttsLog::line("Error: HTS voices cannot be loaded.");
         HTS_Engine_clear(&engine);
     } else {
         sampleRate = HTS_Engine_get_sampling_frequency(&engine);
@@ -86,7 +87,7 @@ void HTSEng::setProsody(int r, int p) {
 int HTSEng::synt(char** lab, size_t num_lines) {
     if (!voiceLoaded) {
         // The engine would only fail on an empty model set; say it once, not per sentence.
-        if (!noVoiceReported) std::fputs("Error: no HTS voice loaded.\n", stderr);
+        if (!noVoiceReported) EttsLog::line("Error: no HTS voice loaded.");
         noVoiceReported = true;
         return 1;
     }
@@ -94,7 +95,7 @@ int HTSEng::synt(char** lab, size_t num_lines) {
     bool linesOk = lab != nullptr && num_lines > 0;
     for (size_t i = 0; linesOk && i < num_lines; ++i) linesOk = lab[i] != nullptr;
     if (!linesOk) {
-        std::fputs("Error: waveform cannot be synthesized.\n", stderr);
+        EttsLog::line("Error: waveform cannot be synthesized.");
         return 1;
     }
     // A stopped request's later sentences cost nothing.
@@ -113,7 +114,7 @@ int HTSEng::synt(char** lab, size_t num_lines) {
     }
     int result = 0;
     if (HTS_Engine_synthesize_from_strings(&engine, labelPtrs.data(), num_lines) != TRUE) {
-        std::fputs("Error: waveform cannot be synthesized.\n", stderr);
+        EttsLog::line("Error: waveform cannot be synthesized.");
         result = 1;
     }
     if (tracefp) HTS_Engine_save_information(&engine, tracefp);

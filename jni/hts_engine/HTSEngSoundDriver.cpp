@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <android/log.h>
+#include "EttsLog.h"
 
 namespace {
-
-const char* const LOG_TAG = "HTS_API";
-
-void warn(const char* text) {
-    __android_log_write(ANDROID_LOG_WARN, LOG_TAG, text);
-}
 
 // A JNI call that failed leaves an exception pending, and no further JNI call
 // but a few is allowed until it is cleared.
@@ -43,37 +37,32 @@ void HTSEngSoundDriver::setJniCallback(JNIEnv* env, jint maxbufferlen, jobject c
     envc = env;
     unbind();
     const jint size = usableChunkSize(maxbufferlen);
-    char line[96];
     if (size == 0) {
-        std::snprintf(line, sizeof line, "audio chunk size %d holds no sample: no audio for this request",
-                      static_cast<int>(maxbufferlen));
-        warn(line);
+        EttsLog::format("audio chunk size %d holds no sample: no audio for this request", static_cast<int>(maxbufferlen));
         return;
     }
     if (!env || !cb) {
-        warn("no audio callback object: no audio for this request");
+        EttsLog::line("no audio callback object: no audio for this request");
         return;
     }
     jclass c = env->FindClass("xq/vork/rundo/Talvox/MyCallback");
     if (failed(env) || !c) {
-        warn("class xq/vork/rundo/Talvox/MyCallback not found: no audio for this request");
+        EttsLog::line("class xq/vork/rundo/Talvox/MyCallback not found: no audio for this request");
         return;
     }
     jmethodID m = env->GetMethodID(c, "audioAvailable", "([BII)I");
     if (failed(env) || !m) {
-        warn("method audioAvailable([BII)I not found: no audio for this request");
+        EttsLog::line("method audioAvailable([BII)I not found: no audio for this request");
         return;
     }
     // Calling a method ID on an object of another class is undefined.
     if (!env->IsInstanceOf(cb, c)) {
-        warn("the audio callback is not a MyCallback: no audio for this request");
+        EttsLog::line("the audio callback is not a MyCallback: no audio for this request");
         return;
     }
     jbyteArray b = env->NewByteArray(size);
     if (failed(env) || !b) {
-        std::snprintf(line, sizeof line, "audio chunk array of %d bytes not created: no audio for this request",
-                      static_cast<int>(size));
-        warn(line);
+        EttsLog::format("audio chunk array of %d bytes not created: no audio for this request", static_cast<int>(size));
         return;
     }
     cls = c;
@@ -95,7 +84,7 @@ int HTSEngSoundDriver::write(char* buff, size_t /*offset*/, size_t buff_size) {
         if (envc->ExceptionCheck()) {
             // Left pending: Java sees it when SynthHTS returns.  No JNI call
             // but a few is allowed from here on, so the driver lets go of Java.
-            warn("the audio callback threw: no more audio for this request");
+            EttsLog::line("the audio callback threw: no more audio for this request");
             unbind();
             return 0;
         }

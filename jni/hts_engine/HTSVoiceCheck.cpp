@@ -16,6 +16,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "EttsLog.h"
+
 namespace {
 
 // The engine reads every header line and every token into a buffer of
@@ -696,6 +698,6 @@ std::string HTSVoiceCheck::check(const std::string& path) {
 bool HTSVoiceCheck::fits(const std::string& path) {
     const std::string why = check(path);
     if (why.empty()) return true;
-    std::fprintf(stderr, "Error: HTS voices cannot be loaded. (%s)\n", why.c_str());
+    EttsLog::format("Error: HTS voices cannot be loaded. (%s)", why.c_str());
     return false;
 }

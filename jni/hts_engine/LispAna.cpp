@@ -6,6 +6,7 @@
 #include <new>
 #include <sstream>
 
+#include "EttsLog.h"
 #include "zifstream.h"
 
 namespace {
@@ -102,7 +103,7 @@ bool LispAna::loadTable(DictTable& table, zistreambuf& text, const std::string& 
     if (problem == nullptr && table.size() == 0) problem = "holds no lines";
     if (problem == nullptr) return true;
     // Half a dictionary analyses some words and silently not others: better none.
-    std::fprintf(stderr, "Error: dictionary %s %s; the analyser is left empty\n", name.c_str(), problem);
+    EttsLog::format("Error: dictionary %s %s; the analyser is left empty", name.c_str(), problem);
     unload();
     return false;
 }

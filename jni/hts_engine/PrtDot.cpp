@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "EttsLog.h"
 #include "ExtProgram.h"
 #include "Phoneme.h"
 #include "Phrase.h"
@@ -37,7 +38,7 @@ std::string nodeId(const char* tag, const TreeElm* e) {
 // means the same for a spawn that reports exec failures through the child.
 void runReporting(const std::vector<std::string>& argv) {
     const int rc = ExtProgram::run(argv);
-    if (rc < 0 || rc == 127) std::fprintf(stderr, "PrtDot: cannot run %s\n", argv[0].c_str());
+    if (rc < 0 || rc == 127) EttsLog::format("PrtDot: cannot run %s", argv[0].c_str());
 }
 
 }  // namespace

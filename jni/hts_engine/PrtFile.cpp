@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "EttsLog.h"
 #include "Utterance.h"
 
 namespace {
@@ -60,7 +61,7 @@ bool PrtFile::directoryIsMine(const std::string& path) {
     // A directory that is not there yet fails the open on its own.
     if (stat(dir.c_str(), &st) != 0 || st.st_uid == geteuid()) return true;
     if (!refusedOnce)
-        std::fprintf(stderr, "Debug directory %s is not owned by the user: no debug files written.\n", dir.c_str());
+        EttsLog::format("Debug directory %s is not owned by the user: no debug files written.", dir.c_str());
     refusedOnce = true;
     return false;
 }
@@ -74,8 +75,8 @@ bool PrtFile::openOutput(const std::string& path) {
         // once: the sequence file is tried again at every sentence.
         if (errno == ELOOP && !linkReported) {
             const size_t slash = path.rfind('/');
-            std::fprintf(stderr, "Debug file skipped: a symbolic link stands in its place in %s\n",
-                         slash == std::string::npos ? "." : path.substr(0, slash + 1).c_str());
+            EttsLog::format("Debug file skipped: a symbolic link stands in its place in %s",
+                            slash == std::string::npos ? "." : path.substr(0, slash + 1).c_str());
         }
         linkReported = linkReported || errno == ELOOP;
         return false;

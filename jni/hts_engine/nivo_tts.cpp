@@ -94,8 +94,11 @@ bool Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize, u
     {
         ibString input;
         input.setTextAND(txt);
+        // The text is the user's: no trace of its tokens and no input
+        // message may reach a stream, whatever the driver's trace setting.
+        input.setMessages(nullptr);
         ibNormalize normalized(input);
-        Tokenizer::tokenize(normalize ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan);
+        Tokenizer::tokenize(normalize ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan, nullptr);
     }
     // The driver dies with this request: nothing may write into it later.
     htseng.setCalback(nullptr, 0);

@@ -5,22 +5,14 @@
 #include <new>
 #include <type_traits>
 
-#include <android/log.h>
+#include "EttsLog.h"
 #include "HTSEngSoundDriver.h"
 
 namespace {
 
-const char* const LOG_TAG = "HTS_API";
-
-void logLine(const char* text) {
-    __android_log_write(ANDROID_LOG_WARN, LOG_TAG, text);
-}
-
 // Waiting for the lock from inside the callback would wait for itself.
 void logNested(const char* entry) {
-    char line[128];
-    std::snprintf(line, sizeof line, "%s: called from inside audioAvailable of a running request; refused", entry);
-    logLine(line);
+    EttsLog::format("%s: called from inside audioAvailable of a running request; refused", entry);
 }
 
 // Holds the UTF-8 bytes of a Java string for the length of a native call.
@@ -71,21 +63,21 @@ static_assert(std::is_same<jchar, unsigned short>::value, "to_iso and cnv take a
 
 extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_InitHTS(JNIEnv* env, jclass,
                                                                                   jstring dataroot) {
-    logLine("c++ init");
+    EttsLog::line("c++ init");
     if (!dataroot) {
-        logLine("InitHTS: no data directory given (null); nothing loaded");
+        EttsLog::line("InitHTS: no data directory given (null); nothing loaded");
         return 1;
     }
     JStringUtf path(env, dataroot);
     if (!path.get()) {
-        logLine("InitHTS: the data directory could not be read; nothing loaded");
+        EttsLog::line("InitHTS: the data directory could not be read; nothing loaded");
         return 1;
     }
     try {
         if (!etts.jniinit(path.get())) logNested("InitHTS");
     } catch (...) {
         // Nothing may unwind into the Java VM.
-        logLine("InitHTS: loading failed (out of memory)");
+        EttsLog::line("InitHTS: loading failed (out of memory)");
     }
     return 1;
 }
@@ -94,20 +86,20 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthH
                                                                                    jint maxbufflen, jobject cb) {
     // Taken first, so that a StopHTS at any time after the call began ends it.
     const unsigned long ticket = etts.stopTicket();
-    logLine("c++ synt");
+    EttsLog::line("c++ synt");
     if (!text) {
-        logLine("SynthHTS: no text given (null); nothing spoken");
+        EttsLog::line("SynthHTS: no text given (null); nothing spoken");
         return 1;
     }
     JStringChars utf16(env, text);
     if (!utf16.get()) {
-        logLine("SynthHTS: the text could not be read; nothing spoken");
+        EttsLog::line("SynthHTS: the text could not be read; nothing spoken");
         return 1;
     }
     const jsize len = utf16.length();
     std::unique_ptr<char[]> txt(new (std::nothrow) char[static_cast<size_t>(len) + 1]);
     if (!txt) {
-        logLine("SynthHTS: no memory for the text; nothing spoken");
+        EttsLog::line("SynthHTS: no memory for the text; nothing spoken");
         return 1;
     }
     // A U+0000 would end the NUL-terminated text there; as a space it is a
@@ -115,9 +107,7 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthH
     for (jsize i = 0; i < len; ++i) txt[i] = utf16.get()[i] == 0 ? ' ' : cnv(utf16.get()[i]);
     txt[len] = 0;
     // Never the text itself: the system log is readable by other programs.
-    char line[48];
-    std::snprintf(line, sizeof line, "text of %d characters", static_cast<int>(len));
-    logLine(line);
+    EttsLog::format("text of %d characters", static_cast<int>(len));
     utf16.release();
 
     try {
@@ -127,7 +117,7 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthH
         // very size the Java array was made for.
         if (!etts.jnisynt(txt.get(), soundDriver, soundDriver.getChunkSize(), ticket)) logNested("SynthHTS");
     } catch (...) {
-        logLine("SynthHTS: synthesis failed (out of memory)");
+        EttsLog::line("SynthHTS: synthesis failed (out of memory)");
     }
     return 1;
 }
@@ -136,7 +126,7 @@ extern "C" JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_Shutdo
     try {
         if (!etts.jnishut()) logNested("ShutdownHTS");
     } catch (...) {
-        logLine("ShutdownHTS: failed");
+        EttsLog::line("ShutdownHTS: failed");
     }
 }
 
