@@ -16,7 +16,7 @@ public class FoundationTest {
     public static void main(String[] args) {
         String data = args[0];
         Check.equal(1, TalvoxService.InitHTS(data), "InitHTS on the demo data");
-        Check.equal(1, TalvoxService.InitHTS(null), "InitHTS(null)");
+        Check.equal(0, TalvoxService.InitHTS(null), "InitHTS(null)");
 
         CountingCallback cb = new CountingCallback();
         Check.equal(1, TalvoxService.SynthHTS("", 4096, cb), "SynthHTS of an empty text");

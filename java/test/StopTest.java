@@ -116,7 +116,7 @@ public class StopTest {
         TalvoxService.SynthHTS(SHORT, 4096, nesting);
         Check.that(Arrays.equals(shortRef, nesting.pcm()), "the outer request is whole");
         Check.equal(0, inner.chunks(), "chunks of the refused nested request");
-        Check.that(nestedResults[0] == 1 && nestedResults[1] == 1, "nested calls return 1");
+        Check.that(nestedResults[0] == 1 && nestedResults[1] == 0, "a nested SynthHTS returns 1, a nested InitHTS 0");
         Check.that(Arrays.equals(shortRef, Speech.speak(SHORT, 4096)), "the request after a nested call is whole");
         Check.finish("StopTest");
     }

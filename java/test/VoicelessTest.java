@@ -20,7 +20,7 @@ public class VoicelessTest {
         empty.mkdirs();
 
         Check.equal(0, TalvoxService.GetSampleRateHTS(), "GetSampleRateHTS before any InitHTS");
-        Check.equal(1, TalvoxService.InitHTS(empty.getPath()), "InitHTS on a directory without a voice");
+        Check.equal(0, TalvoxService.InitHTS(empty.getPath()), "InitHTS on a directory without a voice");
         Check.equal(0, TalvoxService.GetSampleRateHTS(), "GetSampleRateHTS without a voice");
         CountingCallback cb = new CountingCallback();
         Check.equal(1, TalvoxService.SynthHTS("Tere, maailm! Kuidas läheb?", 4096, cb), "SynthHTS without a voice");

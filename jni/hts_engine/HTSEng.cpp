@@ -35,17 +35,25 @@ int HTSEng::init(const std::string& rootdir) {
     char* voices[] = {voice.data()};
     sampleRate = 0;
     const bool fits = HTSVoiceCheck::fits(path);  // a damaged voice never reaches the engine; says why
-    voiceLoaded = fits && HTS_Engine_load(&engine, voices, 1) == TRUE;
-    noVoiceReported = false;
+    const bool loaded = fits && HTS_Engine_load(&engine, voices, 1) == TRUE;
     rate = 100;
     pitch = 100;
-    if (!voiceLoaded) {
+    if (!loaded) {
         if (fits) EttsLog::line("Error: HTS voices cannot be loaded.");
-        HTS_Engine_clear(&engine);
-    } else {
-        sampleRate = HTS_Engine_get_sampling_frequency(&engine);
+        unload();
+        return 0;
     }
-    return voiceLoaded ? 1 : 0;
+    voiceLoaded = true;
+    noVoiceReported = false;
+    sampleRate = HTS_Engine_get_sampling_frequency(&engine);
+    return 1;
+}
+
+void HTSEng::unload() {
+    sampleRate = 0;
+    voiceLoaded = false;
+    noVoiceReported = false;
+    HTS_Engine_clear(&engine);
 }
 
 int HTSEng::setCalback(SoundDriver* callback, size_t max_buff) {

@@ -21,8 +21,10 @@ public:
     /* ~HTSEng: clears the engine, then closes each debug stream that is set */
     virtual ~HTSEng();
 
-    /* init: loads rootdir + "/vork.htsvoice"; 1 on success, 0 on failure */
+    /* init: loads rootdir + "/vork.htsvoice"; 1 on success, 0 on failure (the engine then empty, said in one line) */
     int init(const std::string& rootdir);
+    /* unload: drops the voice: the engine empty, as after a failed init */
+    void unload();
     /* setCalback: binds the audio output to callback in chunks of max_buff bytes (null clears the binding) and applies
      * the prosody set last; only stops asked for after this call end the binding's request */
     int setCalback(SoundDriver* callback, size_t max_buff);

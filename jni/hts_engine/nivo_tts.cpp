@@ -1,9 +1,11 @@
 #include "nivo_tts.h"
 
 #include <cstdlib>
-#include <mutex>
 #include <iostream>
+#include <mutex>
+#include <thread>
 
+#include "EttsLog.h"
 #include "PrintMan.h"
 #include "PrtLab.h"
 #include "PrtMonoLab.h"
@@ -69,10 +71,40 @@ private:
 bool Nivo_tts::jniinit(const char* dataroot) {
     RequestLock lock(*this);
     if (!lock.held()) return false;
-    std::string root(dataroot);
-    analyys.load(root);
-    htseng.init(root);
-    return true;
+    const std::string root(dataroot);
+    // The old tables go first, so that a reload never holds two copies.
+    analyys.unload();
+    // Nothing else touches the analyser while the lock is held, so it can
+    // load on its own thread while this one loads the voice.  The voice is
+    // the longer of the two: the start-up costs little more than it alone.
+    bool dictionariesOk = false;
+    auto loadDictionaries = [&root, &dictionariesOk]() noexcept {
+        try {
+            dictionariesOk = analyys.load(root);
+        } catch (...) {
+            dictionariesOk = false;
+        }
+    };
+    std::thread dictionaries;
+    try {
+        dictionaries = std::thread(loadDictionaries);
+    } catch (...) {
+        loadDictionaries();  // no thread to be had: one after the other
+    }
+    bool voiceOk = false;
+    try {
+        voiceOk = htseng.init(root) == 1;
+    } catch (...) {
+        voiceOk = false;
+    }
+    if (dictionaries.joinable()) dictionaries.join();
+    if (voiceOk && dictionariesOk) return true;
+    // Half the data would speak some words and not others: none at all.
+    htseng.unload();
+    analyys.unload();
+    const char* what = voiceOk ? "the dictionaries" : dictionariesOk ? "the voice" : "the voice and the dictionaries";
+    EttsLog::format("Error: %s not loaded from %s; nothing is loaded", what, root.c_str());
+    return false;
 }
 
 bool Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize) {

@@ -29,11 +29,13 @@ public:
     /* getAna: the process-wide analyser used by the token nodes */
     static LispAna& getAna();
 
-    /* jniinit: loads the dictionaries and the voice from dataroot (no trailing "/") and resets the prosody; waits for
-     * a running request; false, doing nothing, when called from inside a request on its own thread */
+    /* jniinit: loads the dictionaries and the voice from dataroot (no trailing "/"), side by side, and resets the
+     * prosody; waits for a running request; true only when the voice and both dictionaries loaded; otherwise nothing
+     * stays loaded, said in one line, and false; false, doing nothing, when called from inside a request on its own
+     * thread */
     bool jniinit(const char* dataroot);
     /* jnisynt: one request from Java: speaks the Latin-9 text txt, streaming chunks of chunkSize bytes to driver (not
-     * owned); writes no file; waits for a running request; ends early on stop() or when the driver refuses a chunk;
+     * owned); writes no file and no trace; waits for a running request; ends early on stop() or when the driver refuses a chunk;
      * false, doing nothing, when called from inside a request on its own thread */
     bool jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize);
     /* jnisynt: the same for a request that began when stopTicket() gave ticket: a stop() since then ends it too */

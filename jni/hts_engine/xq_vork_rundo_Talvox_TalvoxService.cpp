@@ -66,20 +66,26 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_InitHT
     EttsLog::line("c++ init");
     if (!dataroot) {
         EttsLog::line("InitHTS: no data directory given (null); nothing loaded");
-        return 1;
+        return 0;
     }
     JStringUtf path(env, dataroot);
     if (!path.get()) {
         EttsLog::line("InitHTS: the data directory could not be read; nothing loaded");
-        return 1;
+        return 0;
+    }
+    // Refused before the facade would refuse it, so the log tells a
+    // refusal from a load that failed (which the facade reports itself).
+    if (etts.insideRequest()) {
+        logNested("InitHTS");
+        return 0;
     }
     try {
-        if (!etts.jniinit(path.get())) logNested("InitHTS");
+        return etts.jniinit(path.get()) ? 1 : 0;
     } catch (...) {
         // Nothing may unwind into the Java VM.
         EttsLog::line("InitHTS: loading failed (out of memory)");
     }
-    return 1;
+    return 0;
 }
 
 extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthHTS(JNIEnv* env, jclass, jstring text,

@@ -7,7 +7,7 @@
 
 extern "C" {
 /* InitHTS: loads the dictionaries and the voice from dataroot and resets rate and pitch; waits for a running request;
- * always 1 */
+ * 1 when the voice and both dictionaries loaded, 0 otherwise (then nothing is loaded) */
 JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_InitHTS(JNIEnv* env, jclass clazz, jstring dataroot);
 /* SynthHTS: speaks text, streaming chunks of maxbufflen bytes to cb before it returns; waits for a running request;
  * ends early on StopHTS, a negative callback result or a callback exception (left pending); always 1 */

@@ -14,7 +14,10 @@ public class TalvoxService {
 
     /**
      * Loads the voice and the dictionaries from a directory and resets rate
-     * and pitch to normal; waits for a running request; always returns 1.
+     * and pitch to normal; waits for a running request.  Returns 1 when the
+     * voice and both dictionaries loaded; 0 when something failed (nothing
+     * is loaded then), when dataroot is null, or when called from inside
+     * audioAvailable of a running request.
      */
     public static native int InitHTS(String dataroot);
 
