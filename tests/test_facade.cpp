@@ -20,6 +20,7 @@
 #include "ibString.h"
 #include "EttsGlobals.h"
 #include "speech_support.h"
+#include "test_support.h"
 
 namespace {
 
@@ -247,5 +248,56 @@ TEST_F(FacadeRequest, ConcurrentRequestsTakeTurns) {
     for (size_t t = 0; t < work.size(); ++t)
         for (const Bytes& b : got[t]) EXPECT_TRUE(b == refs[t]) << work[t].first;
 }
+
+}  // namespace
+
+// --- Loading: the status says whether everything loaded -------------------
+
+namespace {
+
+struct LoadCase {
+    const char* name;
+    std::vector<const char*> missing;  // files left out of a copy of the demo data
+    const char* what;                  // how the one summary line names what failed
+};
+
+class FacadeLoad : public FacadeRequest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(FacadeLoad, AFailedLoadLeavesNothingAndSaysSoOnce) {
+    const LoadCase& c = GetParam();
+    const std::string dir = std::string(ETTS_TEST_TMP) + "/facade-load/" + c.name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (const char* f : {"vork.htsvoice", "stems.gzxt", "format.gzxt"})
+        if (std::find_if(c.missing.begin(), c.missing.end(), [&](const char* m) { return std::string(m) == f; }) ==
+            c.missing.end())
+            std::filesystem::copy_file(std::string(ETTS_DEMO_DATA) + "/" + f, dir + "/" + f);
+    const Bytes ref = alone(kTwo);
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(etts.jniinit(dir.c_str()));
+    const std::string err = test_support::logged(testing::internal::GetCapturedStderr());
+    const std::string summary = std::string("Error: ") + c.what + " could not be loaded from " + dir +
+                                "; nothing is loaded\n";
+    ASSERT_GE(err.size(), summary.size()) << err;
+    EXPECT_EQ(err.substr(err.size() - summary.size()), summary) << err;
+    EXPECT_EQ(err.find(summary), err.size() - summary.size()) << "said once: " << err;
+    // Not even the part that loaded is left to speak with.
+    EXPECT_EQ(etts.getSampleRate(), 0u);
+    EXPECT_EQ(Nivo_tts::getAna().stemCount() + Nivo_tts::getAna().formativeCount(), 0u);
+    EXPECT_TRUE(alone(kTwo).empty());
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(etts.jniinit(ETTS_DEMO_DATA));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(alone(kTwo) == ref);
+}
+
+INSTANTIATE_TEST_SUITE_P(Missing, FacadeLoad,
+                         ::testing::Values(LoadCase{"Stems", {"stems.gzxt"}, "the dictionaries"},
+                                           LoadCase{"Voice", {"vork.htsvoice"}, "the voice"},
+                                           LoadCase{"All", {"vork.htsvoice", "stems.gzxt", "format.gzxt"},
+                                                    "the voice and the dictionaries"}),
+                         [](const ::testing::TestParamInfo<LoadCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -103,7 +103,7 @@ bool Nivo_tts::jniinit(const char* dataroot) {
     htseng.unload();
     analyys.unload();
     const char* what = voiceOk ? "the dictionaries" : dictionariesOk ? "the voice" : "the voice and the dictionaries";
-    EttsLog::format("Error: %s not loaded from %s; nothing is loaded", what, root.c_str());
+    EttsLog::format("Error: %s could not be loaded from %s; nothing is loaded", what, root.c_str());
     return false;
 }
 
