@@ -8,6 +8,7 @@
 #endif
 
 void EttsLog::line(const char* text) {
+    if (text == nullptr) text = "";
 #ifdef ETTS_HAVE_LIBLOG
     __android_log_write(ANDROID_LOG_WARN, "HTS_API", text);
 #else
