@@ -26,6 +26,7 @@
 #include "PrtProgress.h"
 #include "PrtStdout.h"
 #include "RawSoundDriver.h"
+#include "UnicodeReader.h"
 #include "Utf8Decoder.h"
 #include "Utf8Writer.h"
 #include "WavSoundDriver.h"
@@ -384,6 +385,11 @@ int Driver::speak() {
         std::string latin9;
         if (o.latin9) {
             latin9 = text;
+        } else if (!o.noNormalize) {
+            std::u32string cps;
+            decoder.decode(text.data(), text.size(), cps);
+            decoder.finish(cps);
+            UnicodeReader::convert(cps.data(), cps.size(), latin9);
         } else {
             decoder.decode(text.data(), text.size(), latin9);
             decoder.finish(latin9);
@@ -395,7 +401,7 @@ int Driver::speak() {
     }
     long long before = 0;
     for (const Input& in : inputs) {
-        ibTextStream input(in.fd, !o.latin9);
+        ibTextStream input(in.fd, !o.latin9, !o.noNormalize);
         // The trace has standard error to itself.
         const bool tty = !o.quiet && !o.trace && isatty(2);
         if (tty) {
