@@ -11,8 +11,9 @@ struct Entry {
     uint32_t name; /* offset of the NUL-terminated name in NAME_POOL */
 };
 
-// NAME_COUNT, MAX_SEQUENCE, KEY_POOL, ENTRIES (sorted by their sequences)
-// and NAME_POOL, written by cmake/cldr_names.py.
+// NAME_COUNT, MAX_SEQUENCE, KEY_POOL, ENTRIES (sorted by their sequences),
+// FIRST_CP and FIRST_ENTRY (where the entries of each first code point
+// begin) and NAME_POOL, written by cmake/cldr_names.py.
 #include "UnicodeNamesData.inc"
 
 bool selector(char32_t cp) {
@@ -32,13 +33,20 @@ const char* UnicodeNames::longest(const char32_t* cps, size_t n, size_t* used) {
     const char* best = nullptr;
     // [lo, hi): the entries whose first k code points are those matched so
     // far; each step narrows it by one more code point.
-    const Entry* lo = ENTRIES;
-    const Entry* hi = ENTRIES + NAME_COUNT;
-    size_t pos = 0;
-    for (size_t k = 0; k < MAX_SEQUENCE && pos < n; ++k) {
+    if (n == 0) return nullptr;
+    const char32_t* first = std::lower_bound(FIRST_CP, FIRST_CP + FIRST_COUNT, cps[0]);
+    if (first == FIRST_CP + FIRST_COUNT || *first != cps[0]) return nullptr;
+    const Entry* lo = ENTRIES + FIRST_ENTRY[first - FIRST_CP];
+    const Entry* hi = ENTRIES + FIRST_ENTRY[first - FIRST_CP + 1];
+    if (lo->len == 1) {
+        best = NAME_POOL + lo->name;
+        *used = 1;
+    }
+    size_t pos = 1;
+    for (size_t k = 1; k < MAX_SEQUENCE && pos < n; ++k) {
         // CLDR keys its sequences without the emoji selector; at most one is
         // taken between two code points, so a run of them costs nothing here.
-        if (k > 0 && selector(cps[pos]) && ++pos == n) break;
+        if (selector(cps[pos]) && ++pos == n) break;
         const int64_t c = static_cast<int64_t>(cps[pos]);
         lo = std::lower_bound(lo, hi, c, [k](const Entry& e, int64_t v) { return at(e, k) < v; });
         hi = std::upper_bound(lo, hi, c, [k](int64_t v, const Entry& e) { return v < at(e, k); });

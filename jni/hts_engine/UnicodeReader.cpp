@@ -9,14 +9,29 @@ namespace {
 
 const int NONE = -1;
 
-// The Latin-9 byte of code point c, NONE when Latin-9 lacks it.  cnv gives
-// 0xA2 (the cent sign) for what Latin-9 lacks, so 0xA2 is told apart by the
-// code point.
-int latin9(char32_t c) {
-    if (c < 0x80) return static_cast<int>(c);
-    if (c > 0xFFFF) return NONE;
+// The Latin-9 byte of code point c by cnv, NONE when Latin-9 lacks it.  cnv
+// gives 0xA2 (the cent sign) for what Latin-9 lacks, so 0xA2 is told apart
+// by the code point.
+int latin9ByCnv(char32_t c) {
     const unsigned char b = static_cast<unsigned char>(cnv(static_cast<unsigned short>(c)));
     return b == 0xA2 && c != 0xA2 ? NONE : b;
+}
+
+// cnv's answers below U+0100, asked once, for speed.
+struct LowLatin9 {
+    LowLatin9() {
+        for (char32_t c = 0; c < 0x100; ++c) byte[c] = static_cast<short>(latin9ByCnv(c));
+    }
+    short byte[0x100];
+};
+
+// The Latin-9 byte of code point c, NONE when Latin-9 lacks it.  Above
+// U+00FF Latin-9 has only the euro sign and seven letters below U+0180.
+int latin9(char32_t c) {
+    static const LowLatin9 low;
+    if (c < 0x100) return low.byte[c];
+    if (c >= 0x180 && c != 0x20AC) return NONE;
+    return latin9ByCnv(c);
 }
 
 // Typographic marks that stand for an ASCII one: the scanner makes the same
@@ -116,8 +131,8 @@ size_t UnicodeReader::step(const char32_t* cps, size_t i, size_t n, std::string&
         }
         // A U+0000 would end the NUL-terminated text there; as a space it is
         // a gap between tokens like the other control characters.
-        const char byte = c == 0 ? ' ' : static_cast<char>(b);
-        append(&byte, 1, out);
+        last = c == 0 ? ' ' : static_cast<char>(b);
+        out += last;
         return 1;
     }
     if (const char* ascii = typographic(c)) {
