@@ -73,6 +73,18 @@ TEST(UnicodeNames, OneCodePoint) {
         EXPECT_EQ(UnicodeNames::name(none), nullptr) << std::hex << static_cast<unsigned long>(none);
 }
 
+TEST(UnicodeNames, LettersWithDiacriticsLatin9Lacks) {
+    const struct {
+        char32_t cp;
+        char letter;
+    } cases[] = {
+        {0x010D, 'c'}, {0x010C, 'C'}, {0x01D8, '\xfc'}, {0x0142, 'l'}, {0x0151, 'o'},
+        {0x1EC7, 'e'}, {0x00E4, 0},   {0x0161, 0},      {0x0416, 0},   {0x1F44B, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UnicodeNames::latin9Letter(c.cp), c.letter) << std::hex << static_cast<unsigned long>(c.cp);
+}
+
 TEST(UnicodeNames, EveryNameIsLowerCaseLatin9Text) {
     // Walks every one-code-point name of the planes that hold them.
     size_t named = 0;

@@ -60,13 +60,17 @@ TEST(UnicodeReader, WhatTheScannerGets) {
         // Latin-9 passes as it is, also "©" with a selector and the euro.
         {"Šokk €5 ©️", "Šokk €5 ©"},
         {"„Tere“ – ‘sina’…", "\"Tere\" - 'sina'..."},
-        {"a—b‐c", "a-b-c"},
+        {"a—b‐c ‹d›", "a-b-c \"d\""},
         {"−5 ja 3 − 2", "-5 ja 3  miinusmärk  2"},
         {"2½ ja ½, 3¼ ¾", "2 ja pool  ja  pool , 3 ja veerand   kolmveerand "},
         {"a\u2009b\u2028c", "a b\nc"},
         // Nothing without a name: letters Latin-9 lacks, a lone combining
         // mark, selector, joiner or skin tone, a regional indicator alone.
         {"ж中x", "x"},
+        // A letter with a diacritic Latin-9 lacks is its Latin-9 letter,
+        // composed or not.
+        {"Dvořák Čapek Łódź ǘ", "Dvorák Capek Lódz ü"},
+        {"Dvor\u030Cák C\u030Capek", "Dvorák Capek"},
         {"e\u0301\u0301", "e"},
         {"\u0301\uFE0F\u200D🏿x🇪", "x"},
         // A broken ZWJ sequence is named as far as it goes.

@@ -47,7 +47,7 @@ const struct {
     {0x2010, "-"},   {0x2011, "-"},   {0x2012, "-"}, {0x2013, "-"},   {0x2014, "-"},   {0x2015, "-"},
     {0x2018, "'"},   {0x2019, "'"},   {0x201A, "'"}, {0x201B, "'"},   {0x201C, "\""},  {0x201D, "\""},
     {0x201E, "\""},  {0x201F, "\""},  {0x2026, "..."}, {0x2028, "\n"}, {0x2029, "\n"}, {0x202F, " "},
-    {0x205F, " "},   {0x3000, " "},
+    {0x2039, "\""},  {0x203A, "\""},  {0x205F, " "}, {0x3000, " "},
 };
 
 const char* typographic(char32_t c) {
@@ -151,6 +151,12 @@ size_t UnicodeReader::step(const char32_t* cps, size_t i, size_t n, std::string&
         return 1;
     }
     if (modifier(c)) return 1;
+    // "Dvořák" is read as "Dvorák", not "Dvoák", as its decomposed form is.
+    if (const char letter = UnicodeNames::latin9Letter(c)) {
+        last = letter;
+        out += letter;
+        return 1;
+    }
     size_t used = 0;
     if (const char* name = UnicodeNames::longest(cps + i, n - i, &used)) {
         say(name, out);
