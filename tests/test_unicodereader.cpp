@@ -61,7 +61,8 @@ TEST(UnicodeReader, WhatTheScannerGets) {
         {"Šokk €5 ©️", "Šokk €5 ©"},
         {"„Tere“ – ‘sina’…", "\"Tere\" - 'sina'..."},
         {"a—b‐c ‹d›", "a-b-c \"d\""},
-        {"−5 ja 3 − 2", "-5 ja 3  miinusmärk  2"},
+        {"−5 ja 3 − 2, 3−2", "-5 ja 3 - 2, 3 -2"},
+        {"− ja −x", " miinusmärk  ja  miinusmärk x"},
         {"2½ ja ½, 3¼ ¾", "2 ja pool  ja  pool , 3 ja veerand   kolmveerand "},
         {"a\u2009b\u2028c", "a b\nc"},
         // Nothing without a name: letters Latin-9 lacks, a lone combining
@@ -170,6 +171,7 @@ TEST_F(UnicodeSpeech, TypographicMarksMakeTheSentencesOfTheirAsciiForms) {
         {"Ta ütles: „Tere“, ja läks – kiiresti… Jah.", "Ta ütles: \"Tere\", ja läks - kiiresti... Jah."},
         {"‘Jah’ — ütles ta.", "'Jah' - ütles ta."},
         {"Külma on −5 kraadi.", "Külma on -5 kraadi."},
+        {"Vahe on 5 − 3 ehk 5−3.", "Vahe on 5 - 3 ehk 5 -3."},
         {"Ootasin 2½ tundi ja ¾ tunnist.", "Ootasin 2 ja pool tundi ja kolmveerand tunnist."},
     };
     for (const auto& c : cases) {

@@ -139,8 +139,11 @@ size_t UnicodeReader::step(const char32_t* cps, size_t i, size_t n, std::string&
         append(ascii, std::strlen(ascii), out);
         return 1;
     }
-    // The normalizer reads "-5" as a negative number; U+2212 elsewhere is named.
-    if (c == 0x2212 && i + 1 < n && digit(cps[i + 1])) {
+    // The normalizer reads "-5" and "5 - 3" with miinus, but "5-3" as a
+    // range: a minus right after a digit is set off.  U+2212 not before a
+    // number is named.
+    if (c == 0x2212 && i + 1 < n && (digit(cps[i + 1]) || (cps[i + 1] == ' ' && i + 2 < n && digit(cps[i + 2])))) {
+        if (digit(static_cast<unsigned char>(last))) append(" ", 1, out);
         append("-", 1, out);
         return 1;
     }
