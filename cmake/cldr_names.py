@@ -34,6 +34,9 @@ OVERRIDES = {
     # Not named by CLDR in Estonian.
     '"': "jutumärk",
     "(": "algussulg",
+    # "nool ON!" and "nupp UP!": an exclamation mark inside a sentence ends it.
+    "\U0001F51B": "nool on",
+    "\U0001F199": "nupp up",
     # "klahv: #" and "klahv: *" would hand the symbol itself to the reader.
     "#\u20e3": "klahv: trellimärk",
     "*\u20e3": "klahv: tärn",
@@ -98,7 +101,11 @@ def latin9(cp, name):
                          "give it an entry in OVERRIDES" % (" ".join("U+%04X" % ord(c) for c in cp), name))
             ch = base
         out.append(ch)
-    return "".join(out).encode("iso8859-15")
+    spoken = "".join(out)
+    if any(mark in spoken for mark in ".!?"):
+        sys.exit("cldr_names.py: the name of %s (%r) would end the sentence it stands in; "
+                 "give it an entry in OVERRIDES" % (" ".join("U+%04X" % ord(c) for c in cp), name))
+    return spoken.encode("iso8859-15")
 
 
 def c_string(b):

@@ -85,6 +85,14 @@ TEST(UnicodeNames, LettersWithDiacriticsLatin9Lacks) {
         EXPECT_EQ(UnicodeNames::latin9Letter(c.cp), c.letter) << std::hex << static_cast<unsigned long>(c.cp);
 }
 
+TEST(UnicodeNames, NoNameEndsTheSentenceItStandsIn) {
+    for (char32_t cp = 0x80; cp < 0x20000; ++cp) {
+        const char* name = UnicodeNames::name(cp);
+        if (!name) continue;
+        EXPECT_EQ(std::string(name).find_first_of(".!?"), std::string::npos) << name;
+    }
+}
+
 TEST(UnicodeNames, EveryNameIsLowerCaseLatin9Text) {
     // Walks every one-code-point name of the planes that hold them.
     size_t named = 0;
