@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the C++ tables of UnicodeNames: Estonian speech names, and letters.
+"""Writes the C++ tables of UnicodeNames: Estonian speech names, letters, marks.
 
 Reads the type="tts" annotations of the CLDR files given (annotations/et.xml
 first, then annotationsDerived/et.xml) and writes sorted arrays that the
@@ -11,7 +11,9 @@ written fails the build, so that it gets an entry in OVERRIDES below.
 
 The letters are those outside Latin-9 that are a Latin-9 letter with a
 diacritic Latin-9 lacks (č is c, ǘ is ü), from Python's Unicode database:
-they are read as that letter rather than lost.
+they are read as that letter rather than lost.  The marks are the combining
+marks and format characters (categories Mn, Mc, Me, Cf): part of the
+character before them, without a sound of their own.
 
 usage: cldr_names.py OUTPUT annotations/et.xml annotationsDerived/et.xml
 """
@@ -83,6 +85,19 @@ def base_letters():
                 letters[cp] = c
                 break
     return sorted((cp, c.encode("iso8859-15")[0]) for cp, c in letters.items())
+
+
+def mark_ranges():
+    """[first, last] code point ranges of the combining marks and format characters (joiners, selectors, tags)."""
+    ranges = []
+    for cp in range(0x300, 0x110000):
+        if unicodedata.category(chr(cp)) not in ("Mn", "Mc", "Me", "Cf"):
+            continue
+        if ranges and ranges[-1][1] == cp - 1:
+            ranges[-1][1] = cp
+        else:
+            ranges.append([cp, cp])
+    return ranges
 
 
 def latin9(cp, name):
@@ -174,6 +189,16 @@ def main():
         out.write("const unsigned char LETTER_BYTE[] = {\n")
         for i in range(0, len(letters), 12):
             out.write("    " + ", ".join("0x%X" % l[1] for l in letters[i:i + 12]) + ",\n")
+        out.write("};\n\n")
+        marks = mark_ranges()
+        out.write("const size_t MARK_COUNT = %d;\n" % len(marks))
+        out.write("const char32_t MARK_LAST[] = {  // sorted ranges, by their last code points\n")
+        for i in range(0, len(marks), 12):
+            out.write("    " + ", ".join("0x%X" % m[1] for m in marks[i:i + 12]) + ",\n")
+        out.write("};\n\n")
+        out.write("const char32_t MARK_FIRST[] = {\n")
+        for i in range(0, len(marks), 12):
+            out.write("    " + ", ".join("0x%X" % m[0] for m in marks[i:i + 12]) + ",\n")
         out.write("};\n\n")
         out.write("const char NAME_POOL[] =\n")
         line = bytearray()

@@ -85,6 +85,13 @@ TEST(UnicodeNames, LettersWithDiacriticsLatin9Lacks) {
         EXPECT_EQ(UnicodeNames::latin9Letter(c.cp), c.letter) << std::hex << static_cast<unsigned long>(c.cp);
 }
 
+TEST(UnicodeNames, MarksBelongToTheCharacterBefore) {
+    for (char32_t cp : {0x0301, 0x0308, 0x20E3, 0x200D, 0x200B, 0xFE0F, 0xFE00, 0xE0067, 0x0BCD})
+        EXPECT_TRUE(UnicodeNames::mark(cp)) << std::hex << static_cast<unsigned long>(cp);
+    for (char32_t cp : {0x61, 0x00E4, 0x0416, 0x1F44B, 0x1F3FB, 0x2212, 0x10FFFF})
+        EXPECT_FALSE(UnicodeNames::mark(cp)) << std::hex << static_cast<unsigned long>(cp);
+}
+
 TEST(UnicodeNames, NoNameEndsTheSentenceItStandsIn) {
     for (char32_t cp = 0x80; cp < 0x20000; ++cp) {
         const char* name = UnicodeNames::name(cp);

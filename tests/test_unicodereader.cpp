@@ -65,15 +65,19 @@ TEST(UnicodeReader, WhatTheScannerGets) {
         {"− ja −x", " miinusmärk  ja  miinusmärk x"},
         {"2½ ja ½, 3¼ ¾", "2 ja pool  ja  pool , 3 ja veerand   kolmveerand "},
         {"a\u2009b\u2028c", "a b\nc"},
-        // Nothing without a name: letters Latin-9 lacks, a lone combining
-        // mark, selector, joiner or skin tone, a regional indicator alone.
-        {"ж中x", "x"},
+        // Nothing without a name, but it keeps the words apart as the
+        // skipped byte did: letters of other scripts, a regional indicator
+        // alone, a broken byte.  A lone combining mark, selector, joiner,
+        // tag or skin tone belongs to what stands before it.
+        {"ж中x", "  x"},
+        {"kala中kass kala\uFFFDkass", "kala kass kala kass"},
         // A letter with a diacritic Latin-9 lacks is its Latin-9 letter,
         // composed or not.
         {"Dvořák Čapek Łódź ǘ", "Dvorák Capek Lódz ü"},
         {"Dvor\u030Cák C\u030Capek", "Dvorák Capek"},
         {"e\u0301\u0301", "e"},
-        {"\u0301\uFE0F\u200D🏿x🇪", "x"},
+        {"\u0301\uFE0F\u200D🏿x🇪", "x "},
+        {"ka\u200Bla\U000E0067\u2060", "kala"},
         // A broken ZWJ sequence is named as far as it goes.
         {"👨‍👩‍x", " mees  naine x"},
         {"", ""},

@@ -79,10 +79,10 @@ const char* fraction(char32_t c) {
     }
 }
 
-// What only modifies the character before it: alone it is not read.
+// What only modifies the character before it: alone it is not read.  A
+// skin tone has a name of its own, but is read only with its emoji.
 bool modifier(char32_t c) {
-    return c == 0x200D || c == 0xFE0E || c == 0xFE0F || (c >= 0x1F3FB && c <= 0x1F3FF) ||
-           (c >= 0xE0020 && c <= 0xE007F);
+    return (c >= 0x1F3FB && c <= 0x1F3FF) || UnicodeNames::mark(c);
 }
 
 bool selector(char32_t c) {
@@ -165,7 +165,9 @@ size_t UnicodeReader::step(const char32_t* cps, size_t i, size_t n, std::string&
         say(name, out);
         return used;
     }
-    // No name: nothing is said, as for a combining mark without its base.
+    // No name: nothing is said, but the words on either side stay apart,
+    // as they did when such a character was a byte the scanner skips.
+    append(" ", 1, out);
     return 1;
 }
 
