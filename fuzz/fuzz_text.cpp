@@ -2,12 +2,17 @@
 // (Latin-9 bytes -> scanner -> sentence tree with the demo dictionaries ->
 // label lines).  The first byte holds the front end's options, so that a
 // corpus stays valid when options are added: bit 0 turns text normalization
-// on (numbers, symbols and abbreviations read aloud); the rest is the text.
+// on (numbers, symbols and abbreviations read aloud); bit 1 says the text is
+// UTF-8, converted as the driver converts it (characters outside Latin-9 read
+// by name when normalizing); the rest is the text.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
+#include "UnicodeReader.h"
+#include "Utf8Decoder.h"
 #include "fuzz_support.h"
 #include "ibNormalize.h"
 #include "ibString.h"
@@ -21,7 +26,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    if (data[0] & 2) {
+        Utf8Decoder decoder;
+        std::string latin9;
+        if (data[0] & 1) {
+            std::u32string cps;
+            decoder.decode(text.data(), text.size(), cps);
+            decoder.finish(cps);
+            UnicodeReader::convert(cps.data(), cps.size(), latin9);
+            // A name and two spaces at most for each code point.
+            if (latin9.size() > cps.size() * 256) std::abort();
+        } else {
+            decoder.decode(text.data(), text.size(), latin9);
+            decoder.finish(latin9);
+        }
+        text.swap(latin9);
+    }
     ibString input;
     input.setText(text);
     if (data[0] & 1) {

@@ -26,6 +26,7 @@
 #include "PrtProgress.h"
 #include "PrtStdout.h"
 #include "RawSoundDriver.h"
+#include "UnicodeReader.h"
 #include "Utf8Decoder.h"
 #include "Utf8Writer.h"
 #include "WavSoundDriver.h"
@@ -45,7 +46,8 @@ const int SKIPPED = 3;  // spoken, but a token too long for the scanner was left
 const char* const HELP =
     "usage: etts [options] [TEXT...]\n"
     "Speaks TEXT (the arguments, joined by spaces), else the files given with -f,\n"
-    "else standard input, with an Estonian HTS voice.  Text is UTF-8.\n"
+    "else standard input, with an Estonian HTS voice.  Text is UTF-8; emoji and\n"
+    "symbols that ISO-8859-15 lacks are read by their names.\n"
     "\n"
     "Input:\n"
     "  -f FILE          read text from FILE; repeatable; - is standard input\n"
@@ -53,6 +55,7 @@ const char* const HELP =
     "  --latin9         the text is ISO-8859-15 bytes, not UTF-8\n"
     "                     etts --latin9 -f vana.txt --raw vana.raw\n"
     "  --no-normalize   leave numbers, symbols and abbreviations as they are written\n"
+    "                   (and skip emoji)\n"
     "                     etts --no-normalize --phonemes \"Kell 10:30\"\n"
     "Audio (16-bit mono at the voice's rate; FILE - is standard output):\n"
     "  --wav FILE       a RIFF WAV file; on a pipe its sizes say \"unknown length\"\n"
@@ -384,6 +387,11 @@ int Driver::speak() {
         std::string latin9;
         if (o.latin9) {
             latin9 = text;
+        } else if (!o.noNormalize) {
+            std::u32string cps;
+            decoder.decode(text.data(), text.size(), cps);
+            decoder.finish(cps);
+            UnicodeReader::convert(cps.data(), cps.size(), latin9);
         } else {
             decoder.decode(text.data(), text.size(), latin9);
             decoder.finish(latin9);
@@ -395,7 +403,7 @@ int Driver::speak() {
     }
     long long before = 0;
     for (const Input& in : inputs) {
-        ibTextStream input(in.fd, !o.latin9);
+        ibTextStream input(in.fd, !o.latin9, !o.noNormalize);
         // The trace has standard error to itself.
         const bool tty = !o.quiet && !o.trace && isatty(2);
         if (tty) {
