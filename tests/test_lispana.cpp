@@ -12,17 +12,6 @@
 #include "LispAna.h"
 #include "test_support.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ADDRESS_SANITIZER true
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ADDRESS_SANITIZER true
-#endif
-#endif
-#ifndef ADDRESS_SANITIZER
-#define ADDRESS_SANITIZER false
-#endif
-
 namespace {
 
 using test_support::gzipBytes;

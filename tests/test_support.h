@@ -17,6 +17,19 @@
 #include "MToken.h"
 #include "Utterance.h"
 
+// ADDRESS_SANITIZER: whether the build runs under AddressSanitizer, whose
+// shadow memory and quarantine make resident memory tell nothing.
+#if defined(__SANITIZE_ADDRESS__)
+#define ADDRESS_SANITIZER true
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ADDRESS_SANITIZER true
+#endif
+#endif
+#ifndef ADDRESS_SANITIZER
+#define ADDRESS_SANITIZER false
+#endif
+
 namespace test_support {
 
 /* gzipBytes: data as a gzip member with only the 10-byte fixed header (no name, no time), as the
