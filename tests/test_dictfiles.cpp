@@ -14,9 +14,6 @@
 #include <system_error>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "LispAna.h"
@@ -388,22 +385,9 @@ long driverPeakKiB(const std::string& stemsGz, const std::string& formsGz, std::
     std::error_code ec;
     std::filesystem::remove(dir + "/vork.htsvoice", ec);
     std::filesystem::create_symlink(std::string(ETTS_DEMO_DATA) + "/vork.htsvoice", dir + "/vork.htsvoice");
-    const std::string errPath = dir + "/stderr";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open("/dev/null", O_WRONLY);
-        const int e = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(out, 1);
-        dup2(e, 2);
-        execl(ETTS_DRIVER, ETTS_DRIVER, "--data", dir.c_str(), "--raw", "/dev/null", "Tere.", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage ru {};
-    if (pid < 0 || wait4(pid, &status, 0, &ru) != pid) return -1;
-    std::ifstream in(errPath, std::ios::binary);
-    err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ru.ru_maxrss : -1;
+    long peak = -1;
+    const int status = test_support::runDriver({"--data", dir, "--raw", "/dev/null", "Tere."}, err, &peak);
+    return status == 0 ? peak : -1;
 }
 
 struct Blowup {

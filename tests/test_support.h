@@ -9,9 +9,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "LispAna.h"
 #include "MToken.h"
@@ -213,6 +219,42 @@ inline size_t residentBytes() {
     }
     return 0;
 }
+
+#ifdef ETTS_DRIVER
+/* runDriver: runs the desktop driver with args, standard output to /dev/null and standard error into err, after
+   calling asChild (if given) in the child; its exit status (-1 when it did not exit), and its peak resident memory in
+   KiB into peakKiB (if given) */
+inline int runDriver(const std::vector<std::string>& args, std::string& err, long* peakKiB = nullptr,
+                     void (*asChild)() = nullptr) {
+    char errName[] = "/tmp/etts-driver-err-XXXXXX";
+    const int errFd = mkstemp(errName);
+    if (errFd < 0) return -1;
+    unlink(errName);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(ETTS_DRIVER));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (asChild) asChild();
+        const int out = open("/dev/null", O_WRONLY);
+        dup2(out, 1);
+        dup2(errFd, 2);
+        execv(ETTS_DRIVER, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage ru {};
+    const bool waited = pid > 0 && wait4(pid, &status, 0, &ru) == pid;
+    err.clear();
+    char buf[4096];
+    for (ssize_t n; (n = pread(errFd, buf, sizeof buf, static_cast<off_t>(err.size()))) > 0;)
+        err.append(buf, static_cast<size_t>(n));
+    close(errFd);
+    if (peakKiB) *peakKiB = waited ? ru.ru_maxrss : -1;
+    return waited && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+#endif
 
 }  // namespace test_support
 

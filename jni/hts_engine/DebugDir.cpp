@@ -150,7 +150,11 @@ FILE* DebugDir::create(const std::string& name) {
     // FIFO without a reader must not hang the run.
     const int f = openat(fd, name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (f < 0) {
-        if (errno == ELOOP) refuse(LINK_IN_PLACE);
+        // ENXIO: a FIFO without a reader; EISDIR: a directory.
+        if (errno == ELOOP)
+            refuse(LINK_IN_PLACE);
+        else if (errno == ENXIO || errno == EISDIR)
+            refuse(OTHER_FILE);
         return nullptr;
     }
     struct stat st;

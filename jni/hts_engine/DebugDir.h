@@ -52,8 +52,8 @@ private:
     /* refuse: says the refusal once */
     void refuse(Refusal kind);
 
-    std::string path;   // with trailing "/"
-    int fd = -1;        // the open directory
+    std::string path;  // with trailing "/"
+    int fd = -1;       // the open directory
     bool refused = false;
     int lastErrno = 0;
     unsigned said = 0;  // Refusal bits already said
