@@ -450,7 +450,8 @@ TEST(DictFiles, ADamagedOrHostileFileTakesAtMostTwiceItsTextOrIsRefused) {
         const std::string err = testing::internal::GetCapturedStderr();
         if (loaded) {
             EXPECT_EQ(err, "");
-            EXPECT_LE(ana.memoryBytes(), 2 * (textSize(b.gz) + FORMS.size()) + (4u << 20));
+            // Each table may keep a slice of its reading beyond its budget.
+            EXPECT_LE(ana.memoryBytes(), 2 * (textSize(b.gz) + FORMS.size()) + 2 * (DictTable::BUDGET_SLACK + 65536));
         } else {
             EXPECT_TRUE(isOneRefusal(err)) << err;
             EXPECT_EQ(ana.memoryBytes(), 0u);

@@ -23,10 +23,6 @@ const size_t COPY_BLOCK = 16;
 // largest offset an entry can have.
 const size_t POOL_LIMIT = UINT32_MAX - 1;
 
-// What a table may hold beyond twice its text: a small dictionary's index
-// and the pool's first block fit in it many times over.
-const size_t BUDGET_SLACK = 1 << 20;
-
 }  // namespace
 
 DictTable::DictTable(const Layout& l) : layout(l) {

@@ -24,6 +24,10 @@ public:
         bool cStrings;  // string fields are read as C strings
     };
 
+    /* BUDGET_SLACK: what a table may hold beyond twice the text read: the index of a dictionary of a few hundred
+       thousand lines, made at once to its full size, fits in it */
+    static constexpr size_t BUDGET_SLACK = 4 << 20;
+
     /* Entry: names one stored line; noEntry names none */
     typedef uint32_t Entry;
     static constexpr Entry noEntry = UINT32_MAX;
