@@ -319,21 +319,22 @@ void symlinkAsNobody(const fs::path& to, const fs::path& at) {
 
 // A shared directory (mode 1777, as /tmp) where another user has made a link
 // to a directory of the user's: the debug directory given through it, or
-// below it, gets no file, and the run says so once.  A link of the user's
-// own is followed.
+// below it, gets no file, and the run, with its three printers, says so
+// once; so too for a directory of another user.  A link of the user's own
+// is followed.
 TEST(DebugFiles, AnotherUsersLinkOnTheDebugPathIsNotFollowed) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root, to make a link as another user (nobody)";
     if (nobody() == nullptr) GTEST_SKIP() << "no user nobody";
     struct Case {
         const char* name;
-        bool foreign;       // the link is nobody's
+        bool foreign;       // the link, or with no link the directory, is nobody's
         const char* below;  // the debug directory's path under the link
+        bool link;          // reached through a link; without, the directory itself is given
     };
     const Case cases[] = {
-        {"foreign_link_is_the_directory", true, ""},
-        {"foreign_link_above_the_directory", true, "/inner"},
-        {"own_link_is_the_directory", false, ""},
-        {"own_link_above_the_directory", false, "/inner"},
+        {"foreign_link_is_the_directory", true, "", true}, {"foreign_link_above_the_directory", true, "/inner", true},
+        {"own_link_is_the_directory", false, "", true},    {"own_link_above_the_directory", false, "/inner", true},
+        {"directory_of_another_user", true, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,11 +346,13 @@ TEST(DebugFiles, AnotherUsersLinkOnTheDebugPathIsNotFollowed) {
         fs::create_directories(shared);
         ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
         const fs::path link = shared / "x";
-        if (c.foreign)
+        if (!c.link)
+            ASSERT_EQ(chown(mine.c_str(), nobody()->pw_uid, nobody()->pw_gid), 0);
+        else if (c.foreign)
             symlinkAsNobody(mine, link);
         else
             fs::create_symlink(mine, link);
-        const std::string given = link.string() + c.below;
+        const std::string given = (c.link ? link : mine).string() + c.below;
         std::string err;
         EXPECT_EQ(test_support::runDriver({"--quiet", "--data", ETTS_DEMO_DATA, "--debug-dir", given, "--raw",
                                            "/dev/null", "#M#a# Tere. #M#b# Kuidas?"},
