@@ -28,14 +28,22 @@ for t in $targets; do
     # engine: inputs up to the demo voice's size, and a memory ceiling well
     # above a good load, so that an oversized allocation is a finding; the
     # engine's own warnings (its stderr) are not shown.
+    asan=""
     case $t in
         voice) opts="-max_len=6000000 -rss_limit_mb=2560 -malloc_limit_mb=1024 -timeout=60 -len_control=0 -close_fd_mask=2
                      -seed_inputs=$build/demo-data/vork.htsvoice" ;;
-        dictionary) opts="-max_len=65536 -timeout=20" ;;
+        # A dictionary takes at most twice its text and a little more; 64 KiB
+        # of input inflate to 64 MiB at most, so a load past this ceiling is
+        # a blow-up.  ASan's quarantine (256 MiB by default) would hold half
+        # of it with the freed buffers of earlier inputs.
+        dictionary) opts="-max_len=65536 -timeout=20 -rss_limit_mb=512"
+                    asan="quarantine_size_mb=32" ;;
         *) opts="-max_len=4096 -timeout=20" ;;
     esac
+    asan_options=${ASAN_OPTIONS:-}
+    [ -z "$asan" ] || asan_options=${asan_options:+$asan_options:}$asan
     # shellcheck disable=SC2086
-    (cd "$work" && "$exe" $opts $fork -max_total_time="$secs" -print_final_stats=1 \
+    (cd "$work" && ASAN_OPTIONS=$asan_options "$exe" $opts $fork -max_total_time="$secs" -print_final_stats=1 \
          -artifact_prefix="$work/" "$work/corpus" "$here/corpus/$t" > "$work/log" 2>&1) &
     pids="$pids $!:$t"
 done

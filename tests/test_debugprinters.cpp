@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "MToken.h"
@@ -249,6 +251,129 @@ TEST(DebugFiles, ADirectoryOfAnotherUserIsRefusedInOneLine) {
         EXPECT_TRUE(fs::is_empty(dir)) << which;
         EXPECT_EQ(lineCount(err), 1u) << which << ": " << err;
         EXPECT_NE(err.find(dir.string()), std::string::npos) << err;
+    }
+}
+
+// What stands in a file's place in the debug directory, planted before the run; victim is a file elsewhere holding
+// "keep\n".
+struct Plant {
+    const char* name;
+    bool needsRoot;
+    void (*plant)(const fs::path& file, const fs::path& victim);
+    bool keeps;  // the file that stands there keeps "keep\n"
+};
+
+const Plant plants[] = {
+    {"hard_link", false, [](const fs::path& f, const fs::path& v) { fs::create_hard_link(v, f); }, true},
+    {"file_of_another_user", true,
+     [](const fs::path& f, const fs::path&) {
+         test_support::writeFile(f.string(), "keep\n");
+         ASSERT_EQ(chown(f.c_str(), 4242, 4242), 0);
+     },
+     true},
+    // No reader: opening it for writing must neither hang the run nor write.
+    {"fifo", false, [](const fs::path& f, const fs::path&) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }, false},
+};
+
+TEST(DebugFiles, AFileThatIsNotTheUsersOwnIsRefusedNotOverwritten) {
+    for (const Plant& p : plants) {
+        if (p.needsRoot && geteuid() != 0) continue;
+        for (const char* which : {"lab", "seq"}) {
+            SCOPED_TRACE(std::string(p.name) + " " + which);
+            const fs::path top = freshDir(std::string("planted-") + p.name + "-" + which);
+            const fs::path dir = top / "debug";
+            fs::create_directories(dir);
+            const fs::path file = dir / (std::string(which) == "lab" ? "s.lab" : "000.txt");
+            test_support::writeFile((top / "victim").string(), "keep\n");
+            p.plant(file, top / "victim");
+            const std::string err = complaints(dir, which, 2);
+            EXPECT_EQ(readFile(top / "victim"), "keep\n");
+            if (p.keeps) {
+                EXPECT_EQ(readFile(file), "keep\n");
+            }
+            EXPECT_EQ(lineCount(err), 1u) << err;
+            EXPECT_NE(err.find(dirOf(dir)), std::string::npos) << err;
+        }
+    }
+}
+
+// The user nobody, who makes the links of the next test.
+struct passwd* nobody() {
+    return getpwnam("nobody");
+}
+
+void symlinkAsNobody(const fs::path& to, const fs::path& at) {
+    const struct passwd* pw = nobody();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgid(pw->pw_gid) != 0 || setuid(pw->pw_uid) != 0) _exit(2);
+        _exit(symlink(to.c_str(), at.c_str()) == 0 ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "symlink as nobody: " << status;
+    struct stat st;
+    ASSERT_EQ(lstat(at.c_str(), &st), 0);
+    ASSERT_EQ(st.st_uid, pw->pw_uid);
+}
+
+// A shared directory (mode 1777, as /tmp) where another user has made a link
+// to a directory of the user's: the debug directory given through it, or
+// below it, gets no file, and the run, with its three printers, says so
+// once; so too for a directory of another user.  A link of the user's own
+// is followed.
+TEST(DebugFiles, AnotherUsersLinkOnTheDebugPathIsNotFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to make a link as another user (nobody)";
+    if (nobody() == nullptr) GTEST_SKIP() << "no user nobody";
+    struct Case {
+        const char* name;
+        bool foreign;       // the link, or with no link the directory, is nobody's
+        const char* below;  // the debug directory's path under the link
+        bool link;          // reached through a link; without, the directory itself is given
+    };
+    const Case cases[] = {
+        {"foreign_link_is_the_directory", true, "", true}, {"foreign_link_above_the_directory", true, "/inner", true},
+        {"own_link_is_the_directory", false, "", true},    {"own_link_above_the_directory", false, "/inner", true},
+        {"directory_of_another_user", true, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path top = freshDir(std::string("link-of-") + c.name);
+        const fs::path mine = top / "mine";
+        fs::create_directories(mine / "inner");
+        for (const fs::path& d : {mine, mine / "inner"}) test_support::writeFile((d / "000.txt").string(), "keep\n");
+        const fs::path shared = top / "shared";
+        fs::create_directories(shared);
+        ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+        const fs::path link = shared / "x";
+        if (!c.link)
+            ASSERT_EQ(chown(mine.c_str(), nobody()->pw_uid, nobody()->pw_gid), 0);
+        else if (c.foreign)
+            symlinkAsNobody(mine, link);
+        else
+            fs::create_symlink(mine, link);
+        const std::string given = (c.link ? link : mine).string() + c.below;
+        std::string err;
+        EXPECT_EQ(test_support::runDriver({"--quiet", "--data", ETTS_DEMO_DATA, "--debug-dir", given, "--raw",
+                                           "/dev/null", "#M#a# Tere. #M#b# Kuidas?"},
+                                          err),
+                  0)
+            << err;
+        const fs::path target = mine / (c.below[0] ? c.below + 1 : "");
+        std::vector<std::string> files;
+        for (const auto& e : fs::directory_iterator(target))
+            if (e.is_regular_file()) files.push_back(e.path().filename().string());
+        std::sort(files.begin(), files.end());
+        if (c.foreign) {
+            EXPECT_EQ(readFile(target / "000.txt"), "keep\n");
+            EXPECT_EQ(files, std::vector<std::string>{"000.txt"});
+            EXPECT_EQ(lineCount(err), 1u) << err;
+            EXPECT_NE(err.find(given), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(lineCount(readFile(target / "000.txt")), 2u);
+            EXPECT_EQ(files, (std::vector<std::string>{"000.txt", "a.lab", "a.m.lab", "b.lab", "b.m.lab"}));
+            EXPECT_EQ(err, "");
+        }
     }
 }
 

@@ -6,7 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -15,6 +18,7 @@
 
 #include "LispAna.h"
 #include "test_support.h"
+#include "zifstream.h"
 
 namespace {
 
@@ -356,6 +360,110 @@ TEST(DictFiles, BinaryGarbageLinesLoadWithoutHarm) {
     for (size_t at = 0; at + 64 < garbage.size(); at += 61) {
         dequeStemDataPair parts;
         ana.CWanalysisR(parts, garbage.data() + at, 64);
+    }
+}
+
+// ------------------------------------------------------------------ memory
+
+// The bytes the loader reads from gzip data: its decompressed text.
+size_t textSize(const std::string& gz) {
+    std::stringbuf source(gz, std::ios::in);
+    zistreambuf text(&source);
+    std::vector<char> chunk(65536);
+    size_t n = 0;
+    for (std::streamsize got; (got = text.sgetn(chunk.data(), static_cast<std::streamsize>(chunk.size()))) > 0;)
+        n += static_cast<size_t>(got);
+    return n;
+}
+
+// The driver's peak resident memory in KiB, speaking a word with the given dictionary files and the demo voice;
+// what it says on standard error goes to err.
+long driverPeakKiB(const std::string& stemsGz, const std::string& formsGz, std::string& err) {
+    const std::string dir = dirFor("driver");
+    writeFile(dir + "/stems.gzxt", stemsGz);
+    writeFile(dir + "/format.gzxt", formsGz);
+    std::error_code ec;
+    std::filesystem::remove(dir + "/vork.htsvoice", ec);
+    std::filesystem::create_symlink(std::string(ETTS_DEMO_DATA) + "/vork.htsvoice", dir + "/vork.htsvoice");
+    long peak = -1;
+    const int status = test_support::runDriver({"--data", dir, "--raw", "/dev/null", "Tere."}, err, &peak);
+    return status == 0 ? peak : -1;
+}
+
+struct Blowup {
+    std::string name;
+    std::string gz;  // the stem file; the formatives are the good ones
+};
+
+std::vector<Blowup> blowups() {
+    // Tiny files that inflate to little, but once cost their first line's
+    // size again for every empty line after it.
+    std::vector<Blowup> b = {
+        {"long_line_150000_empty_lines", gzipBytes(std::string(20000, 'k') + std::string(150001, '\n'))},
+        {"long_line_30000_empty_lines", gzipBytes(std::string(20000, 'k') + std::string(30001, '\n'))},
+        {"long_fields_then_crlf_empty_lines",
+         gzipBytes("kala\tS\ta\t" + std::string(5000, 'q') + "\t" + std::string(5000, 'p') + "\n" +
+                   [] {
+                       std::string t;
+                       for (int i = 0; i < 50000; ++i) t += "\r\n";
+                       return t;
+                   }())},
+        // More lines than their text can pay for.
+        {"two_million_one_byte_lines", gzipBytes([] {
+             std::string t;
+             for (int i = 0; i < 2000000; ++i) t += "a\n";
+             return t;
+         }())},
+        {"damaged_after_the_blowup",
+         [] {
+             std::string gz = gzipBytes(std::string(20000, 'k') + std::string(150001, '\n'));
+             gz[gz.size() - 8] ^= 1;
+             return gz;
+         }()},
+    };
+    // What the fuzzer found, as the fuzz target reads it: its bytes, and its bytes as text.
+    const std::string found = std::string(ETTS_SOURCE_DIR) + "/fuzz/regressions/dictionary";
+    for (const auto& e : std::filesystem::directory_iterator(found)) {
+        const std::string name = e.path().filename().string();
+        if (name[0] == '.') continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        b.push_back({"found_" + name, bytes});
+        b.push_back({"found_" + name + "_as_text", gzipBytes(bytes, 1)});
+    }
+    return b;
+}
+
+bool isOneRefusal(const std::string& err) {
+    const std::string tail = "; the analyser is left empty\n";
+    return err.compare(0, 18, "Error: dictionary ") == 0 && err.size() > tail.size() &&
+           err.compare(err.size() - tail.size(), tail.size(), tail) == 0 && err.find('\n') == err.size() - 1;
+}
+
+TEST(DictFiles, ADamagedOrHostileFileTakesAtMostTwiceItsTextOrIsRefused) {
+    const std::string forms = gzipBytes(FORMS);
+    for (const Blowup& b : blowups()) {
+        SCOPED_TRACE(b.name);
+        LispAna ana;
+        testing::internal::CaptureStderr();
+        const bool loaded = ana.loadBytes(b.gz, forms);
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (loaded) {
+            EXPECT_EQ(err, "");
+            // Each table may keep a slice of its reading beyond its budget.
+            EXPECT_LE(ana.memoryBytes(), 2 * (textSize(b.gz) + FORMS.size()) + 2 * (DictTable::BUDGET_SLACK + 65536));
+        } else {
+            EXPECT_TRUE(isOneRefusal(err)) << err;
+            EXPECT_EQ(ana.memoryBytes(), 0u);
+        }
+        if (ADDRESS_SANITIZER) continue;  // its shadow and quarantine are no part of the driver
+        std::string driverErr;
+        const long peak = driverPeakKiB(b.gz, forms, driverErr);
+        EXPECT_GT(peak, 0) << driverErr;
+        EXPECT_LT(peak, 64 * 1024) << driverErr;
+        if (!loaded) {
+            EXPECT_NE(driverErr.find("the analyser is left empty\n"), std::string::npos) << driverErr;
+        }
     }
 }
 

@@ -21,30 +21,24 @@ struct Line {
 };
 
 // The reading the table must agree with: getline, a CR before the LF
-// dropped, short lines repeating their last field, empty lines the last
-// field of the line before.
+// dropped, short lines repeating their last field, empty lines skipped.
 std::vector<Line> reference(const std::string& text, const DictTable::Layout& l) {
     std::vector<Line> out;
     std::istringstream in(text);
-    std::string line, carry;
+    std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
         std::vector<std::string> f;
-        if (line.empty()) {
-            f.assign(l.fields, carry);
-            f[0].clear();
-        } else {
-            size_t at = 0;
-            while (f.size() + 1 < l.fields) {
-                const size_t tab = line.find('\t', at);
-                if (tab == std::string::npos) break;
-                f.push_back(line.substr(at, tab - at));
-                at = tab + 1;
-            }
-            f.push_back(line.substr(at));
-            while (f.size() < l.fields) f.push_back(f.back());
+        size_t at = 0;
+        while (f.size() + 1 < l.fields) {
+            const size_t tab = line.find('\t', at);
+            if (tab == std::string::npos) break;
+            f.push_back(line.substr(at, tab - at));
+            at = tab + 1;
         }
-        carry = f.back();
+        f.push_back(line.substr(at));
+        while (f.size() < l.fields) f.push_back(f.back());
         Line r;
         r.key = f[0];
         for (size_t c = 1; c <= l.codes; ++c) r.codes.push_back(f[c].empty() ? 0 : f[c][0]);

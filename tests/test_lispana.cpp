@@ -12,17 +12,6 @@
 #include "LispAna.h"
 #include "test_support.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ADDRESS_SANITIZER true
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ADDRESS_SANITIZER true
-#endif
-#endif
-#ifndef ADDRESS_SANITIZER
-#define ADDRESS_SANITIZER false
-#endif
-
 namespace {
 
 using test_support::gzipBytes;
@@ -327,28 +316,19 @@ TEST(LispAnaLoading, StemLineFields) {
     }
 }
 
-TEST(LispAnaLoading, EmptyLinesRepeatThePreviousLastField) {
+TEST(LispAnaLoading, EmptyLinesHoldNothing) {
+    // Runs of empty lines (CRLF ones too) after long and short lines, and lines after them.
+    const std::string longField(3000, 'q');
     ProbeAna ana;
-    ana.load(dataDir("empty_lines", "\nmuu\tS\ta\tm1\tm2\tlast\n\nkala\tS\ta\n", "ne\t0\tk\t0kala\n\n"));
-    // A first empty line has nothing to repeat.
-    ASSERT_EQ(ana.stemCount(""), 2u);
-    EXPECT_TRUE(sameRecord(ana.stemsOf("")[1], rec(0, 0, "", "", "")));
-    EXPECT_TRUE(sameRecord(ana.stemsOf("")[0], rec('l', 'l', "last", "last", "last")));
-    // The formatives' empty line becomes a zero ending: pos '0', types and condition "0kala".
-    ASSERT_EQ(ana.formCount(""), 1u);
-    EXPECT_EQ(ana.formsOf("")[0].pos, '0');
-    EXPECT_EQ(ana.formsOf("")[0].types, "0kala");
-    EXPECT_EQ(ana.formsOf("")[0].condition, "0kala");
-
-    // Runs of empty lines, after a line of only a key, and a line after them.
-    ProbeAna runs;
-    runs.load(dataDir("empty_runs", "abc\n\n\n\nkala\tS\n\n", "ne\t0\tk\t0kala\n"));
-    const std::vector<stem_data> empties = runs.stemsOf("");
-    ASSERT_EQ(empties.size(), 4u);
-    EXPECT_TRUE(sameRecord(empties[0], rec('S', 'S', "S", "S", "S")));
-    for (size_t i = 1; i < 4; ++i) EXPECT_TRUE(sameRecord(empties[i], rec('a', 'a', "abc", "abc", "abc"))) << i;
-    ASSERT_EQ(runs.stemCount("kala"), 1u);
-    EXPECT_TRUE(sameRecord(runs.stemsOf("kala")[0], rec('S', 'S', "S", "S", "S")));
+    ana.load(dataDir("empty_lines", "\nmuu\tS\ta\tm1\tm2\t" + longField + "\n\n\r\n\nabc\n\n\n\nkala\tS\n\n",
+                     "ne\t0\tk\t0kala\n\n\n"));
+    EXPECT_EQ(ana.stemCount(), 3u);
+    EXPECT_EQ(ana.stemCount(""), 0u);
+    EXPECT_EQ(ana.formativeCount(), 1u);
+    EXPECT_EQ(ana.formCount(""), 0u);
+    EXPECT_TRUE(sameRecord(ana.stemsOf("muu")[0], rec('S', 'a', "m1", "m2", longField.c_str())));
+    EXPECT_TRUE(sameRecord(ana.stemsOf("abc")[0], rec('a', 'a', "abc", "abc", "abc")));
+    EXPECT_TRUE(sameRecord(ana.stemsOf("kala")[0], rec('S', 'S', "S", "S", "S")));
 }
 
 TEST(LispAnaLoading, FormativeFieldsAndZeroEnding) {
@@ -369,13 +349,15 @@ TEST(LispAnaLoading, FormativeFieldsAndZeroEnding) {
     EXPECT_EQ(analyse(ana, "salane").pos, 'x');  // condition 0vala: stem must end in "vala"
 }
 
-TEST(LispAnaLoading, EmptyFormativeLineServesAsZeroEnding) {
+TEST(LispAnaLoading, AnEmptyFormativeLineIsNoZeroEnding) {
+    // Only a line with an empty first field is a zero ending.
+    const std::string stems = "kala\tS\tk\tK\n";
     LispAna ana;
-    ana.load(dataDir("form_empty_line", "kala\tS\tk\tK\nsala\tS\tk\tS\nmala\tS\tz\tM\n", "ne\t0\tk\t0kala\n\n"));
-    EXPECT_EQ(analyse(ana, "kala").q3, "K");   // pos '0', type k in "0kala", ends in "kala"
-    EXPECT_EQ(analyse(ana, "sala").pos, 'x');  // does not end in "kala"
-    EXPECT_EQ(analyse(ana, "mala").pos, 'x');  // type z not in "0kala"
+    ana.load(dataDir("form_empty_line", stems, "ne\t0\tk\t0kala\n\n"));
+    EXPECT_EQ(analyse(ana, "kala").pos, 'x');
     EXPECT_EQ(analyse(ana, "kalane").q3, "K");
+    ana.load(dataDir("form_zero_line", stems, "ne\t0\tk\t0kala\n\t0\tk\t0kala\n"));
+    EXPECT_EQ(analyse(ana, "kala").q3, "K");
 }
 
 TEST(LispAnaLoading, DuplicatesAreStoredTwice) {

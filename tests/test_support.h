@@ -10,14 +10,33 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "LispAna.h"
 #include "MToken.h"
 #include "Utterance.h"
+
+// ADDRESS_SANITIZER: whether the build runs under AddressSanitizer, whose
+// shadow memory and quarantine make resident memory tell nothing.
+#if defined(__SANITIZE_ADDRESS__)
+#define ADDRESS_SANITIZER true
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ADDRESS_SANITIZER true
+#endif
+#endif
+#ifndef ADDRESS_SANITIZER
+#define ADDRESS_SANITIZER false
+#endif
 
 namespace test_support {
 
@@ -222,6 +241,41 @@ inline std::string logged(const std::string& err) {
     }
     return out;
 }
+#ifdef ETTS_DRIVER
+/* runDriver: runs the desktop driver with args, standard output to /dev/null and standard error into err, after
+   calling asChild (if given) in the child; its exit status (-1 when it did not exit), and its peak resident memory in
+   KiB into peakKiB (if given) */
+inline int runDriver(const std::vector<std::string>& args, std::string& err, long* peakKiB = nullptr,
+                     void (*asChild)() = nullptr) {
+    char errName[] = "/tmp/etts-driver-err-XXXXXX";
+    const int errFd = mkstemp(errName);
+    if (errFd < 0) return -1;
+    unlink(errName);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(ETTS_DRIVER));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (asChild) asChild();
+        const int out = open("/dev/null", O_WRONLY);
+        dup2(out, 1);
+        dup2(errFd, 2);
+        execv(ETTS_DRIVER, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage ru {};
+    const bool waited = pid > 0 && wait4(pid, &status, 0, &ru) == pid;
+    err.clear();
+    char buf[4096];
+    for (ssize_t n; (n = pread(errFd, buf, sizeof buf, static_cast<off_t>(err.size()))) > 0;)
+        err.append(buf, static_cast<size_t>(n));
+    close(errFd);
+    if (peakKiB) *peakKiB = waited ? ru.ru_maxrss : -1;
+    return waited && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+#endif
 
 }  // namespace test_support
 

@@ -220,24 +220,6 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     return true;
 }
 
-bool isDirectory(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// mkdir -p
-bool makeDirectories(const std::string& path) {
-    std::string partial;
-    for (size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/') {
-            if (!partial.empty() && !isDirectory(partial) && mkdir(partial.c_str(), 0777) != 0 && errno != EEXIST)
-                return false;
-        }
-        if (i < path.size()) partial += path[i];
-    }
-    return isDirectory(path);
-}
-
 // The engine's own version, from the banner its header carries.
 std::string engineVersion() {
     const std::string banner = HTS_COPYRIGHT;
@@ -325,8 +307,11 @@ int Driver::run() {
     if (access(voice.c_str(), R_OK) != 0) return failed("cannot read " + voice + ": " + std::strerror(errno));
     if (!o.debugDir.empty()) {
         etts.setDebugDir(o.debugDir);
-        if (!makeDirectories(etts.getDebugDir()))
-            return failed("cannot create debug directory " + o.debugDir + ": " + std::strerror(errno));
+        // A refusal (another user's directory or link) has been said; the
+        // run goes on without debug files.
+        DebugDir& dir = etts.getDebugDirectory();
+        if (!dir.open(true) && dir.failure() != 0)
+            return failed("cannot create debug directory " + o.debugDir + ": " + std::strerror(dir.failure()));
     }
     if (int status = openInputs()) return status;
 
@@ -376,7 +361,11 @@ int Driver::speak() {
         extra.push_back(labels.get());
     }
     if (o.phonemes) extra.push_back((phonemes = std::make_unique<PrtPhonemes>(stdoutStream)).get());
-    if (o.graph) extra.push_back((dot = std::make_unique<PrtDot>(etts.getDebugDir())).get());
+    if (o.graph) {
+        dot = std::make_unique<PrtDot>(etts.getDebugDir());
+        dot->shareDirectory(&etts.getDebugDirectory());
+        extra.push_back(dot.get());
+    }
     if (o.outline) extra.push_back((outline = std::make_unique<PrtStdout>()).get());
 
     bool skipped = false;

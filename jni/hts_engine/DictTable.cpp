@@ -45,10 +45,11 @@ void DictTable::clear() {
 void DictTable::resetCounts() {
     poolUsed = 0;
     lines = 0;
+    keys = 0;
     maxKeyLen = 0;
-    carryAt = 0;
-    carryLen = 0;
+    textBytes = 0;
     tooLarge = false;
+    overBudget = false;
     pending = noEntry;
 }
 
@@ -92,9 +93,8 @@ size_t DictTable::getVarint(const char*& p) {
 char* DictTable::putBytes(char* w, const char* p, size_t n) {
     // Most fields are a few bytes: one fixed-size copy beats a loop or a
     // call; what it writes past the field the next field overwrites.
-    // memmove, as the repeated field of an empty line may lie just before w.
     if (n <= COPY_BLOCK)
-        std::memmove(w, p, COPY_BLOCK);
+        std::memcpy(w, p, COPY_BLOCK);
     else
         std::memcpy(w, p, n);
     return w + n;
@@ -106,57 +106,58 @@ char* DictTable::putText(char* w, const char* p, size_t n) const {
     return w;
 }
 
-// The fields of a line, as the dictionaries have always been read: a field
-// the line does not reach repeats the last field read from the line, and an
-// empty line has an empty key and repeats, in every other field, the last
-// field read from the line before.  fp and fn hold the read fields bytes
-// and lengths, lastRead the index of the last one.
+// The fields of a line: a field the line does not reach repeats the last
+// field read from the line; an empty line holds nothing and is skipped.  fp
+// and fn hold the read fields' bytes and lengths, lastRead the index of the
+// last one.  Only the string fields that differ are stored: a repeated field
+// (whether the line stops short of it or repeats it itself) is the last one
+// stored, and a line of only its key has the key in every field.
 void DictTable::addLine(const char** fp, size_t* fn, size_t lastRead) {
-    const size_t count = layout.fields;
-    const bool empty = lastRead == 0 && fn[0] == 0;
-    size_t n = 0;
-    for (size_t i = 0; i <= lastRead; ++i) n += fn[i] + 1;
-    // A short line stores its last field again for every field it does not
-    // reach; an empty line, the carried field.
-    if (!reservePool(n + (count - lastRead) * fn[lastRead] + carryLen + 16 * count + 32)) {
+    if (lastRead == 0 && fn[0] == 0) return;
+    const size_t firstText = 1 + layout.codes;
+    size_t from = firstText, stored = 0;
+    if (lastRead >= firstText) {
+        stored = lastRead - firstText + 1;
+        while (stored > 1 && fn[from + stored - 1] == fn[from + stored - 2] &&
+               std::memcmp(fp[from + stored - 1], fp[from + stored - 2], fn[from + stored - 1]) == 0)
+            --stored;
+    } else if (lastRead > 0) {
+        // Stopped among the codes: its last field is every string field.
+        from = lastRead;
+        stored = 1;
+    }
+    const size_t term = layout.cStrings ? 1 : 0;
+    size_t n = LINK_BYTES + layout.codes + 10 + fn[0] + term;
+    for (size_t i = 0; i < stored; ++i) n += 10 + fn[from + i] + term;
+    if (!reservePool(n + COPY_BLOCK)) {
         tooLarge = true;
         return;
     }
-    if (empty) {
-        // The pool does not move until the next line.
-        const char* carry = pool.get() + carryAt;
-        for (size_t i = 1; i < count; ++i) {
-            fp[i] = carry;
-            fn[i] = carryLen;
-        }
-    } else {
-        for (size_t i = lastRead + 1; i < count; ++i) {
-            fp[i] = fp[lastRead];
-            fn[i] = fn[lastRead];
-        }
-    }
-    const size_t firstText = 1 + layout.codes;
-    // Every string field is the same field when the line stops before the
-    // second of them, or for an empty line.
-    const bool single = empty || lastRead <= firstText;
-
     const size_t at = poolUsed;
     char* w = pool.get() + at + LINK_BYTES;
-    for (size_t c = 1; c <= layout.codes; ++c) *w++ = fn[c] ? fp[c][0] : 0;
-    w = putVarint(w, fn[0] * 2 + (single ? 1 : 0));
+    for (size_t c = 1; c <= layout.codes; ++c) {
+        const size_t f = c <= lastRead ? c : lastRead;
+        *w++ = fn[f] ? fp[f][0] : 0;
+    }
+    w = putVarint(w, fn[0] * STORED_SPAN + stored);
     w = putBytes(w, fp[0], fn[0]);
-    const size_t last = single ? firstText : count - 1;
-    for (size_t f = firstText; f <= last; ++f) w = putText(w, fp[f], fn[f]);
+    if (stored == 0 && layout.cStrings) *w++ = 0;
+    for (size_t i = 0; i < stored; ++i) w = putText(w, fp[from + i], fn[from + i]);
     poolUsed = static_cast<size_t>(w - pool.get());
-    // The last stored field is the last field read: an empty line repeats it.
-    carryLen = fn[last];
-    carryAt = poolUsed - carryLen - (layout.cStrings ? 1 : 0);
     if (fn[0] > maxKeyLen) maxKeyLen = fn[0];
     if (fn[0] >= keyLengths.size()) keyLengths.resize(fn[0] + 1, false);
     keyLengths[fn[0]] = true;
-    // Never more than two thirds full, so a missing key ends its probe
-    // after a few slots.
-    if ((lines + 1) * 3 > tags.size() * 2) sizeIndex(2 * lines + 16);
+    // Never more than two thirds full while the memory allows, so a missing
+    // key ends its probe after a few slots; a text of very short lines may
+    // fill it further, up to seven eighths.
+    if ((keys + 2) * 3 > tags.size() * 2 && !sizeIndex(2 * keys + 16) && (keys + 2) * 8 > tags.size() * 7) {
+        overBudget = tooLarge = true;
+        return;
+    }
+    if (poolUsed + indexBytes(tags.size()) > budget()) {
+        overBudget = tooLarge = true;
+        return;
+    }
     // Each line is indexed while the next one is parsed: the slot it goes
     // to is fetched from memory meanwhile.
     const uint32_t h = hashOf(fp[0], fn[0]);
@@ -225,20 +226,23 @@ const char* DictTable::cutLines(const char* p, const char* end) {
     return lineStart;
 }
 
-void DictTable::addLastLine(const char* p, size_t n) {
-    // The last line has no LF: cut it with one put after it.
-    std::vector<char> line(n + 1 + COPY_BLOCK, 0);
-    std::memcpy(line.data(), p, n);
-    line[n] = '\n';
-    cutLines(line.data(), line.data() + n + 1);
+size_t DictTable::budget() const {
+    return 2 * textBytes + BUDGET_SLACK;
+}
+
+size_t DictTable::indexBytes(size_t slotCount) {
+    return slotCount * (sizeof(uint8_t) + sizeof(Entry));
 }
 
 bool DictTable::read(std::streambuf& text, size_t sizeHint) {
-    // Emptied in place: a reload writes over the memory of the load before,
-    // so there is never a second copy, and the pages are already there.
+    // The pool is written over in place: a reload never holds a second
+    // copy, and its pages are already there.  The index is made anew, to
+    // the size of this text, within its memory budget.
     resetCounts();
     keyLengths.clear();
-    std::fill(tags.begin(), tags.end(), 0);
+    std::vector<uint8_t>().swap(tags);
+    std::vector<Entry>().swap(slots);
+    mask = 0;
     // Entries are about as long as their lines; reserving a little more than
     // the text costs nothing that is not written.
     if (sizeHint > 0 && !reservePool(sizeHint + sizeHint / 4 + 4096)) return false;
@@ -250,6 +254,7 @@ bool DictTable::read(std::streambuf& text, size_t sizeHint) {
         const std::streamsize got = text.sgetn(slice.data() + have, static_cast<std::streamsize>(room));
         if (got <= 0) break;
         have += static_cast<size_t>(got);
+        textBytes += static_cast<size_t>(got);
         const char* rest = cutLines(slice.data(), slice.data() + have);
         if (tooLarge) break;
         if (first && sizeHint > 0) {
@@ -266,17 +271,23 @@ bool DictTable::read(std::streambuf& text, size_t sizeHint) {
         std::memmove(slice.data(), rest, have);
         if (have == slice.size() - COPY_BLOCK) slice.resize(2 * have + COPY_BLOCK);
     }
-    // A last line without a line feed counts, as getline reads it.
-    if (have > 0 && !tooLarge) addLastLine(slice.data(), have);
+    // A last line without a line feed counts, as getline reads it: cut with
+    // a line feed put after it, in the room the slice keeps there.
+    if (have > 0 && !tooLarge) {
+        slice[have] = '\n';
+        cutLines(slice.data(), slice.data() + have + 1);
+    }
     flushPending();
     if (tooLarge) {
+        const bool budget = overBudget;
         clear();
+        overBudget = budget;
         return false;
     }
-    // A smaller dictionary after a larger one gives the difference back.
-    // What was reserved for this one and not written costs no resident
-    // memory, and kept, it spares the next load of it the regrowth.
-    if (poolCap > poolUsed + poolUsed / 2 + SLICE) {
+    // What was reserved and not written goes back: a size hint may have
+    // promised far more text than came, and a smaller dictionary after a
+    // larger one leaves the difference.
+    if (poolCap > poolUsed + SLICE) {
         char* shrunk = static_cast<char*>(std::realloc(pool.get(), poolUsed + 1));
         if (shrunk != nullptr) {
             pool.release();
@@ -293,12 +304,13 @@ uint32_t DictTable::hashOf(const char* key, size_t len) {
     return static_cast<uint32_t>(wide ^ (wide >> 32));
 }
 
-DictTable::Text DictTable::keyOf(Entry e, const char** after, bool* single) const {
+DictTable::Text DictTable::keyOf(Entry e, const char** after, size_t* stored) const {
     const char* p = pool.get() + e + LINK_BYTES + layout.codes;
     const size_t v = getVarint(p);
-    if (single) *single = (v & 1) != 0;
-    if (after) *after = p + (v >> 1);
-    return Text{p, v >> 1};
+    const size_t len = v / STORED_SPAN;
+    if (stored) *stored = v % STORED_SPAN;
+    if (after) *after = p + len + (layout.cStrings && v % STORED_SPAN == 0 ? 1 : 0);
+    return Text{p, len};
 }
 
 uint8_t DictTable::tagOf(uint32_t hash) {
@@ -306,16 +318,25 @@ uint8_t DictTable::tagOf(uint32_t hash) {
     return static_cast<uint8_t>(1 + (hash >> 24) % 255);
 }
 
-void DictTable::sizeIndex(size_t expectedLines) {
+bool DictTable::sizeIndex(size_t expectedKeys) {
     // A size hint may be wrong (the last gzip member's length, or a lying
-    // trailer): never fewer slots than the lines already in.
-    if (expectedLines < lines) expectedLines = lines;
-    // An entry takes six pool bytes at least, which bounds the line count
+    // trailer): never fewer slots than the keys already in, the line
+    // waiting to be indexed and the one being stored.
+    const size_t needed = keys + 2;
+    if (expectedKeys < needed) expectedKeys = needed;
+    // An entry takes six pool bytes at least, which bounds the key count
     // and keeps the doubling below from overflowing.
-    if (expectedLines > POOL_LIMIT / 6) expectedLines = POOL_LIMIT / 6;
+    if (expectedKeys > POOL_LIMIT / 6) expectedKeys = POOL_LIMIT / 6;
     size_t size = 16;
-    while (size * 2 < expectedLines * 3) size *= 2;
-    if (size <= tags.size() && tags.size() <= 2 * size) return;
+    while (size * 2 < expectedKeys * 3) size *= 2;
+    // Within the budget a smaller index than wished for will do, as long as
+    // it can hold the keys in at seven eighths full.
+    while (size > 16 && poolUsed + indexBytes(size) > budget() && size / 2 * 7 >= needed * 8) size /= 2;
+    if (size > tags.size() || tags.size() > 2 * size) resizeIndex(size);
+    return tags.size() * 2 >= needed * 3;
+}
+
+void DictTable::resizeIndex(size_t size) {
     flushPending();
     // The keys already in move to the new slots; their chains stay as they are.
     std::vector<uint8_t> oldTags(size, 0);
@@ -354,6 +375,7 @@ void DictTable::index(Entry e, uint32_t h) {
             break;
         }
     }
+    if (previous == noEntry) ++keys;
     tags[i] = tag;
     slots[i] = e;
     std::memcpy(pool.get() + e, &previous, LINK_BYTES);
@@ -381,9 +403,10 @@ DictTable::Entry DictTable::earlier(Entry e) const {
 
 DictTable::Text DictTable::text(Entry e, size_t i) const {
     const char* p;
-    bool single;
-    keyOf(e, &p, &single);
-    if (single) i = 0;
+    size_t stored;
+    const Text key = keyOf(e, &p, &stored);
+    if (stored == 0) return key;
+    if (i >= stored) i = stored - 1;
     for (;; --i) {
         const size_t n = getVarint(p);
         if (i == 0) return Text{p, n};

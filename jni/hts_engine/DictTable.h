@@ -24,6 +24,10 @@ public:
         bool cStrings;  // string fields are read as C strings
     };
 
+    /* BUDGET_SLACK: what a table may hold beyond twice the text read: the index of a dictionary of a few hundred
+       thousand lines, made at once to its full size, fits in it */
+    static constexpr size_t BUDGET_SLACK = 4 << 20;
+
     /* Entry: names one stored line; noEntry names none */
     typedef uint32_t Entry;
     static constexpr Entry noEntry = UINT32_MAX;
@@ -38,8 +42,11 @@ public:
     explicit DictTable(const Layout& layout);
 
     /* read: replaces the contents with the lines of the decompressed text; sizeHint (0 if unknown) is the text's
-       expected size.  False (table empty) when the text is too large to index */
+       expected size.  False (table empty) when the text is too large to index, or would take more than twice its own
+       size and a megabyte (wasOverBudget) */
     bool read(std::streambuf& text, size_t sizeHint);
+    /* wasOverBudget: whether the last read stopped because its lines would take more memory than their text allows */
+    bool wasOverBudget() const { return overBudget; }
     /* clear: drops every entry and returns the memory */
     void clear();
 
@@ -62,9 +69,12 @@ public:
 private:
     // Entry layout in the pool, at the entry's offset: the link to the
     // earlier entry of its key (4 bytes), the code bytes, a varint of
-    // key length * 2 + (all string fields are one and the same), the key,
-    // then each stored string field as a varint length and its bytes.
+    // key length * STORED_SPAN + the number of string fields stored, the
+    // key, then each stored string field as a varint length and its bytes.
+    // The fields after the last stored one repeat it; with none stored,
+    // every string field is the key.
     static constexpr size_t LINK_BYTES = 4;
+    static constexpr size_t STORED_SPAN = 8;
 
     /* FreeDeleter: releases the pool, which realloc grows */
     struct FreeDeleter {
@@ -78,14 +88,19 @@ private:
     const char* cutLines(const char* p, const char* end);
     /* resetCounts: no line read yet; the memory stays */
     void resetCounts();
-    /* addLastLine: stores the n bytes at p, a last line without its LF */
-    void addLastLine(const char* p, size_t n);
+    /* budget: the most bytes the pool and the index may hold for the text read so far */
+    size_t budget() const;
+    /* indexBytes: the bytes an index of slotCount slots takes */
+    static size_t indexBytes(size_t slotCount);
     /* addLine: stores one line from its fields: bytes fp, lengths fn, the last one read at lastRead */
     void addLine(const char** fp, size_t* fn, size_t lastRead);
     /* reservePool: room for more bytes in the pool; false when it cannot grow */
     bool reservePool(size_t more);
-    /* sizeIndex: makes the index fit expectedLines keys, at most two thirds full, moving the keys already in */
-    void sizeIndex(size_t expectedLines);
+    /* sizeIndex: makes the index fit expectedKeys keys, at most two thirds full, or as near to that as the budget
+       allows; whether it now holds the keys in at two thirds at most */
+    bool sizeIndex(size_t expectedKeys);
+    /* resizeIndex: an index of size slots (a power of two), holding the keys already in */
+    void resizeIndex(size_t size);
     /* flushPending: indexes the line still waiting */
     void flushPending();
     /* index: enters e, whose key hashes to h, as the latest entry of its key */
@@ -94,8 +109,8 @@ private:
     static char* putBytes(char* w, const char* p, size_t n);
     /* putText: writes one string field at w; returns the end */
     char* putText(char* w, const char* p, size_t n) const;
-    /* keyOf: the key of e; after gets where its string fields start, single whether they are one */
-    Text keyOf(Entry e, const char** after, bool* single) const;
+    /* keyOf: the key of e; after gets where its string fields start, stored how many are stored */
+    Text keyOf(Entry e, const char** after, size_t* stored) const;
     /* putVarint, getVarint: lengths as 7-bit groups, low group first */
     static char* putVarint(char* w, size_t v);
     static size_t getVarint(const char*& p);
@@ -112,11 +127,12 @@ private:
     std::vector<Entry> slots;   // per index slot: the latest entry of its key
     size_t mask = 0;            // index size - 1 (a power of two)
     size_t lines = 0;
+    size_t keys = 0;  // distinct keys in the index
     size_t maxKeyLen = 0;
     std::vector<bool> keyLengths;  // per length: whether some key has it
-    size_t carryAt = 0;            // pool offset of the last field read from the previous line
-    size_t carryLen = 0;
+    size_t textBytes = 0;          // text read so far
     bool tooLarge = false;
+    bool overBudget = false;  // tooLarge, for the budget
     Entry pending = noEntry;  // the line parsed last, indexed with the next one
     uint32_t pendingHash = 0;
 };

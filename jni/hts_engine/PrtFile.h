@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <string>
 
+#include "DebugDir.h"
 #include "Printer.h"
 
 // The file side of the printers that write debug files: where the files go,
-// whether they are written, and the one file open at a time.  Files are
-// created without following a symbolic link, and a directory that is not
-// the user's gets no file: the debug directory is often a shared one such as
-// /tmp, where anyone could plant a link to a file of the user's.
+// whether they are written, and the one file open at a time.  Files are made
+// through a DebugDir, the printer's own or one shared by the printers of a
+// request, so that the directory is opened (and a refusal said) once.
 class PrtFile : public Printer {
 public:
     /* PrtFile: no path, file output off, no file open */
@@ -26,14 +26,16 @@ public:
     virtual void setPrintUttToFile(bool on);
     /* setPrintToFile: file output on or off; off ends the current sentence (doCloseFile) */
     virtual void setPrintToFile(bool on);
+    /* shareDirectory: files whose directory is dir's path are made through dir (not owned; null: none) */
+    void shareDirectory(DebugDir* dir) { sharedDir = dir; }
 
 protected:
     /* openSentenceFile: when file output is on, opens outPathFolder + the sentence's name + suffix; the name is the
      * utterance id, "utt" and the sentence's number (three digits at least) without one; an id that cannot name a file
      * gets none */
     void openSentenceFile(Utterance* u, const char* suffix);
-    /* openOutput: creates or truncates path for writing, refusing a symbolic link (reported) and a directory that is
-     * not the user's (each reported once); false when no file is open afterwards */
+    /* openOutput: creates or truncates path for writing through the directory's DebugDir, which refuses links and files
+     * that are not the user's own (each kind said once); false when no file is open afterwards */
     bool openOutput(const std::string& path);
     /* closeOutput: closes the open file, if any */
     void closeOutput();
@@ -55,11 +57,8 @@ private:
     PrtFile(const PrtFile&) = delete;
     PrtFile& operator=(const PrtFile&) = delete;
 
-    /* directoryIsMine: whether the directory of path belongs to the user; says so once when it does not */
-    bool directoryIsMine(const std::string& path);
-
-    bool refusedOnce = false;  /* the foreign directory has been reported */
-    bool linkReported = false; /* a symbolic link in place of a file has been reported */
+    DebugDir ownDir;               /* the directory of files not in the shared one */
+    DebugDir* sharedDir = nullptr; /* the request's directory; not owned */
 };
 
 #endif

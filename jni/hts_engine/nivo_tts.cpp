@@ -45,6 +45,7 @@ LispAna& Nivo_tts::getAna() {
 void Nivo_tts::setDebugDir(const std::string& dir) {
     debugDir = dir;
     if (debugDir.empty() || debugDir.back() != '/') debugDir += '/';
+    debugDirectory.setPath(debugDir);
 }
 
 // A call from the audio callback runs on the thread that holds the lock: it
@@ -151,21 +152,29 @@ int Nivo_tts::synteesi(InBuffer& input, const std::vector<Printer*>& extraPrinte
     PrintMan printMan;
     PrtLab prtLab;
     if (debugSpeech) prtLab.setHTSeng(&htseng);
+    // The three printers make their files in one directory, opened once.
+    prtLab.shareDirectory(&debugDirectory);
     if (debugFiles) prtLab.setOutPath(debugDir);
     // Without files or speech the label printer would only cost time.
     if (debugSpeech || debugFiles) printMan.addPrinter(&prtLab);
     PrtMonoLab prtMonoLab;
     PrtPhSeq prtPhSeq;
     if (debugFiles) {
+        prtMonoLab.shareDirectory(&debugDirectory);
         prtMonoLab.setOutPath(debugDir);
         printMan.addPrinter(&prtMonoLab);
+        prtPhSeq.shareDirectory(&debugDirectory);
         prtPhSeq.setOutPath(debugDir + "000.txt");
         printMan.addPrinter(&prtPhSeq);
     }
     for (Printer* p : extraPrinters) printMan.addPrinter(p);
     input.setMessages(trace);
     ibNormalize normalized(input);
-    return Tokenizer::tokenize(normalize ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan, trace);
+    const int result =
+        Tokenizer::tokenize(normalize ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan, trace);
+    // The next request walks the path again: it may have changed meanwhile.
+    debugDirectory.close();
+    return result;
 }
 
 bool Nivo_tts::jnishut() {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "DebugDir.h"
 #include "HTSEng.h"
 #include "LispAna.h"
 
@@ -64,6 +65,9 @@ public:
     void setDebugDir(const std::string& dir);
     /* getDebugDir: the debug output directory, ending in "/" */
     const std::string& getDebugDir() const { return debugDir; }
+    /* getDebugDirectory: the debug output directory that the debug request's printers share; opened at the first file
+     * of a request (or before, by the caller) and closed when the request ends */
+    DebugDir& getDebugDirectory() { return debugDirectory; }
     /* setDebugInput: the file read by the ibFail input source */
     void setDebugInput(const std::string& path) { debugInput = path; }
     /* getDebugInput: the file read by the ibFail input source */
@@ -96,6 +100,7 @@ private:
 
     HTSEng htseng;
     std::string debugDir;
+    DebugDir debugDirectory;  // debugDir, opened for a request
     std::string debugInput;
     // One request, load or shutdown at a time: they share the engine, the
     // analyser and the debug settings.
