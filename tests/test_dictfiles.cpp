@@ -378,7 +378,9 @@ size_t textSize(const std::string& gz) {
 
 // The driver's peak resident memory in KiB, speaking a word with the given dictionary files and the demo voice;
 // what it says on standard error goes to err.
-long driverPeakKiB(const std::string& stemsGz, const std::string& formsGz, std::string& err) {
+// The driver's peak resident memory in KiB, -1 when it did not exit with
+// status (0: spoken, 1: the data was refused).
+long driverPeakKiB(const std::string& stemsGz, const std::string& formsGz, std::string& err, int status) {
     const std::string dir = dirFor("driver");
     writeFile(dir + "/stems.gzxt", stemsGz);
     writeFile(dir + "/format.gzxt", formsGz);
@@ -386,8 +388,8 @@ long driverPeakKiB(const std::string& stemsGz, const std::string& formsGz, std::
     std::filesystem::remove(dir + "/vork.htsvoice", ec);
     std::filesystem::create_symlink(std::string(ETTS_DEMO_DATA) + "/vork.htsvoice", dir + "/vork.htsvoice");
     long peak = -1;
-    const int status = test_support::runDriver({"--data", dir, "--raw", "/dev/null", "Tere."}, err, &peak);
-    return status == 0 ? peak : -1;
+    const int exited = test_support::runDriver({"--data", dir, "--raw", "/dev/null", "Tere."}, err, &peak);
+    return exited == status ? peak : -1;
 }
 
 struct Blowup {
@@ -453,12 +455,12 @@ TEST(DictFiles, ADamagedOrHostileFileTakesAtMostTwiceItsTextOrIsRefused) {
             // Each table may keep a slice of its reading beyond its budget.
             EXPECT_LE(ana.memoryBytes(), 2 * (textSize(b.gz) + FORMS.size()) + 2 * (DictTable::BUDGET_SLACK + 65536));
         } else {
-            EXPECT_TRUE(isOneRefusal(err)) << err;
+            EXPECT_TRUE(isOneRefusal(test_support::logged(err))) << err;
             EXPECT_EQ(ana.memoryBytes(), 0u);
         }
         if (ADDRESS_SANITIZER) continue;  // its shadow and quarantine are no part of the driver
         std::string driverErr;
-        const long peak = driverPeakKiB(b.gz, forms, driverErr);
+        const long peak = driverPeakKiB(b.gz, forms, driverErr, loaded ? 0 : 1);
         EXPECT_GT(peak, 0) << driverErr;
         EXPECT_LT(peak, 64 * 1024) << driverErr;
         if (!loaded) {
