@@ -295,6 +295,23 @@ class Inputs(unittest.TestCase):
         self.assertEqual([lines[0], lines[2]], self.plain.splitlines())
         self.assertEqual(lines[1], run(["--phonemes", "Tere."]).stdout.strip())
 
+    def test_emoji_are_read_by_name_unless_not_normalized(self):
+        named = run(["--phonemes"], stdin="Aitäh 👋🏽! Pere 👨‍👩‍👧‍👦 ja −5.".encode())
+        words = run(["--phonemes"], stdin="Aitäh lehvitav käsi: keskmine nahatoon! "
+                                           "Pere perekond: mees, naine, tüdruk, poiss ja -5.".encode())
+        self.assertEqual((named.returncode, named.stderr), (0, b""))
+        self.assertEqual(named.stdout, words.stdout)
+        self.assertEqual(run(["--phonemes", "Aitäh 👋🏽! Pere 👨‍👩‍👧‍👦 ja −5."]).stdout, words.stdout)
+        # The family sequence split between two reads of standard input.
+        for pad in range(1000, 1024, 5):
+            text = "Pere" + " ja" * (pad // 3) + " " * (pad % 3) + " 👨‍👩‍👧‍👦."
+            self.assertEqual(run(["--phonemes"], stdin=text.encode()).stdout,
+                             run(["--phonemes"], stdin=text.replace("👨‍👩‍👧‍👦", "perekond: mees, naine, tüdruk, "
+                                                                                  "poiss").encode()).stdout, pad)
+        # Without normalization what Latin-9 lacks is skipped, as before.
+        self.assertEqual(run(["--phonemes", "--no-normalize"], stdin="Aitäh 👋🏽!".encode()).stdout,
+                         run(["--phonemes", "--no-normalize"], stdin="Aitäh !".encode()).stdout)
+
     def test_latin9_bytes(self):
         r = run(["--phonemes", "--latin9"], stdin="Läheb. Jah, aitäh!\n".encode("iso8859-15"))
         self.assertEqual((r.returncode, r.stdout), (0, self.plain))

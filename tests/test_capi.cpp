@@ -133,6 +133,17 @@ TEST_F(CApi, SpeaksUtf8AsTheJavaPathSpeaksItsText) {
     }
 }
 
+TEST_F(CApi, CharactersOutsideLatin9AreReadByNameWhenNormalizing) {
+    // U+1F600, a grinning face: named when normalizing, skipped as it stands.
+    const std::string face = "Tere \xf0\x9f\x98\x80!";
+    EXPECT_NE(speak(face).samples, speak("Tere !").samples);
+    etts_set_normalize(0);
+    EXPECT_EQ(speak(face).samples, speak("Tere !").samples);
+    EXPECT_EQ(speak("<speak>" + face + "</speak>", ETTS_SSML).samples, speak("Tere !").samples);
+    etts_set_normalize(1);
+    EXPECT_EQ(speak("<speak>" + face + "</speak>", ETTS_SSML).samples, speak(face).samples);
+}
+
 TEST_F(CApi, ChunksHoldAtMostTheAskedSamples) {
     const Heard whole = speak("Tere, maailm!");
     for (size_t chunk : {size_t{0}, size_t{1}, size_t{333}, size_t{1} << 30}) {

@@ -27,6 +27,7 @@
 #include "PrtStdout.h"
 #include "RawSoundDriver.h"
 #include "SsmlReader.h"
+#include "UnicodeReader.h"
 #include "Utf8Decoder.h"
 #include "Utf8Writer.h"
 #include "WavSoundDriver.h"
@@ -394,7 +395,7 @@ int Driver::speak() {
             while ((n = ::read(in.fd, block, sizeof block)) > 0) doc.append(block, static_cast<size_t>(n));
             if (n < 0) return failed("cannot read " + in.name + ": " + std::strerror(errno));
         }
-        SsmlReader reader;
+        SsmlReader reader(!o.noNormalize);
         std::vector<SpeechSegment> segments;
         if (!reader.read(doc.data(), doc.size(), segments)) say(reader.error());
         etts.speak(segments, *audio, static_cast<size_t>(o.chunk), etts.stopTicket());
@@ -408,6 +409,11 @@ int Driver::speak() {
         std::string latin9;
         if (o.latin9) {
             latin9 = text;
+        } else if (!o.noNormalize) {
+            std::u32string cps;
+            decoder.decode(text.data(), text.size(), cps);
+            decoder.finish(cps);
+            UnicodeReader::convert(cps.data(), cps.size(), latin9);
         } else {
             decoder.decode(text.data(), text.size(), latin9);
             decoder.finish(latin9);
@@ -419,7 +425,7 @@ int Driver::speak() {
     }
     long long before = 0;
     for (const Input& in : inputs) {
-        ibTextStream input(in.fd, !o.latin9);
+        ibTextStream input(in.fd, !o.latin9, !o.noNormalize);
         // The trace has standard error to itself.
         const bool tty = !o.quiet && !o.trace && isatty(2);
         if (tty) {
