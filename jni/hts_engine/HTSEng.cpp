@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -112,9 +114,52 @@ int HTSEng::synt(char** lab, size_t num_lines) {
         labelPtrs[i] = &labels[i][0];
     }
     int result = 0;
-    if (HTS_Engine_synthesize_from_strings(&engine, labelPtrs.data(), num_lines) != TRUE) {
+    if (!phraseStreaming) {
+        HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, false);
+        return speak(PhraseCutter::Piece{0, num_lines, {0, false}, {num_lines, false}}, false);
+    }
+    cutter.cut(labelPtrs.data(), num_lines, pieces);
+    for (const PhraseCutter::Piece& p : pieces) {
+        if (requestOver()) break;
+        if (speak(p, true) != 0) result = 1;
+    }
+    // The sentence's last chunk, held back at the end of each piece.
+    HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, false);
+    HTS_Audio_flush(&engine.audio);
+    return result;
+}
+
+int HTSEng::speak(const PhraseCutter::Piece& piece, bool windowed) {
+    int result = 0;
+    bool made = false;
+    // The same three stages HTS_Engine_synthesize_from_strings runs, so the
+    // samples are the same; between them a stop is seen at once.
+    bool ok = HTS_Engine_generate_state_sequence_from_strings(&engine, labelPtrs.data() + piece.from,
+                                                                piece.to - piece.from) == TRUE;
+    if (ok && !memoryFor()) {
+        // The engine does not look at its allocations: it would crash.
+        std::fputs("Error: not enough memory to synthesize, a part of a sentence is skipped.\n", stderr);
+        HTS_Engine_refresh(&engine);
+        return 0;
+    }
+    if (ok && !requestOver()) ok = HTS_Engine_generate_parameter_sequence(&engine) == TRUE;
+    if (ok && !requestOver()) {
+        if (windowed) {
+            const PhraseCutter::Window w = PhraseCutter::window(engine, piece);
+            const size_t fperiod = HTS_Engine_get_fperiod(&engine);
+            HTS_Audio_set_window(&engine.audio, w.skip * fperiod, w.count * fperiod, true);
+        }
+        ok = HTS_Engine_generate_sample_sequence(&engine) == TRUE;
+        made = ok;
+    }
+    if (!ok) {
         std::fputs("Error: waveform cannot be synthesized.\n", stderr);
         result = 1;
+    }
+    // The writers read every stage's data; a stopped call lacks some.
+    if (!made) {
+        HTS_Engine_refresh(&engine);
+        return result;
     }
     if (tracefp) HTS_Engine_save_information(&engine, tracefp);
     if (durfp) HTS_Engine_save_label(&engine, durfp);
@@ -125,4 +170,23 @@ int HTSEng::synt(char** lab, size_t num_lines) {
     if (lpffp) HTS_Engine_save_generated_parameter(&engine, 2, lpffp);
     HTS_Engine_refresh(&engine);
     return result;
+}
+
+bool HTSEng::memoryFor() {
+    // What the parameter and sample stages allocate, per frame: for each
+    // stream its means and inverse variances over all windows, the band
+    // matrix and vectors of the solver, the parameters and their copy, and a
+    // heap block header for each per-frame row; then the samples.
+    const size_t frames = engine.sss.total_frame;
+    size_t perFrame = HTS_Engine_get_fperiod(&engine) * sizeof(double);
+    for (size_t i = 0; i < engine.sss.nstream; ++i) {
+        const HTS_SStream& s = engine.sss.sstream[i];
+        const size_t doubles = 2 * s.vector_length * s.win_size + 2 * s.vector_length + 2 * s.win_max_width + 3;
+        perFrame += doubles * sizeof(double) + 5 * (2 * sizeof(void*) + 16) + 2 * sizeof(HTS_Boolean);
+    }
+    // Twice that, for what the estimate leaves out and what the heap wastes.
+    const size_t bytes = frames > SIZE_MAX / (2 * perFrame) ? SIZE_MAX : 2 * perFrame * frames;
+    void* probe = std::malloc(bytes);
+    std::free(probe);
+    return probe != nullptr;
 }

@@ -1,5 +1,6 @@
 #include "HTSaudio.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -38,6 +39,9 @@ void HTS_Audio_initialize(HTS_Audio* audio) {
         ai->stopCount = nullptr;
         ai->stopTicket = 0;
         ai->over = false;
+        ai->skip = 0;
+        ai->count = SIZE_MAX;
+        ai->hold = false;
     }
 }
 
@@ -65,6 +69,17 @@ void HTS_Audio_write(HTS_Audio* audio, short data) {
         audio->buff_size = 0;
         return;
     }
+    HTS_AudioInterface* ai = interfaceOf(audio);
+    if (ai && (ai->skip > 0 || ai->count != SIZE_MAX)) {
+        if (ai->skip > 0) {
+            --ai->skip;
+            return;
+        }
+        if (ai->count == 0) return;
+        // The engine looks at its flag before each frame; the window ends on
+        // a frame boundary, so no frame past it is made.
+        if (--ai->count == 0 && ai->stop) *ai->stop = TRUE;
+    }
     char* buff = bytesOf(audio);
     const unsigned short u = static_cast<unsigned short>(data);
     buff[audio->buff_size] = static_cast<char>(u & 0xFF);
@@ -76,6 +91,7 @@ void HTS_Audio_write(HTS_Audio* audio, short data) {
 void HTS_Audio_flush(HTS_Audio* audio) {
     if (!audio || audio->buff_size == 0) return;
     HTS_AudioInterface* ai = interfaceOf(audio);
+    if (ai && ai->hold && audio->buff_size < audio->max_buff_size) return;
     // Without a driver (between requests) the bytes have nowhere to go; after
     // a stop nobody wants them.
     if (ai && ai->soundDriver && !HTS_Audio_request_over(audio) &&
@@ -95,8 +111,17 @@ bool HTS_Audio_request_over(HTS_Audio* audio) {
     return ai->over;
 }
 
+void HTS_Audio_set_window(HTS_Audio* audio, size_t skip, size_t count, bool hold) {
+    HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
+    if (!ai) return;
+    ai->skip = skip;
+    ai->count = count;
+    ai->hold = hold;
+}
+
 void HTS_Audio_clear(HTS_Audio* audio) {
     if (!audio) return;
+    if (HTS_AudioInterface* ai = interfaceOf(audio)) ai->hold = false;
     HTS_Audio_flush(audio);
     std::free(audio->buff);
     audio->buff = nullptr;

@@ -55,6 +55,10 @@ public:
     /* setProsody: speech rate and pitch in percent (100 normal, clamped to 25..400) for requests begun after this
      * call, until the next call or jniinit; any thread */
     void setProsody(int rate, int pitch) { htseng.setProsody(rate, pitch); }
+    /* setPhraseStreaming: on (the default), sentences are spoken piece by piece, cut at their pauses, so audio comes
+     * after the first phrase's work; off, each sentence in one engine call, as the engine speaks its label file; any
+     * thread, for the sentences begun after it */
+    void setPhraseStreaming(bool on) { htseng.setPhraseStreaming(on); }
     /* getSampleRate: the loaded voice's sampling rate in Hz, 0 without a voice; any thread */
     size_t getSampleRate() const { return htseng.getSampleRate(); }
 
