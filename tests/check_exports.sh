@@ -14,6 +14,7 @@ for sym in Java_xq_vork_rundo_Talvox_TalvoxService_InitHTS \
            Java_xq_vork_rundo_Talvox_TalvoxService_GetSampleRateHTS \
            _Z3cnvt \
            Java_xq_vork_rundo_Talvox_TalvoxService_SetNormalizeHTS \
+           Java_xq_vork_rundo_Talvox_TalvoxService_SetPhraseStreamingHTS \
            HTS_Audio_initialize HTS_Audio_set_parameter HTS_Audio_write \
            HTS_Audio_flush HTS_Audio_clear; do
     if ! printf '%s\n' "$defined" | grep -qx "$sym"; then

@@ -12,6 +12,50 @@
 #include "HTSVoiceCheck.h"
 #include "HTSaudio.h"
 
+namespace {
+
+// Frames the vocoder makes before the heard ones of a piece, so that its
+// filter has settled when they begin.
+const size_t kWarmUpFrames = 10;
+
+// Hides the first frames of the engine's generated parameters from its
+// sample stage while it lives, so the vocoder does not make what nobody
+// hears; the engine frees what it allocated, so everything is put back.
+class FrontTrim {
+public:
+    FrontTrim(HTS_PStreamSet& pss, size_t frames) : pss(pss), frames(std::min(frames, pss.total_frame)) {
+        for (size_t i = 0; i < pss.nstream; ++i) {
+            HTS_PStream& p = pss.pstream[i];
+            // An MSD stream holds parameters for its voiced frames only.
+            size_t kept = this->frames;
+            if (p.msd_flag) kept = static_cast<size_t>(std::count(p.msd_flag, p.msd_flag + this->frames, TRUE));
+            shifted.push_back(kept);
+            p.par += kept;
+            p.length -= kept;
+            if (p.msd_flag) p.msd_flag += this->frames;
+        }
+        pss.total_frame -= this->frames;
+    }
+    ~FrontTrim() {
+        for (size_t i = 0; i < pss.nstream; ++i) {
+            HTS_PStream& p = pss.pstream[i];
+            p.par -= shifted[i];
+            p.length += shifted[i];
+            if (p.msd_flag) p.msd_flag -= frames;
+        }
+        pss.total_frame += frames;
+    }
+    FrontTrim(const FrontTrim&) = delete;
+    FrontTrim& operator=(const FrontTrim&) = delete;
+
+private:
+    HTS_PStreamSet& pss;
+    const size_t frames;
+    std::vector<size_t> shifted;
+};
+
+}  // namespace
+
 HTSEng::HTSEng() {
     // Zeroed first, so the audio module sees no interface record yet and
     // makes one, instead of taking garbage for an existing one.
@@ -144,13 +188,19 @@ int HTSEng::speak(const PhraseCutter::Piece& piece, bool windowed) {
     }
     if (ok && !requestOver()) ok = HTS_Engine_generate_parameter_sequence(&engine) == TRUE;
     if (ok && !requestOver()) {
-        if (windowed) {
-            const PhraseCutter::Window w = PhraseCutter::window(engine, piece);
-            const size_t fperiod = HTS_Engine_get_fperiod(&engine);
-            HTS_Audio_set_window(&engine.audio, w.skip * fperiod, w.count * fperiod, true);
+        PhraseCutter::Window w{0, 0};
+        if (windowed) w = PhraseCutter::window(engine, piece);
+        const size_t trimmed = w.skip > kWarmUpFrames ? w.skip - kWarmUpFrames : 0;
+        {
+            FrontTrim trim(engine.pss, trimmed);
+            if (windowed) {
+                const size_t fperiod = HTS_Engine_get_fperiod(&engine);
+                HTS_Audio_set_window(&engine.audio, (w.skip - trimmed) * fperiod, w.count * fperiod, true);
+            }
+            ok = HTS_Engine_generate_sample_sequence(&engine) == TRUE;
         }
-        ok = HTS_Engine_generate_sample_sequence(&engine) == TRUE;
-        made = ok;
+        // The writers would see the trimmed sample stage.
+        made = ok && trimmed == 0;
     }
     if (!ok) {
         std::fputs("Error: waveform cannot be synthesized.\n", stderr);

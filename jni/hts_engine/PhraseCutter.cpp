@@ -44,9 +44,9 @@ void PhraseCutter::cut(char* const* lines, size_t n, std::vector<Piece>& pieces)
         if (isPause(lines[i])) kinds[i] |= kPause;
         if (startsWord(lines[i])) kinds[i] |= kWordStart;
     }
-    // Cuts leave a stretch of minLines after them, so the last piece is not
-    // a scrap whose parameters the engine would shape on too little.
-    const size_t lastCut = n > rule.minLines ? n - rule.minLines : 0;
+    // Cuts leave a stretch after them, so the last piece is not a scrap
+    // whose parameters the engine would shape on too little.
+    const size_t lastCut = n > rule.minRest ? n - rule.minRest : 0;
     Cut begin{0, false};
     bool first = true;
     while (true) {
@@ -90,7 +90,9 @@ void PhraseCutter::cut(char* const* lines, size_t n, std::vector<Piece>& pieces)
         p.begin = begin;
         p.end = end;
         p.from = begin.label > rule.context ? begin.label - rule.context : 0;
-        p.to = std::min(n, end.label + (end.half ? 1 : 0) + rule.context);
+        const size_t own = end.label + (end.half ? 1 : 0);
+        const size_t after = pieces.empty() ? std::min(rule.context, own * rule.firstContextShare / 100) : rule.context;
+        p.to = std::min(n, own + after);
         pieces.push_back(p);
         if (end.label >= n) break;
         begin = end;

@@ -39,9 +39,13 @@ public:
     // The cutting rule, in label lines.
     struct Rule {
         size_t firstWords = 2;   // words before the first cut at the least
-        size_t minLines = 60;    // lines of a later piece at the least, and of what a cut leaves after it
-        size_t maxLines = 160;   // lines of one piece at the most, where word starts allow
-        size_t context = 12;     // lines each call sees beyond its piece on either side
+        size_t minLines = 40;    // lines of a later piece at the least
+        size_t minRest = 20;     // lines a cut leaves after it at the least
+        size_t maxLines = 80;    // lines of one piece at the most, where word starts allow
+        size_t context = 30;     // lines each call sees beyond its piece on either side
+        // The first call's context after its piece, as a share of the piece
+        // (in percent): the first audio waits for all of it.
+        size_t firstContextShare = 50;
     };
 
     /* PhraseCutter: the default rule */
