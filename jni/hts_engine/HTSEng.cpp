@@ -1,5 +1,8 @@
 #include "HTSEng.h"
 
+#include <malloc.h>
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -234,9 +237,24 @@ bool HTSEng::memoryFor() {
         const size_t doubles = 2 * s.vector_length * s.win_size + 2 * s.vector_length + 2 * s.win_max_width + 3;
         perFrame += doubles * sizeof(double) + 5 * (2 * sizeof(void*) + 16) + 2 * sizeof(HTS_Boolean);
     }
-    // Twice that, for what the estimate leaves out and what the heap wastes.
-    const size_t bytes = frames > SIZE_MAX / (2 * perFrame) ? SIZE_MAX : 2 * perFrame * frames;
-    void* probe = std::malloc(bytes);
-    std::free(probe);
-    return probe != nullptr;
+    // A quarter more, for what the estimate leaves out and what the heap
+    // wastes; measured, the engine needs a little less than the estimate.
+    perFrame += perFrame / 4;
+    size_t bytes = frames > SIZE_MAX / perFrame ? SIZE_MAX : perFrame * frames;
+    if (bytes == SIZE_MAX) return false;
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+    // What the last piece freed the heap keeps, and the engine's blocks
+    // will come from there first.
+    const size_t reusable = mallinfo2().fordblks;
+    if (reusable >= bytes) return true;
+    bytes -= reusable;
+#endif
+    // Mapped, not allocated: malloc could serve a block from heap it keeps
+    // and would grow the heap for good; a mapping asks the system for the
+    // address space and commit the engine's blocks will take, and is gone
+    // again, never touched, at once.
+    void* probe = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe == MAP_FAILED) return false;
+    munmap(probe, bytes);
+    return true;
 }
