@@ -111,6 +111,8 @@ int HTSEng::setCalback(SoundDriver* callback, size_t max_buff, unsigned long tic
     }
     // A request that ended set the flag, and a skipped sentence leaves it set.
     HTS_Engine_set_stop_flag(&engine, FALSE);
+    // A stopped piece leaves its window behind.
+    HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, false);
     // Two bytes per sample, so only even sizes; a size beyond any Java
     // array is a negative jint that went through size_t; no driver, no audio.
     if (!callback || max_buff > static_cast<size_t>(INT_MAX)) max_buff = 0;
