@@ -71,7 +71,8 @@ class Usage(unittest.TestCase):
         self.assertEqual(r.stderr, b"")
         for option in (b"-f FILE", b"--latin9", b"--wav FILE", b"--raw FILE", b"--chunk BYTES", b"--phonemes",
                        b"--labels", b"--outline", b"--trace", b"--debug-dir DIR", b"--graph", b"--data DIR",
-                       b"--quiet", b"--version", b"--rate PERCENT", b"--pitch PERCENT", b"--no-normalize"):
+                       b"--quiet", b"--version", b"--rate PERCENT", b"--pitch PERCENT", b"--no-normalize",
+                       b"--whole-sentences"):
             self.assertIn(option, r.stdout)
             name = option.split(b" ")[0]
             if name != b"--version":
@@ -194,6 +195,17 @@ class VoiceControls(unittest.TestCase):
         ratio = lengths["--rate 200"] / lengths["--rate 100"]
         self.assertTrue(0.4 < ratio < 0.6, lengths)
         self.assertTrue(0.9 < lengths["--pitch 200"] / lengths["--rate 100"] < 1.1, lengths)
+
+    def test_whole_sentences_are_as_long_as_the_pieces_and_the_same_each_time(self):
+        text = ["#M#s1# Kui me eile õhtul linnast koju sõitsime, hakkas sadama tugevat vihma, tuul murdis "
+                "teeservas mitu vana puud ja elekter kadus kogu külas, nii et pidime õhtust sööma."]
+        pieces = run(["--raw", "-", "--quiet"] + text)
+        whole = run(["--raw", "-", "--quiet", "--whole-sentences"] + text)
+        self.assertEqual(pieces.returncode, 0, pieces.stderr)
+        self.assertEqual(whole.returncode, 0, whole.stderr)
+        self.assertEqual(len(pieces.stdout), len(whole.stdout))
+        self.assertNotEqual(pieces.stdout, whole.stdout)
+        self.assertEqual(whole.stdout, run(["--raw", "-", "--quiet", "--whole-sentences"] + text).stdout)
 
     def test_out_of_range_percentages_are_usage_errors(self):
         for args in (["--rate", "10"], ["--pitch", "401"], ["--rate", "fast"], ["--pitch"]):

@@ -69,6 +69,9 @@ const char* const HELP =
     "                     etts --rate 150 --wav kiire.wav \"Tere\"\n"
     "  --pitch PERCENT  pitch, 25 to 400 (default 100; 200 is an octave higher)\n"
     "                     etts --pitch 120 --wav korge.wav \"Tere\"\n"
+    "  --whole-sentences  each sentence in one engine call, as from its label file\n"
+    "                   (default: phrase by phrase, so audio starts sooner)\n"
+    "                     etts --whole-sentences --raw same.raw -f book.txt\n"
     "Look inside (standard output; no audio unless --wav or --raw is given too):\n"
     "  --phonemes       per sentence one line of phones, \" - \" between syllables,\n"
     "                   \" | \" between words\n"
@@ -112,6 +115,7 @@ struct Options {
     int pitch = 100;  // pitch in percent
     bool noNormalize = false;
     bool ssml = false;
+    bool wholeSentences = false;
     bool graph = false;
     bool outline = false;
     bool latin9 = false;
@@ -142,6 +146,7 @@ const struct {
     {"--phonemes", &Options::phonemes}, {"--labels", &Options::labels},   {"--trace", &Options::trace},
     {"--quiet", &Options::quiet},       {"-q", &Options::quiet},          {"--no-normalize", &Options::noNormalize},
     {"--ssml", &Options::ssml},         {"-m", &Options::ssml},
+    {"--whole-sentences", &Options::wholeSentences},
 };
 
 // A whole number from lo to hi, the whole of v; false for anything else.
@@ -341,6 +346,7 @@ int Driver::run() {
     etts.jniinit(o.data.c_str());
     etts.setProsody(o.rate, o.pitch);  // after jniinit, which resets them
     etts.setNormalize(!o.noNormalize);
+    etts.setPhraseStreaming(!o.wholeSentences);
     HTSEng& engine = etts.getEngine();
     if (HTS_Engine_get_nvoices(&engine.engine) == 0) return failed("cannot load the voice " + voice);
     rate = static_cast<unsigned>(HTS_Engine_get_sampling_frequency(&engine.engine));

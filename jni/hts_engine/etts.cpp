@@ -114,8 +114,8 @@ void etts_set_normalize(int on) {
     etts.setNormalize(on != 0);
 }
 
-void etts_set_phrase_streaming(int) {
-    // Not yet: every request is synthesized sentence by sentence.
+void etts_set_phrase_streaming(int on) {
+    etts.setPhraseStreaming(on != 0);
 }
 
 int etts_sample_rate(void) {

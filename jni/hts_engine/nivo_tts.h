@@ -74,6 +74,10 @@ public:
     void setPitch(int percent) { htseng.setPitch(percent); }
     /* setVolume: loudness in percent (100 normal, clamped to 0..200, 0 silence), applied like the rate and pitch */
     void setVolume(int percent) { htseng.setVolume(percent); }
+    /* setPhraseStreaming: on (the default), sentences are spoken piece by piece, cut at their pauses, so audio comes
+     * after the first phrase's work; off, each sentence in one engine call, as the engine speaks its label file; any
+     * thread, for the sentences begun after it */
+    void setPhraseStreaming(bool on) { htseng.setPhraseStreaming(on); }
     /* getSampleRate: the loaded voice's sampling rate in Hz, 0 without a voice; any thread */
     size_t getSampleRate() const { return htseng.getSampleRate(); }
 
