@@ -75,7 +75,7 @@ TEST_F(CApi, OpenFailsWithAReason) {
     } cases[] = {
         {nullptr, ETTS_ERR_ARG, "no data directory"},
         {"", ETTS_ERR_ARG, "no data directory"},
-        {"/nonexistent/etts", ETTS_ERR_DATA, "/nonexistent/etts/stems.gzxt"},
+        {"/nonexistent/etts", ETTS_ERR_DATA, "could not be loaded from /nonexistent/etts"},
     };
     for (const auto& c : cases) {
         char message[256] = "";

@@ -50,7 +50,7 @@ public:
     /* Status: how a load or a request of the C interface went */
     enum class Status { done, busy, noVoice, noData };
     /* open: as jniinit, saying how it went: busy from inside a request; noData when a dictionary or the voice did not
-     * load, with a one-line reason (what did load stays loaded) */
+     * load, with a one-line reason, and then nothing stays loaded */
     Status open(const char* dataroot, std::string& reason);
     /* close: waits for a running request, then unloads the voice and both dictionaries; false from inside a request */
     bool close();
@@ -114,8 +114,8 @@ private:
 
     /* RequestLock: holds requestMutex and marks the thread as the one inside a request */
     class RequestLock;
-    /* request: speaks the segments with the lock held, the scanner trace to trace (null: none); the body of jnisynt
-     * and speak */
+    /* request: speaks the segments with the lock held, the scanner trace to trace (null: none, and no input
+     * messages); the body of jnisynt and speak */
     void request(const std::vector<SpeechSegment>& segments, SoundDriver& driver, size_t chunkSize,
                  unsigned long ticket, std::ostream* trace);
 
