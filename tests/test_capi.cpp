@@ -175,6 +175,21 @@ TEST_F(CApi, StopFromAnotherThreadEndsTheRequest) {
     EXPECT_FALSE(speak("Tere.").samples.empty());
 }
 
+TEST_F(CApi, RequestsFromTwoThreadsTakeTurns) {
+    const Heard first = speak("Tere.");
+    const Heard second = speak("Head aega, maailm!");
+    Heard a, b;
+    int ra = -1, rb = -1;
+    std::thread ta([&] { ra = etts_speak("Tere.", 0, 64, hear, nullptr, &a); });
+    std::thread tb([&] { rb = etts_speak("Head aega, maailm!", 0, 64, hear, nullptr, &b); });
+    ta.join();
+    tb.join();
+    EXPECT_EQ(ra, ETTS_OK);
+    EXPECT_EQ(rb, ETTS_OK);
+    EXPECT_EQ(a.samples, first.samples);
+    EXPECT_EQ(b.samples, second.samples);
+}
+
 TEST_F(CApi, CallsFromInsideACallbackAreRefused) {
     Heard h;
     h.during = [](Heard& self) {
