@@ -29,9 +29,9 @@ struct Heard {
     std::vector<short> samples;
     std::vector<size_t> calls;
     std::vector<std::pair<std::string, size_t>> marks;
-    int answer = 0;                  // what the audio function answers
+    int answer = 0;                    // what the audio function answers
     void (*during)(Heard&) = nullptr;  // run in the first audio call
-    int nested = -1;                 // what during saw
+    int nested = -1;                   // what during saw
 };
 
 int hear(void* user, const short* samples, size_t count) {
@@ -279,7 +279,8 @@ std::vector<size_t> lineStarts(const std::vector<std::string>& lines) {
     std::vector<char*> ptrs;
     for (std::string& l : copies) ptrs.push_back(&l[0]);
     std::vector<size_t> starts;
-    if (HTS_Engine_load(&e, voices, 1) && HTS_Engine_generate_state_sequence_from_strings(&e, ptrs.data(), ptrs.size())) {
+    if (HTS_Engine_load(&e, voices, 1) &&
+        HTS_Engine_generate_state_sequence_from_strings(&e, ptrs.data(), ptrs.size())) {
         const size_t nstate = HTS_Engine_get_nstate(&e);
         size_t frames = 0;
         for (size_t i = 0; i < lines.size(); ++i) {
@@ -377,7 +378,8 @@ TEST_F(CApi, SsmlMarksBetweenSegmentsComeWithTheSamplesBeforeThem) {
     EXPECT_EQ(h.marks[0].first, "l\xc3\xb5pp");
     EXPECT_EQ(h.marks[0].second, h.samples.size());
     EXPECT_EQ(h.samples, both.samples);
-    const Heard pro = speak("<speak>Tere.<prosody rate=\"fast\"><mark name=\"m\"/>Head aega.</prosody></speak>", ETTS_SSML);
+    const Heard pro =
+        speak("<speak>Tere.<prosody rate=\"fast\"><mark name=\"m\"/>Head aega.</prosody></speak>", ETTS_SSML);
     ASSERT_EQ(pro.marks.size(), 1u);
     EXPECT_EQ(pro.marks[0].second, first.samples.size());
 }

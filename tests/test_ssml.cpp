@@ -16,8 +16,8 @@ std::string describe(const std::vector<SpeechSegment>& segments) {
         if (!out.empty()) out += " | ";
         if (s.pauseMs) out += "pause " + std::to_string(s.pauseMs) + " ";
         if (s.rate != 100 || s.pitch != 100 || s.volume != 100)
-            out += "r" + std::to_string(s.rate) + " p" + std::to_string(s.pitch) + " v" + std::to_string(s.volume) +
-                   " ";
+            out +=
+                "r" + std::to_string(s.rate) + " p" + std::to_string(s.pitch) + " v" + std::to_string(s.volume) + " ";
         // Each mark in braces where it stands in the text.
         std::string text = s.text;
         for (size_t i = s.marks.size(); i-- > 0;) text.insert(s.markAt[i], "{" + s.marks[i] + "}");
@@ -60,8 +60,7 @@ const Case cases[] = {
     {"<speak><say-as interpret-as=\"characters\">ABC</say-as></speak>", "\"A B C\""},
     {"<speak><say-as interpret-as=\"spell-out\">öö</say-as></speak>", "\"ö ö\""},
     {"<speak><say-as interpret-as=\"digits\">1984</say-as></speak>", "\"1 9 8 4\""},
-    {"<speak><say-as interpret-as=\"telephone\">+372 5123 4567</say-as></speak>",
-     "\"+ 3 7 2, 5 1 2 3, 4 5 6 7\""},
+    {"<speak><say-as interpret-as=\"telephone\">+372 5123 4567</say-as></speak>", "\"+ 3 7 2, 5 1 2 3, 4 5 6 7\""},
     {"<speak><say-as interpret-as=\"date\" format=\"mdy\">12/24/2026</say-as></speak>", "\"24.12.2026\""},
     {"<speak><say-as interpret-as=\"date\">2026-12-24</say-as></speak>", "\"24.12.2026\""},
     {"<speak><say-as interpret-as=\"date\" format=\"dm\">24/12</say-as></speak>", "\"24.12.\""},
@@ -70,8 +69,7 @@ const Case cases[] = {
     {"<speak><say-as interpret-as=\"unknown\">x y</say-as></speak>", "\"x y\""},
     // prosody: percentages, relative values, named values, nesting
     {"<speak><prosody rate=\"150%\">kiire</prosody></speak>", "r150 p100 v100 \"kiire\""},
-    {"<speak><prosody rate=\"x-slow\" pitch=\"x-high\" volume=\"x-loud\">a</prosody></speak>",
-     "r50 p130 v200 \"a\""},
+    {"<speak><prosody rate=\"x-slow\" pitch=\"x-high\" volume=\"x-loud\">a</prosody></speak>", "r50 p130 v200 \"a\""},
     {"<speak><prosody rate=\"slow\" pitch=\"low\" volume=\"soft\">a</prosody></speak>", "r75 p85 v50 \"a\""},
     {"<speak><prosody rate=\"x-fast\" pitch=\"high\" volume=\"silent\">a</prosody></speak>", "r200 p115 v0 \"a\""},
     {"<speak><prosody rate=\"fast\" pitch=\"medium\" volume=\"loud\">a</prosody></speak>", "r150 p100 v150 \"a\""},
@@ -88,14 +86,11 @@ const Case cases[] = {
     {"<speak><sub>ilma</sub></speak>", "\"ilma\""},
     {"<speak>Tere, <mark name=\"m1\"/>maailm. Head aega.</speak>", "\"Tere, {m1}maailm. Head aega.\""},
     {"<speak><mark name=\"algus\"/>a<mark name=\"x\"/><mark name=\"y\"/></speak>", "\"{algus}a{x}{y}\""},
-    {"<speak>a<mark name=\"m\"/><break time=\"100ms\"/><mark name=\"n\"/>b</speak>",
-     "\"a{m}\" | pause 100 \"{n}b\""},
+    {"<speak>a<mark name=\"m\"/><break time=\"100ms\"/><mark name=\"n\"/>b</speak>", "\"a{m}\" | pause 100 \"{n}b\""},
     {"<speak><s>a</s><mark name=\"m\"/><s>b</s></speak>", "\"a\" | \"{m}b\""},
-    {"<speak>a <prosody rate=\"fast\"><mark name=\"m\"/>b</prosody></speak>",
-     "\"a {m}\" | r150 p100 v100 \"b\""},
+    {"<speak>a <prosody rate=\"fast\"><mark name=\"m\"/>b</prosody></speak>", "\"a {m}\" | r150 p100 v100 \"b\""},
     {"<speak><mark name=\"m\"/><prosody rate=\"fast\">b</prosody></speak>", "r150 p100 v100 \"{m}b\""},
-    {"<speak><lang xml:lang=\"en-US\">hello</lang> <foo bar=\"1\">tundmatu</foo></speak>",
-     "\"hello tundmatu\""},
+    {"<speak><lang xml:lang=\"en-US\">hello</lang> <foo bar=\"1\">tundmatu</foo></speak>", "\"hello tundmatu\""},
     {"<speak><voice name=\"x\"><emphasis>rõhk</emphasis></voice></speak>", "\"rõhk\""},
     // entities, character references, CDATA, comments and processing instructions
     {"<speak>a &lt; b &amp;&amp; c &gt; d &quot;&apos;</speak>", "\"a < b && c > d \"'\""},
@@ -120,7 +115,8 @@ class SsmlCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SsmlCase, GivesItsSegments) {
     // Latin-9 in the expectation: the reader gives Latin-9, the table is UTF-8.
-    const std::string expected = SsmlReader::plainText(GetParam().segments, std::string(GetParam().segments).size()).text;
+    const std::string expected =
+        SsmlReader::plainText(GetParam().segments, std::string(GetParam().segments).size()).text;
     EXPECT_EQ(read(GetParam().doc), expected) << GetParam().doc;
 }
 

@@ -171,8 +171,8 @@ public:
     }
 
     XML_Parser parser = nullptr;
-    bool notSpeak = false;   // the root is not <speak>
-    bool misread = false;    // a value was not understood
+    bool notSpeak = false;  // the root is not <speak>
+    bool misread = false;   // a value was not understood
     bool inRoot = false;
 
     /* finish: the text after the last element */
@@ -196,7 +196,6 @@ private:
         }
         Frame frame;
         if (!stack.empty()) frame.prosody = stack.back().prosody;
-        frame.sayAs = false;
         if (std::strcmp(name, "p") == 0 || std::strcmp(name, "s") == 0) {
             frame.sentence = true;
             sentenceEnd = true;
@@ -248,8 +247,7 @@ private:
             --collecting;
             const std::string latin9 = plainText(sayAsText.data(), sayAsText.size(), names).text;
             sayAsText.clear();
-            append(sayAs(latin9, frame.interpretAs, frame.hasFormat ? frame.format.c_str() : nullptr),
-                   frame.prosody);
+            append(sayAs(latin9, frame.interpretAs, frame.hasFormat ? frame.format.c_str() : nullptr), frame.prosody);
         } else {
             flush();
         }
@@ -277,9 +275,7 @@ private:
         return s.rate == percent(p.rate) && s.pitch == percent(p.pitch) && s.volume == percent(p.volume);
     }
 
-    static bool blank(const std::string& s) {
-        return std::all_of(s.begin(), s.end(), isSpace);
-    }
+    static bool blank(const std::string& s) { return std::all_of(s.begin(), s.end(), isSpace); }
 
     // The last segment, while it has no text yet, else a new one; with p.
     SpeechSegment& fresh(const Prosody& p) {
@@ -291,7 +287,7 @@ private:
         return s;
     }
 
-    // The segment a mark or pause goes to: the last one (made with p when there is none).
+    // The segment a mark goes to: the last one (made with p when there is none).
     SpeechSegment& open(const Prosody& p) { return segments.empty() ? fresh(p) : segments.back(); }
 
     void append(const std::string& latin9, const Prosody& p) {
@@ -322,10 +318,10 @@ private:
     std::vector<SpeechSegment>& segments;
     const bool names;
     std::vector<Frame> stack;
-    std::string pending;    // UTF-8 text not yet in a segment
-    std::string sayAsText;  // UTF-8 text of the open say-as
-    int collecting = 0;     // open say-as elements (nested ones are read as text)
-    int skipping = 0;       // open sub elements whose alias replaces their text
+    std::string pending;       // UTF-8 text not yet in a segment
+    std::string sayAsText;     // UTF-8 text of the open say-as
+    int collecting = 0;        // open say-as elements (nested ones are read as text)
+    int skipping = 0;          // open sub elements whose alias replaces their text
     bool sentenceEnd = false;  // the next text begins a new segment
 };
 
@@ -379,10 +375,10 @@ bool SsmlReader::read(const char* doc, size_t n, std::vector<SpeechSegment>& seg
     if (parser.notSpeak) {
         why = "SSML: the document's root is not <speak>; the text is read as plain text";
     } else if (!ok) {
-        std::snprintf(line, sizeof line, "SSML: not well-formed at line %lu, column %lu (%s); the text is read as plain text",
-                      static_cast<unsigned long>(XML_GetCurrentLineNumber(xml)),
-                      static_cast<unsigned long>(XML_GetCurrentColumnNumber(xml)),
-                      XML_ErrorString(XML_GetErrorCode(xml)));
+        std::snprintf(
+            line, sizeof line, "SSML: not well-formed at line %lu, column %lu (%s); the text is read as plain text",
+            static_cast<unsigned long>(XML_GetCurrentLineNumber(xml)),
+            static_cast<unsigned long>(XML_GetCurrentColumnNumber(xml)), XML_ErrorString(XML_GetErrorCode(xml)));
         why = line;
     }
     XML_ParserFree(xml);
@@ -396,19 +392,19 @@ bool SsmlReader::read(const char* doc, size_t n, std::vector<SpeechSegment>& seg
 }
 
 bool SsmlReader::rateOf(const char* value, double& rate) {
-    static const Named names[] = {{"x-slow", 50}, {"slow", 75}, {"medium", 100}, {"fast", 150},
-                                  {"x-fast", 200}, {"default", 100}};
+    static const Named names[] = {{"x-slow", 50}, {"slow", 75},    {"medium", 100},
+                                  {"fast", 150},  {"x-fast", 200}, {"default", 100}};
     return scaled(value, names, sizeof names / sizeof names[0], nullptr, nullptr, true, rate);
 }
 
 bool SsmlReader::pitchOf(const char* value, double& pitch) {
-    static const Named names[] = {{"x-low", 70}, {"low", 85}, {"medium", 100}, {"high", 115},
-                                  {"x-high", 130}, {"default", 100}};
+    static const Named names[] = {{"x-low", 70}, {"low", 85},     {"medium", 100},
+                                  {"high", 115}, {"x-high", 130}, {"default", 100}};
     return scaled(value, names, sizeof names / sizeof names[0], "st", semitones, false, pitch);
 }
 
 bool SsmlReader::volumeOf(const char* value, double& volume) {
-    static const Named names[] = {{"silent", 0}, {"x-soft", 25}, {"soft", 50}, {"medium", 100},
+    static const Named names[] = {{"silent", 0}, {"x-soft", 25},  {"soft", 50},    {"medium", 100},
                                   {"loud", 150}, {"x-loud", 200}, {"default", 100}};
     return scaled(value, names, sizeof names / sizeof names[0], "dB", decibels, false, volume);
 }
@@ -452,8 +448,8 @@ std::string SsmlReader::sayAs(const std::string& text, const std::string& interp
         // "1 000 000": one number, as the grouping spaces mean.
         std::string out;
         for (size_t i = 0; i < text.size(); ++i) {
-            const bool grouping = isSpace(text[i]) && i > 0 && isDigit(text[i - 1]) && i + 1 < text.size() &&
-                                  isDigit(text[i + 1]);
+            const bool grouping =
+                isSpace(text[i]) && i > 0 && isDigit(text[i - 1]) && i + 1 < text.size() && isDigit(text[i + 1]);
             if (!grouping) out += text[i];
         }
         return out;

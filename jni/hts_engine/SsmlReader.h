@@ -10,7 +10,8 @@
 // Turns an SSML document (a <speak> root, UTF-8) into the segments a request
 // speaks: the text of the elements in document order, as Latin-9, with the
 // prosody in force, the pauses of break, p and s as sentence ends, say-as and
-// sub rewritten into text the front end reads as meant, and the marks.
+// sub rewritten into text the front end reads as meant, and the marks where
+// they stand in the text.
 // Elements it does not know are read as their text.  Expat parses the
 // document: entity and character references and CDATA are its business.
 class SsmlReader {
