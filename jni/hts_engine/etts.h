@@ -2,10 +2,11 @@
 
    The library holds one engine per process: one voice and its two
    dictionaries, shared with the Java entry points of the Android service.
-   Every function below works on that engine under the same lock, and
-   etts_stop ends the same running request as the service's stop.  One
-   request runs at a time; a second etts_speak from another thread waits
-   for the first to end.  Callbacks run on the thread that called
+   etts_open, etts_speak and etts_close take the same lock as those entry
+   points, and etts_stop ends the same running request as the service's
+   stop.  One request runs at a time; a second etts_speak from another
+   thread waits for the first to end.  The settings may be changed from any
+   thread.  Callbacks run on the thread that called
    etts_speak; from inside one, etts_open and etts_speak return
    ETTS_ERR_BUSY and etts_close does nothing, while the settings may be
    changed (they apply from the next request).  etts_stop ends the running
@@ -39,9 +40,11 @@ typedef int (*etts_audio_fn)(void *user, const short *samples, size_t count);
 typedef void (*etts_mark_fn)(void *user, const char *name, size_t sample);
 
 /* etts_open: loads the voice and both dictionaries from datadir; ETTS_OK, or an error with a one-line reason in message */
+/* (message may be null; after ETTS_ERR_DATA nothing is loaded) */
 ETTS_API int etts_open(const char *datadir, char *message, size_t message_size);
 
 /* etts_speak: speaks the UTF-8 text, chunks of at most chunk_samples (0: a default) to audio, marks to mark (may be null) */
+/* (ETTS_OK also when stopped; with normalizing on, characters outside Latin-9 are read by name) */
 ETTS_API int etts_speak(const char *text, unsigned flags, size_t chunk_samples, etts_audio_fn audio, etts_mark_fn mark, void *user);
 
 /* etts_stop: ends the running request soon; any thread, never blocks */
