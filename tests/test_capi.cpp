@@ -329,6 +329,19 @@ TEST_F(CApi, SsmlMarksAreReportedWhereTheNextTokensFirstPhoneBegins) {
     }
 }
 
+TEST_F(CApi, SsmlMarksStayInOrderAfterAnIdentifierMarkOfTheText) {
+    const Heard h =
+        speak("<speak>Tere #M#<mark name=\"x\"/>, maailm <mark name=\"y\"/>ja #M#abc<mark name=\"z\"/>!</speak>",
+              ETTS_SSML);
+    ASSERT_EQ(h.marks.size(), 3u);
+    EXPECT_EQ(h.marks[0].first, "x");
+    EXPECT_EQ(h.marks[1].first, "y");
+    EXPECT_EQ(h.marks[2].first, "z");
+    EXPECT_LT(h.marks[0].second, h.marks[1].second);
+    EXPECT_LT(h.marks[1].second, h.marks[2].second);
+    EXPECT_LT(h.marks[2].second, h.samples.size());
+}
+
 TEST_F(CApi, SsmlMarksInALongSentenceComeAtTheirLinesPieceByPieceOrWhole) {
     // Three phrases; a mark before the first word of each but the first.
     const char* latin9 =

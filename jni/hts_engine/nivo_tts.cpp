@@ -135,8 +135,10 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
     printMan.setStopCheck([this] { return htseng.requestOver(); });
     const bool normalizing = normalize;
     // A speech mark goes to the scanner as a mark of its own kind, which
-    // hands it to the next token; spaces keep it from joining a word.
-    static const char speechMark[] = {' ', '#', 'M', '#', MToken::SPEECH_MARK, '#', ' ', 0};
+    // hands it to the next token.  The spaces before it are one more than an
+    // identifier holds, so that a "#M#" of the text just before cannot take
+    // its "#" as its own end; those after keep it from joining a word.
+    static const std::string speechMark = std::string(27, ' ') + "#M#" + MToken::SPEECH_MARK + "# ";
     std::string text;
     for (const SpeechSegment& segment : segments) {
         if (htseng.requestOver()) break;
