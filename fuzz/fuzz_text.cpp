@@ -4,13 +4,17 @@
 // corpus stays valid when options are added: bit 0 turns text normalization
 // on (numbers, symbols and abbreviations read aloud); bit 1 says the text is
 // UTF-8, converted as the driver converts it (characters outside Latin-9 read
-// by name when normalizing); the rest is the text.
+// by name when normalizing); bit 2 reads the text as an SSML document (UTF-8
+// whatever bit 1 says) whose segments go through the front end one after
+// another; the rest is the text.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "SsmlReader.h"
 #include "UnicodeReader.h"
 #include "Utf8Decoder.h"
 #include "fuzz_support.h"
@@ -24,13 +28,36 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+namespace {
+
+void readText(const std::string& text, bool normalize) {
+    ibString input;
+    input.setText(text);
+    if (normalize) {
+        ibNormalize normalized(input);
+        fuzz_support::runFrontEnd(normalized);
+    } else {
+        fuzz_support::runFrontEnd(input);
+    }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const bool normalize = data[0] & 1;
+    if (data[0] & 4) {
+        SsmlReader reader(normalize);
+        std::vector<SpeechSegment> segments;
+        reader.read(text.data(), text.size(), segments);
+        for (const SpeechSegment& s : segments) readText(s.text, normalize);
+        return 0;
+    }
     if (data[0] & 2) {
         Utf8Decoder decoder;
         std::string latin9;
-        if (data[0] & 1) {
+        if (normalize) {
             std::u32string cps;
             decoder.decode(text.data(), text.size(), cps);
             decoder.finish(cps);
@@ -43,13 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         text.swap(latin9);
     }
-    ibString input;
-    input.setText(text);
-    if (data[0] & 1) {
-        ibNormalize normalized(input);
-        fuzz_support::runFrontEnd(normalized);
-    } else {
-        fuzz_support::runFrontEnd(input);
-    }
+    readText(text, normalize);
     return 0;
 }

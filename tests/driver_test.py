@@ -71,7 +71,8 @@ class Usage(unittest.TestCase):
         self.assertEqual(r.stderr, b"")
         for option in (b"-f FILE", b"--latin9", b"--wav FILE", b"--raw FILE", b"--chunk BYTES", b"--phonemes",
                        b"--labels", b"--outline", b"--trace", b"--debug-dir DIR", b"--graph", b"--data DIR",
-                       b"--quiet", b"--version", b"--rate PERCENT", b"--pitch PERCENT", b"--no-normalize"):
+                       b"--quiet", b"--version", b"--rate PERCENT", b"--pitch PERCENT", b"--no-normalize",
+                       b"--whole-sentences"):
             self.assertIn(option, r.stdout)
             name = option.split(b" ")[0]
             if name != b"--version":
@@ -194,6 +195,17 @@ class VoiceControls(unittest.TestCase):
         ratio = lengths["--rate 200"] / lengths["--rate 100"]
         self.assertTrue(0.4 < ratio < 0.6, lengths)
         self.assertTrue(0.9 < lengths["--pitch 200"] / lengths["--rate 100"] < 1.1, lengths)
+
+    def test_whole_sentences_are_as_long_as_the_pieces_and_the_same_each_time(self):
+        text = ["#M#s1# Kui me eile õhtul linnast koju sõitsime, hakkas sadama tugevat vihma, tuul murdis "
+                "teeservas mitu vana puud ja elekter kadus kogu külas, nii et pidime õhtust sööma."]
+        pieces = run(["--raw", "-", "--quiet"] + text)
+        whole = run(["--raw", "-", "--quiet", "--whole-sentences"] + text)
+        self.assertEqual(pieces.returncode, 0, pieces.stderr)
+        self.assertEqual(whole.returncode, 0, whole.stderr)
+        self.assertEqual(len(pieces.stdout), len(whole.stdout))
+        self.assertNotEqual(pieces.stdout, whole.stdout)
+        self.assertEqual(whole.stdout, run(["--raw", "-", "--quiet", "--whole-sentences"] + text).stdout)
 
     def test_out_of_range_percentages_are_usage_errors(self):
         for args in (["--rate", "10"], ["--pitch", "401"], ["--rate", "fast"], ["--pitch"]):
@@ -430,6 +442,31 @@ class DebugFiles(unittest.TestCase):
             self.assertIn(n, names)
         with open(os.path.join(d, "lab1.dot"), "rb") as f:
             self.assertIn("Sõna".encode("utf-8"), f.read())   # converted to UTF-8
+
+
+class Ssml(unittest.TestCase):
+    def raw(self, *args):
+        r = run(["--raw", "-", "--quiet"] + list(args))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        return r
+
+    def test_a_document_speaks_its_text_and_its_breaks(self):
+        plain = self.raw("Tere.").stdout
+        self.assertEqual(self.raw("-m", "<speak>Tere.</speak>").stdout, plain)
+        paused = self.raw("--ssml", '<speak>Tere.<break time="1s"/></speak>').stdout
+        self.assertEqual(paused[:len(plain)], plain)
+        self.assertEqual(paused[len(plain):], bytes(2 * 16000))
+
+    def test_a_malformed_document_is_spoken_as_plain_text_with_one_message(self):
+        doc = "<speak>Tere <b>maailm</speak>"
+        r = self.raw("-m", doc)
+        self.assertEqual(r.stdout, self.raw(doc).stdout)
+        self.assertEqual(r.stderr.count(b"\n"), 1, r.stderr)
+        self.assertIn(b"not well-formed", r.stderr)
+
+    def test_ssml_needs_an_audio_output(self):
+        for args in (["-m", "--phonemes"], ["-m", "--latin9", "--raw", "-"]):
+            self.assertEqual(run(args + ["<speak>Tere.</speak>"]).returncode, 2, args)
 
 
 if __name__ == "__main__":

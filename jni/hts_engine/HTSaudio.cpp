@@ -1,5 +1,6 @@
 #include "HTSaudio.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -38,6 +39,16 @@ void HTS_Audio_initialize(HTS_Audio* audio) {
         ai->stopCount = nullptr;
         ai->stopTicket = 0;
         ai->over = false;
+        ai->delivered = 0;
+        ai->written = 0;
+        ai->markNames = nullptr;
+        ai->markCount = 0;
+        ai->markName = 0;
+        ai->markAt.clear();
+        ai->markNext = 0;
+        ai->skip = 0;
+        ai->count = SIZE_MAX;
+        ai->hold = false;
     }
 }
 
@@ -65,6 +76,25 @@ void HTS_Audio_write(HTS_Audio* audio, short data) {
         audio->buff_size = 0;
         return;
     }
+    HTS_AudioInterface* ai = interfaceOf(audio);
+    if (ai && (ai->skip > 0 || ai->count != SIZE_MAX)) {
+        if (ai->skip > 0) {
+            --ai->skip;
+            return;
+        }
+        if (ai->count == 0) return;
+        // The engine looks at its flag before each frame; the window ends on
+        // a frame boundary, so no frame past it is made.
+        if (--ai->count == 0 && ai->stop) *ai->stop = TRUE;
+    }
+    if (ai) {
+        // One comparison per heard sample while marks wait in the sentence.
+        while (ai->markNext < ai->markAt.size() && ai->markAt[ai->markNext] <= ai->written) {
+            ++ai->markNext;
+            HTS_Audio_mark(audio);
+        }
+        ++ai->written;
+    }
     char* buff = bytesOf(audio);
     const unsigned short u = static_cast<unsigned short>(data);
     buff[audio->buff_size] = static_cast<char>(u & 0xFF);
@@ -76,14 +106,57 @@ void HTS_Audio_write(HTS_Audio* audio, short data) {
 void HTS_Audio_flush(HTS_Audio* audio) {
     if (!audio || audio->buff_size == 0) return;
     HTS_AudioInterface* ai = interfaceOf(audio);
+    if (ai && ai->hold && audio->buff_size < audio->max_buff_size) return;
     // Without a driver (between requests) the bytes have nowhere to go; after
     // a stop nobody wants them.
-    if (ai && ai->soundDriver && !HTS_Audio_request_over(audio) &&
-        ai->soundDriver->write(bytesOf(audio), 0, audio->buff_size) == 0) {
-        ai->over = true;
-        if (ai->stop) *ai->stop = TRUE;
+    if (ai && ai->soundDriver && !HTS_Audio_request_over(audio)) {
+        if (ai->soundDriver->write(bytesOf(audio), 0, audio->buff_size) == 0) {
+            ai->over = true;
+            if (ai->stop) *ai->stop = TRUE;
+        } else {
+            ai->delivered += audio->buff_size / 2;
+        }
     }
     audio->buff_size = 0;
+}
+
+void HTS_Audio_bind_marks(HTS_Audio* audio, const std::string* names, size_t count) {
+    HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
+    if (!ai) return;
+    ai->markNames = names;
+    ai->markCount = names ? count : 0;
+    ai->markName = 0;
+}
+
+void HTS_Audio_queue_mark(HTS_Audio* audio, size_t offset) {
+    HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
+    if (ai) ai->markAt.push_back(ai->written + offset);
+}
+
+void HTS_Audio_end_marks(HTS_Audio* audio) {
+    HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
+    if (!ai) return;
+    for (; ai->markNext < ai->markAt.size(); ++ai->markNext) HTS_Audio_mark(audio);
+    ai->markAt.clear();
+    ai->markNext = 0;
+}
+
+void HTS_Audio_mark(HTS_Audio* audio) {
+    HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
+    if (!ai || ai->markName >= ai->markCount) return;
+    // The samples before the mark reach the driver before the mark does,
+    // even a chunk held for the next piece of the sentence.
+    const bool hold = ai->hold;
+    ai->hold = false;
+    HTS_Audio_flush(audio);
+    ai->hold = hold;
+    const std::string& name = ai->markNames[ai->markName++];
+    if (ai->soundDriver && !HTS_Audio_request_over(audio)) ai->soundDriver->mark(name.c_str(), ai->delivered);
+}
+
+void HTS_Audio_mark_rest(HTS_Audio* audio) {
+    HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
+    while (ai && ai->markName < ai->markCount) HTS_Audio_mark(audio);
 }
 
 bool HTS_Audio_request_over(HTS_Audio* audio) {
@@ -95,8 +168,17 @@ bool HTS_Audio_request_over(HTS_Audio* audio) {
     return ai->over;
 }
 
+void HTS_Audio_set_window(HTS_Audio* audio, size_t skip, size_t count, bool hold) {
+    HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
+    if (!ai) return;
+    ai->skip = skip;
+    ai->count = count;
+    ai->hold = hold;
+}
+
 void HTS_Audio_clear(HTS_Audio* audio) {
     if (!audio) return;
+    if (HTS_AudioInterface* ai = interfaceOf(audio)) ai->hold = false;
     HTS_Audio_flush(audio);
     std::free(audio->buff);
     audio->buff = nullptr;

@@ -1,11 +1,13 @@
 #include "nivo_tts.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
 #include <thread>
 
 #include "EttsLog.h"
+#include "MToken.h"
 #include "PrintMan.h"
 #include "PrtLab.h"
 #include "PrtMonoLab.h"
@@ -72,7 +74,13 @@ private:
 bool Nivo_tts::jniinit(const char* dataroot) {
     RequestLock lock(*this);
     if (!lock.held()) return false;
-    const std::string root(dataroot);
+    std::string reason;
+    if (loadData(dataroot, reason)) return true;
+    EttsLog::format("Error: %s", reason.c_str());
+    return false;
+}
+
+bool Nivo_tts::loadData(const std::string& root, std::string& reason) {
     // The old tables go first, so that a reload never holds two copies.
     analyys.unload();
     // Nothing else touches the analyser while the lock is held, so it can
@@ -104,7 +112,7 @@ bool Nivo_tts::jniinit(const char* dataroot) {
     htseng.unload();
     analyys.unload();
     const char* what = voiceOk ? "the dictionaries" : dictionariesOk ? "the voice" : "the voice and the dictionaries";
-    EttsLog::format("Error: %s could not be loaded from %s; nothing is loaded", what, root.c_str());
+    reason = std::string(what) + " could not be loaded from " + root + "; nothing is loaded";
     return false;
 }
 
@@ -115,6 +123,37 @@ bool Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize) {
 bool Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize, unsigned long ticket) {
     RequestLock lock(*this);
     if (!lock.held()) return false;
+    std::vector<SpeechSegment> segments(1);
+    segments[0].text = txt;
+    request(segments, driver, chunkSize, ticket);
+    return true;
+}
+
+Nivo_tts::Status Nivo_tts::open(const char* dataroot, std::string& reason) {
+    RequestLock lock(*this);
+    if (!lock.held()) return Status::busy;
+    return loadData(dataroot, reason) ? Status::done : Status::noData;
+}
+
+bool Nivo_tts::close() {
+    RequestLock lock(*this);
+    if (!lock.held()) return false;
+    analyys.unload();
+    htseng.unload();
+    return true;
+}
+
+Nivo_tts::Status Nivo_tts::speak(const std::vector<SpeechSegment>& segments, SoundDriver& driver, size_t chunkSize,
+                                 unsigned long ticket) {
+    RequestLock lock(*this);
+    if (!lock.held()) return Status::busy;
+    if (getSampleRate() == 0) return Status::noVoice;
+    request(segments, driver, chunkSize, ticket);
+    return Status::done;
+}
+
+void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& driver, size_t chunkSize,
+                       unsigned long ticket) {
     Utterance utt;
     PrintMan printMan;
     PrtLab prtLab;
@@ -124,18 +163,42 @@ bool Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize, u
     // Between sentences too: a stop during the analysis of one, or a refusal
     // that ended the last, leaves the rest of the text unread.
     printMan.setStopCheck([this] { return htseng.requestOver(); });
-    {
-        ibString input;
-        input.setTextAND(txt);
-        // The text is the user's: no trace of its tokens and no input
-        // message may reach a stream, whatever the driver's trace setting.
-        input.setMessages(nullptr);
-        ibNormalize normalized(input);
-        Tokenizer::tokenize(normalize ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan, nullptr);
+    const bool normalizing = normalize;
+    // A speech mark goes to the scanner as a mark of its own kind, which
+    // hands it to the next token.  The spaces before it are one more than an
+    // identifier holds, so that a "#M#" of the text just before cannot take
+    // its "#" as its own end; those after keep it from joining a word.
+    static const std::string speechMark = std::string(27, ' ') + "#M#" + MToken::SPEECH_MARK + "# ";
+    std::string text;
+    for (const SpeechSegment& segment : segments) {
+        if (htseng.requestOver()) break;
+        htseng.scaleProsody(segment.rate, segment.pitch, segment.volume);
+        if (segment.pauseMs > 0) htseng.silence(segment.pauseMs * getSampleRate() / 1000);
+        text.clear();
+        size_t from = 0;
+        for (size_t i = 0; i < segment.marks.size() && i < segment.markAt.size(); ++i) {
+            const size_t at = std::min(std::max(segment.markAt[i], from), segment.text.size());
+            text.append(segment.text, from, at - from);
+            text += speechMark;
+            from = at;
+        }
+        text.append(segment.text, from, std::string::npos);
+        htseng.setMarks(segment.marks.data(), std::min(segment.marks.size(), segment.markAt.size()));
+        if (!text.empty()) {
+            ibString input;
+            input.setTextAND(text.c_str());
+            // The text is the user's: no trace of its tokens and no input
+            // message may reach a stream, whatever the driver's trace setting.
+            input.setMessages(nullptr);
+            ibNormalize normalized(input);
+            Tokenizer::tokenize(normalizing ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan, nullptr);
+        }
+        // Marks no token followed: where the text ends.
+        htseng.markRest();
     }
+    htseng.setMarks(nullptr, 0);
     // The driver dies with this request: nothing may write into it later.
     htseng.setCalback(nullptr, 0);
-    return true;
 }
 
 void Nivo_tts::synteesi(std::string) {

@@ -12,6 +12,7 @@
 #include "DebugDir.h"
 #include "HTSEng.h"
 #include "LispAna.h"
+#include "SpeechSegment.h"
 
 class InBuffer;
 class Printer;
@@ -49,6 +50,19 @@ public:
     /* jnishut: waits for a running request, then does nothing; false when called from inside a request */
     bool jnishut();
 
+    /* Status: how a load or a request of the C interface went */
+    enum class Status { done, busy, noVoice, noData };
+    /* open: as jniinit, saying how it went: busy from inside a request; noData when a dictionary or the voice did not
+     * load, with a one-line reason, and then nothing stays loaded */
+    Status open(const char* dataroot, std::string& reason);
+    /* close: waits for a running request, then unloads the voice and both dictionaries; false from inside a request */
+    bool close();
+    /* speak: one request of segments, read one after another as jnisynt reads its text, each with its prosody,
+     * pause and marks, streaming chunks of chunkSize bytes to driver (not owned); a stop() since ticket or a refused
+     * chunk ends it; busy from inside a request, noVoice (nothing spoken) without a voice */
+    Status speak(const std::vector<SpeechSegment>& segments, SoundDriver& driver, size_t chunkSize,
+                 unsigned long ticket);
+
     /* stop: ends the running request and those waiting for it; any thread, never blocks, takes no lock */
     void stop() { htseng.stop(); }
     /* stopTicket: taken when a request is entered, for jnisynt: stops after it reach the request */
@@ -58,6 +72,15 @@ public:
     /* setProsody: speech rate and pitch in percent (100 normal, clamped to 25..400) for requests begun after this
      * call, until the next call or jniinit; any thread */
     void setProsody(int rate, int pitch) { htseng.setProsody(rate, pitch); }
+    /* setRate / setPitch: one of the two, as setProsody sets it */
+    void setRate(int percent) { htseng.setRate(percent); }
+    void setPitch(int percent) { htseng.setPitch(percent); }
+    /* setVolume: loudness in percent (100 normal, clamped to 0..200, 0 silence), applied like the rate and pitch */
+    void setVolume(int percent) { htseng.setVolume(percent); }
+    /* setPhraseStreaming: on (the default), sentences are spoken piece by piece, cut at their pauses, so audio comes
+     * after the first phrase's work; off, each sentence in one engine call, as the engine speaks its label file; any
+     * thread, for the sentences begun after it */
+    void setPhraseStreaming(bool on) { htseng.setPhraseStreaming(on); }
     /* getSampleRate: the loaded voice's sampling rate in Hz, 0 without a voice; any thread */
     size_t getSampleRate() const { return htseng.getSampleRate(); }
 
@@ -97,6 +120,13 @@ private:
 
     /* RequestLock: holds requestMutex and marks the thread as the one inside a request */
     class RequestLock;
+    /* request: speaks the segments with the lock held, with no scanner trace and no input messages (the text is
+     * the user's); the body of jnisynt and speak */
+    void request(const std::vector<SpeechSegment>& segments, SoundDriver& driver, size_t chunkSize,
+                 unsigned long ticket);
+    /* loadData: loads the dictionaries and the voice from root at once, on two threads, with the lock held; false
+     * with nothing loaded and the reason in reason when either failed */
+    bool loadData(const std::string& root, std::string& reason);
 
     HTSEng htseng;
     std::string debugDir;

@@ -159,3 +159,8 @@ extern "C" JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetNor
                                                                                           jboolean on) {
     etts.setNormalize(on != JNI_FALSE);
 }
+
+extern "C" JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetPhraseStreamingHTS(JNIEnv*, jclass,
+                                                                                                jboolean on) {
+    etts.setPhraseStreaming(on != JNI_FALSE);
+}
