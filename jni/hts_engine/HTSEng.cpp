@@ -163,13 +163,6 @@ void HTSEng::markRest() {
     HTS_Audio_mark_rest(&engine.audio);
 }
 
-void HTSEng::unload() {
-    HTS_Engine_clear(&engine);
-    voiceLoaded = false;
-    noVoiceReported = false;
-    sampleRate = 0;
-}
-
 bool HTSEng::requestOver() {
     return HTS_Audio_request_over(&engine.audio);
 }

@@ -73,8 +73,6 @@ public:
     void setMarks(const std::string* names, size_t n);
     /* markRest: reports every name of setMarks not reported yet, at the audio delivered so far */
     void markRest();
-    /* unload: drops the voice; getSampleRate is 0 and synt fails until the next init */
-    void unload();
     /* getSampleRate: the loaded voice's sampling rate in Hz, 0 without a voice; any thread */
     size_t getSampleRate() const { return sampleRate.load(); }
 
