@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -33,8 +34,6 @@
 #include "ibTextStream.h"
 
 namespace {
-
-const char* const VERSION = "1.1.0";
 
 // Exit statuses.
 const int OK = 0;
@@ -83,7 +82,7 @@ const char* const HELP =
     "                     etts --debug-dir /tmp/dbg --graph \"Tere.\"\n"
     "Other:\n"
     "  --data DIR       data directory with vork.htsvoice, stems.gzxt, format.gzxt\n"
-    "                   (default: the build's demo data)\n"
+    "                   (default: $ETTS_DATA, else the demo data installed beside etts)\n"
     "                     etts --data /opt/etts/data --wav out.wav \"Tere.\"\n"
     "  -q, --quiet      no progress line (shown on a terminal, not with --trace)\n"
     "                   and no summary on standard error\n"
@@ -97,7 +96,7 @@ const char* const HELP =
     "| head) ends the run quietly with 0.\n";
 
 struct Options {
-    std::string data = ETTS_DEMO_DATA;
+    std::string data;  // empty: ETTS_DATA, else beside the executable
     std::string debugDir;
     std::string wav;
     std::string raw;
@@ -106,6 +105,9 @@ struct Options {
     int chunk = 4096;
     int rate = 100;   // speech rate in percent, as Android passes it
     int pitch = 100;  // pitch in percent
+    // Volume in percent (-a), range-checked here.  The facade has no volume
+    // setting yet, so it is not applied to the audio.
+    int volume = 100;
     bool noNormalize = false;
     bool graph = false;
     bool outline = false;
@@ -148,18 +150,43 @@ bool inRange(const std::string& v, long lo, long hi, int& out) {
     return true;
 }
 
+// eSpeak NG's speed in words per minute (175 normal) as a rate in percent.
+int wordsPerMinuteToRate(int wpm) {
+    return (wpm * 100 + 175 / 2) / 175;
+}
+
+// eSpeak NG's pitch, 0 to 99 (50 normal), as a pitch in percent: 50 steps
+// make an octave, so 0 is an octave below normal and 99 nearly one above.
+int espeakPitchToPercent(int p) {
+    return static_cast<int>(std::lround(100.0 * std::pow(2.0, (p - 50) / 50.0)));
+}
+
 // Fills o; false (with the message in error) on a usage error.
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
+        std::string a = argv[i];
+        // --name=value is --name value.
+        std::string inlineValue;
+        bool hasInline = false;
+        const size_t eq = a.find('=');
+        if (a.compare(0, 2, "--") == 0 && eq != std::string::npos && eq > 2) {
+            inlineValue = a.substr(eq + 1);
+            a.resize(eq);
+            hasInline = true;
+        }
         bool Options::*flag = nullptr;
         for (const auto& f : FLAGS)
             if (a == f.name) flag = f.flag;
         if (flag != nullptr) {
+            if (hasInline) return error = a + " takes no value", false;
             o.*flag = true;
             continue;
         }
         auto value = [&](std::string& out, const char* what) {
+            if (hasInline) {
+                out = inlineValue;
+                return true;
+            }
             if (i + 1 >= argc) {
                 error = a + " needs " + what;
                 return false;
@@ -168,13 +195,18 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             return true;
         };
         std::string v;
+        int n = 0;
         if (a == "--data") {
             if (!value(o.data, "a directory")) return false;
+            if (o.data.empty()) return error = "--data needs a directory", false;
         } else if (a == "--debug-dir") {
             if (!value(o.debugDir, "a directory")) return false;
             if (o.debugDir.empty()) return error = "--debug-dir needs a directory", false;
-        } else if (a == "--wav") {
+        } else if (a == "--wav" || a == "-w") {
             if (!value(o.wav, "a file name (- for standard output)")) return false;
+        } else if (a == "--stdout") {
+            if (hasInline) return error = a + " takes no value", false;
+            o.wav = "-";
         } else if (a == "--raw") {
             if (!value(o.raw, "a file name (- for standard output)")) return false;
         } else if (a == "-f") {
@@ -189,6 +221,18 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             // The range the library clamps to.
             if (!inRange(v, 25, 400, a == "--rate" ? o.rate : o.pitch))
                 return error = a + " must be a percentage from 25 to 400 (100 is normal)", false;
+        } else if (a == "-s") {
+            // The words per minute that give 25 to 400 percent.
+            if (!value(v, "words per minute")) return false;
+            if (!inRange(v, 44, 700, n)) return error = "-s must be from 44 to 700 words per minute (175 is normal)", false;
+            o.rate = wordsPerMinuteToRate(n);
+        } else if (a == "-p") {
+            if (!value(v, "a pitch from 0 to 99")) return false;
+            if (!inRange(v, 0, 99, n)) return error = "-p must be a pitch from 0 to 99 (50 is normal)", false;
+            o.pitch = espeakPitchToPercent(n);
+        } else if (a == "-a") {
+            if (!value(v, "a volume from 0 to 200")) return false;
+            if (!inRange(v, 0, 200, o.volume)) return error = "-a must be a volume from 0 to 200 (100 is normal)", false;
         } else if (a == "--") {
             for (++i; i < argc; ++i) o.texts.push_back(argv[i]);
         } else if (a.size() > 1 && a[0] == '-') {
@@ -220,6 +264,38 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
 bool isDirectory(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The directory of the running executable, empty when it cannot be told.
+std::string executableDir() {
+    std::vector<char> path(4096);
+    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+    if (n <= 0 || static_cast<size_t>(n) >= path.size()) return "";
+    const std::string exe(path.data(), static_cast<size_t>(n));
+    return exe.substr(0, exe.rfind('/'));
+}
+
+// The data directory when --data is not given: ETTS_DATA, else the first
+// of the places beside the executable that exists: the installed demo data,
+// then the build tree's.  False, with the places in looked, when there is
+// none.
+bool defaultDataDir(std::string& dir, std::string& looked) {
+    const char* env = std::getenv("ETTS_DATA");
+    if (env != nullptr && *env) {
+        dir = env;
+        return true;
+    }
+    const std::string exe = executableDir();
+    for (const std::string near : {ETTS_DATA_NEAR_EXE, ETTS_BUILD_DATA_NEAR_EXE}) {
+        if (near[0] != '/' && exe.empty()) continue;
+        const std::string candidate = near[0] == '/' ? near : exe + "/" + near;
+        if (isDirectory(candidate)) {
+            dir = candidate;
+            return true;
+        }
+        looked += (looked.empty() ? "" : ", ") + candidate;
+    }
+    return false;
 }
 
 // mkdir -p
@@ -314,11 +390,16 @@ void Driver::warnInvalid(const std::string& name, long long at) {
 }
 
 int Driver::run() {
+    std::string looked;
+    std::string data = o.data;
+    if (data.empty() && !defaultDataDir(data, looked))
+        return failed("no data directory (looked in " + (looked.empty() ? "no place" : looked) +
+                      "); give --data DIR or set ETTS_DATA");
     struct stat st;
     errno = 0;
-    if (stat(o.data.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return failed("cannot read data directory " + o.data + ": " + std::strerror(errno ? errno : ENOTDIR));
-    const std::string voice = o.data + "/vork.htsvoice";
+    if (stat(data.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return failed("cannot read data directory " + data + ": " + std::strerror(errno ? errno : ENOTDIR));
+    const std::string voice = data + "/vork.htsvoice";
     if (access(voice.c_str(), R_OK) != 0) return failed("cannot read " + voice + ": " + std::strerror(errno));
     if (!o.debugDir.empty()) {
         etts.setDebugDir(o.debugDir);
@@ -329,12 +410,14 @@ int Driver::run() {
 
     errOut.attach(stderr, "standard error");
     stdOut.attach(stdout, "standard output");
-    etts.jniinit(o.data.c_str());
+    const bool loaded = etts.jniinit(data.c_str());
     etts.setProsody(o.rate, o.pitch);  // after jniinit, which resets them
     etts.setNormalize(!o.noNormalize);
-    HTSEng& engine = etts.getEngine();
-    if (HTS_Engine_get_nvoices(&engine.engine) == 0) return failed("cannot load the voice " + voice);
-    rate = static_cast<unsigned>(HTS_Engine_get_sampling_frequency(&engine.engine));
+    rate = static_cast<unsigned>(etts.getSampleRate());
+    if (rate == 0) return failed("cannot load the voice " + voice);
+    // The loader empties both tables when either dictionary cannot be used.
+    if (!loaded || Nivo_tts::getAna().stemCount() == 0 || Nivo_tts::getAna().formativeCount() == 0)
+        return failed("cannot load the dictionaries stems.gzxt and format.gzxt in " + data);
 
     if (!o.wav.empty()) {
         std::unique_ptr<WavSoundDriver> wav(new WavSoundDriver());
@@ -457,7 +540,7 @@ int main(int argc, char** argv) {
         return OK;
     }
     if (o.version) {
-        std::printf("etts %s\nHTS Engine API %s\n", VERSION, engineVersion().c_str());
+        std::printf("etts %s\nHTS Engine API %s\n", ETTS_VERSION, engineVersion().c_str());
         return OK;
     }
     try {
