@@ -87,7 +87,6 @@ class Usage(unittest.TestCase):
                 (["--loud", "Tere."], b"etts: unknown option --loud\n"),
                 (["--wav"], b"etts: --wav needs a file name"),
                 (["--chunk", "1", "--raw", "-", "Tere."], b"etts: --chunk must be"),
-                (["Tere."], b"etts: nothing to do"),
                 (["--graph", "--raw", "-", "Tere."], b"etts: --graph needs --debug-dir"),
                 (["--raw", "-", "--labels", "Tere."], b"etts: only one of"),
                 (["--raw", "a.raw", "--wav", "a.wav", "Tere."], b"etts: give one of --wav and --raw"),
@@ -375,7 +374,7 @@ class DebugFiles(unittest.TestCase):
 
     def test_debug_directory_from_the_environment(self):
         d = fresh_dir("fromenv")
-        env = dict(ENV, ETTS_DEBUG_DIR=d)
+        env = dict(ENV, ETTS_DEBUG_DIR=d, ETTS_AO_DRIVER="null")   # and the speech played
         r = run([], stdin=SENTENCES, env=env)
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertIn("s1.lab", os.listdir(d))

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "AoSoundDriver.h"
 #include "EttsGlobals.h"
 #include "OutFile.h"
 #include "PrtDot.h"
@@ -116,6 +117,7 @@ struct Options {
     bool labels = false;
     bool trace = false;
     bool quiet = false;
+    bool play = false;  // no output given: the sound device
     bool help = false;
     bool version = false;
 };
@@ -242,6 +244,9 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         }
     }
     if (o.help || o.version) return true;
+    // Without an output the speech is played; a debug directory from the
+    // environment only adds its files.
+    o.play = o.wav.empty() && o.raw.empty() && !o.phonemes && !o.labels && !o.outline && o.debugDir.empty();
     if (o.debugDir.empty()) {
         const char* env = std::getenv("ETTS_DEBUG_DIR");
         if (env != nullptr) o.debugDir = env;
@@ -256,8 +261,6 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     int stdinUsers = 0;
     for (const std::string& f : o.files) stdinUsers += f == "-";
     if (stdinUsers > 1) return error = "standard input can be read only once", false;
-    if (o.wav.empty() && o.raw.empty() && !o.phonemes && !o.labels && !o.outline && o.debugDir.empty())
-        return error = "nothing to do: give --wav, --raw, --phonemes, --labels, --outline or --debug-dir", false;
     return true;
 }
 
@@ -353,10 +356,36 @@ private:
     std::ostream traceStream;
     Utf8Writer stdoutBuf;
     std::ostream stdoutStream;
-    std::unique_ptr<RawSoundDriver> audio;
+    /* audioBytes: PCM bytes made so far */
+    size_t audioBytes() const;
+
+    std::unique_ptr<RawSoundDriver> file;  // --wav or --raw
+    std::unique_ptr<AoSoundDriver> player; // no output given: the sound device
+    SoundDriver* audio = nullptr;          // the one of them in use
     std::string audioPath;
     unsigned rate = 0;
 };
+
+size_t Driver::audioBytes() const {
+    return file ? file->bytesWritten() : player ? player->bytesWritten() : 0;
+}
+
+// Whether two descriptors are the same terminal.
+bool sameTerminal(int a, int b) {
+    struct stat sa, sb;
+    return isatty(a) && isatty(b) && fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_rdev == sb.st_rdev;
+}
+
+// The size of all inputs, 0 when one of them is not a regular file.
+long long totalSize(const std::vector<Input>& inputs) {
+    long long total = 0;
+    for (const Input& in : inputs) {
+        struct stat st;
+        if (fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+        total += st.st_size;
+    }
+    return total;
+}
 
 int Driver::openInputs() {
     if (!o.texts.empty()) return OK;
@@ -423,14 +452,23 @@ int Driver::run() {
         std::unique_ptr<WavSoundDriver> wav(new WavSoundDriver());
         if (!wav->open(o.wav, rate))
             return failed("cannot write " + wav->output().name() + ": " + wav->output().reason());
-        audio = std::move(wav);
+        file = std::move(wav);
         audioPath = o.wav;
     } else if (!o.raw.empty()) {
-        audio.reset(new RawSoundDriver());
-        if (!audio->open(o.raw))
-            return failed("cannot write " + audio->output().name() + ": " + audio->output().reason());
+        file.reset(new RawSoundDriver());
+        if (!file->open(o.raw))
+            return failed("cannot write " + file->output().name() + ": " + file->output().reason());
         audioPath = o.raw;
+    } else if (o.play) {
+        // ETTS_AO_DRIVER picks a libao driver other than the default, such
+        // as "null", or a file driver ("wav", "raw") writing ETTS_AO_FILE.
+        const char* driverName = std::getenv("ETTS_AO_DRIVER");
+        const char* aoFile = std::getenv("ETTS_AO_FILE");
+        player.reset(new AoSoundDriver());
+        if (!player->open(rate, driverName ? driverName : "", aoFile ? aoFile : ""))
+            return failed("cannot play: " + player->reason() + "; give --wav FILE to write the audio instead");
     }
+    audio = file ? static_cast<SoundDriver*>(file.get()) : player.get();
     return speak();
 }
 
@@ -440,7 +478,7 @@ int Driver::speak() {
     etts.setDebugFiles(!o.debugDir.empty());
     // With --labels its printer speaks, so the lines are made once.
     etts.setDebugSpeech(audio && !o.labels);
-    if (audio) engine.setCalback(audio.get(), static_cast<size_t>(o.chunk));
+    if (audio) engine.setCalback(audio, static_cast<size_t>(o.chunk));
 
     // Made only when asked for: the outline printer writes a line even when
     // it is destroyed unused.
@@ -477,16 +515,27 @@ int Driver::speak() {
         warnInvalid("the text", decoder.firstInvalid());
     }
     long long before = 0;
+    const long long total = totalSize(inputs);
     for (const Input& in : inputs) {
         ibTextStream input(in.fd, !o.latin9);
-        // The trace has standard error to itself.
-        const bool tty = !o.quiet && !o.trace && isatty(2);
-        if (tty) {
-            progress.reset(new PrtProgress(stderr, &input, audio.get(), rate, before));
+        // A line typed at a terminal is a request of its own, spoken when
+        // it is entered.
+        const bool typed = isatty(in.fd);
+        input.setLineWise(typed);
+        // The trace has standard error to itself, and output on the same
+        // terminal would run into the line.
+        const bool shown = !o.quiet && !o.trace && !typed && isatty(2) && !sameTerminal(1, 2);
+        if (shown) {
+            progress.reset(new PrtProgress(stderr, &input, [this] { return audioBytes(); }, rate, before, total));
             extra.push_back(progress.get());
         }
-        skipped |= etts.synteesi(input, extra) < 0;
-        if (tty) {
+        do {
+            input.nextLine();
+            skipped |= etts.synteesi(input, extra) < 0;
+            stdoutStream.flush();
+            stdOut.flush();
+        } while (typed && !input.atEnd() && !OutFile::anyFailed());
+        if (shown) {
             extra.pop_back();
             progress.reset();
         }
@@ -506,13 +555,15 @@ int Driver::finish(bool skipped) {
     traceStream.flush();
     stdoutStream.flush();
     stdOut.flush();
-    const size_t bytes = audio ? audio->bytesWritten() : 0;
-    const bool audioOk = !audio || audio->close();
+    const size_t bytes = audioBytes();
+    const bool fileOk = !file || file->close();
+    const bool played = !player || player->close();
     // Nobody is listening any more: nothing to tell.
     if (OutFile::listenerGone()) return OK;
-    if (!audioOk) return failed("cannot write " + audio->output().name() + ": " + audio->output().reason());
+    if (!fileOk) return failed("cannot write " + file->output().name() + ": " + file->output().reason());
+    if (!played) return failed("cannot play: " + player->reason());
     if (stdOut.failed()) return failed("cannot write standard output: " + stdOut.reason());
-    if (audio && !o.quiet && audioPath != "-")
+    if (file && !o.quiet && audioPath != "-")
         std::fprintf(stderr, "etts: wrote %s: %zu samples, %.2f s at %u Hz\n", audioPath.c_str(), bytes / 2,
                      rate ? static_cast<double>(bytes / 2) / rate : 0.0, rate);
     if (skipped) {

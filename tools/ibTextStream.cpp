@@ -33,21 +33,36 @@ int ibTextStream::readBuffer(char*& buff, int ruum) {
         }
         converted.clear();
         handedOut = 0;
-        if (ended || OutFile::anyFailed()) return 0;
-        const ssize_t got = ::read(fd, raw.data(), std::min(raw.size(), static_cast<size_t>(ruum)));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            if (got < 0) error = errno;
-            ended = true;
-            if (utf8) decoder.finish(converted);
-            continue;
+        if (lineDone || ended || OutFile::anyFailed()) return 0;
+        if (rawStart == rawEnd) {
+            const ssize_t got = ::read(fd, raw.data(), std::min(raw.size(), static_cast<size_t>(ruum)));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                if (got < 0) error = errno;
+                ended = true;
+                if (utf8) decoder.finish(converted);
+                continue;
+            }
+            bytes += got;
+            rawStart = 0;
+            rawEnd = static_cast<size_t>(got);
         }
-        bytes += got;
+        // Line-wise, the bytes after a line feed wait for the next line (a
+        // line feed is never part of a longer UTF-8 sequence).
+        size_t cut = rawEnd;
+        if (lineWise) {
+            const char* lf = static_cast<const char*>(std::memchr(raw.data() + rawStart, '\n', rawEnd - rawStart));
+            if (lf != nullptr) {
+                cut = static_cast<size_t>(lf - raw.data()) + 1;
+                lineDone = true;
+            }
+        }
         if (utf8) {
-            decoder.decode(raw.data(), static_cast<size_t>(got), converted);
+            decoder.decode(raw.data() + rawStart, cut - rawStart, converted);
         } else {
-            converted.assign(raw.data(), static_cast<size_t>(got));
+            converted.assign(raw.data() + rawStart, cut - rawStart);
         }
+        rawStart = cut;
     }
 }
 

@@ -8,9 +8,10 @@
 #include "Utf8Decoder.h"
 
 // The driver's input source: a file descriptor (a file, a pipe, a terminal)
-// read with read(2), so a line typed at a terminal is spoken as soon as it
-// is entered, converted from UTF-8 unless the text is Latin-9 already.  It
-// stops reading once an output has failed or its listener has gone away.
+// read with read(2), converted from UTF-8 unless the text is Latin-9
+// already.  Read line-wise (a terminal), each line ends a request of its
+// own, so a typed line is spoken when it is entered.  It stops reading once
+// an output has failed or its listener has gone away.
 class ibTextStream : public InBuffer {
 public:
     /* ibTextStream: reads fd (not owned, not closed); utf8 false: the bytes are Latin-9 as they are */
@@ -26,6 +27,12 @@ public:
     /* getBufferSize: BUFSIZE */
     int getBufferSize() override;
 
+    /* setLineWise: on, the input ends after each line (its line feed included) until nextLine() */
+    void setLineWise(bool on) { lineWise = on; }
+    /* nextLine: line-wise, goes on with the next line */
+    void nextLine() { lineDone = false; }
+    /* atEnd: whether the input has ended (or failed) and all of it was handed out */
+    bool atEnd() const { return ended && handedOut >= converted.size(); }
     /* bytesRead: input bytes read so far, before conversion */
     long long bytesRead() const { return bytes; }
     /* firstInvalid: input offset of the first byte that is not UTF-8, -1 when none (or Latin-9 input) */
@@ -37,11 +44,14 @@ private:
     int fd;
     bool utf8;
     bool ended = false;
+    bool lineWise = false;
+    bool lineDone = false; /* line-wise: a whole line was handed out */
     int error = 0;
     long long bytes = 0;
     Utf8Decoder decoder;
     std::vector<char> buffer;
     std::vector<char> raw;
+    size_t rawStart = 0, rawEnd = 0; /* of raw: read, not yet converted */
     std::string converted; /* converted bytes not yet handed out */
     size_t handedOut = 0;  /* of converted */
 };
