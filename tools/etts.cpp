@@ -45,26 +45,39 @@ const int SKIPPED = 3;  // spoken, but a token too long for the scanner was left
 const char* const HELP =
     "usage: etts [options] [TEXT...]\n"
     "Speaks TEXT (the arguments, joined by spaces), else the files given with -f,\n"
-    "else standard input, with an Estonian HTS voice.  Text is UTF-8.\n"
+    "else standard input, with an Estonian HTS voice.  Text is UTF-8.  Without an\n"
+    "output option the speech is played on the default sound device; a line typed\n"
+    "at a terminal is spoken when Enter is pressed.  Every option with a value also\n"
+    "takes it as --option=VALUE.\n"
     "\n"
     "Input:\n"
     "  -f FILE          read text from FILE; repeatable; - is standard input\n"
-    "                     etts -f book.txt --wav book.wav\n"
+    "                     etts -f data/sample.txt --wav sample.wav\n"
     "  --latin9         the text is ISO-8859-15 bytes, not UTF-8\n"
     "                     etts --latin9 -f vana.txt --raw vana.raw\n"
     "  --no-normalize   leave numbers, symbols and abbreviations as they are written\n"
     "                     etts --no-normalize --phonemes \"Kell 10:30\"\n"
     "Audio (16-bit mono at the voice's rate; FILE - is standard output):\n"
-    "  --wav FILE       a RIFF WAV file; on a pipe its sizes say \"unknown length\"\n"
-    "                     etts --wav - < book.txt | sox -t wav - book.ogg\n"
+    "  --wav FILE, -w FILE\n"
+    "                   a RIFF WAV file; on a pipe its sizes say \"unknown length\"\n"
+    "                     etts --wav - < data/sample.txt | sox -t wav - sample.ogg\n"
+    "                     etts -w tere.wav \"Tere\"\n"
+    "  --stdout         a WAV stream on standard output, as --wav -\n"
+    "                     etts --stdout \"Tere\" | aplay\n"
     "  --raw FILE       headerless signed 16-bit little-endian PCM\n"
     "                     etts --raw - \"Tere\" | aplay -r 16000 -f S16_LE\n"
     "  --chunk BYTES    audio chunk size handed over at a time (default 4096)\n"
     "                     etts --chunk 1024 --raw - \"Tere\" | aplay -r 16000 -f S16_LE\n"
     "  --rate PERCENT   speech rate, 25 to 400 (default 100; 200 is twice as fast)\n"
-    "                     etts --rate 150 --wav kiire.wav \"Tere\"\n"
+    "                     etts --rate=150 \"Tere\"\n"
+    "  -s WPM           speech rate in words per minute, 44 to 700 (175 is normal)\n"
+    "                     etts -s 260 \"Tere\"\n"
     "  --pitch PERCENT  pitch, 25 to 400 (default 100; 200 is an octave higher)\n"
     "                     etts --pitch 120 --wav korge.wav \"Tere\"\n"
+    "  -p PITCH         pitch from 0 to 99 (50 is normal; 50 steps make an octave)\n"
+    "                     etts -p 70 \"Tere\"\n"
+    "  -a VOLUME        volume from 0 to 200 (100 is normal, 0 silence)\n"
+    "                     etts -a 50 \"Tere\"\n"
     "Look inside (standard output; no audio unless --wav or --raw is given too):\n"
     "  --phonemes       per sentence one line of phones, \" - \" between syllables,\n"
     "                   \" | \" between words\n"
@@ -77,24 +90,28 @@ const char* const HELP =
     "                     etts --trace --phonemes \"Tere.\" 2> trace.txt\n"
     "Debug files (written only when a directory is given):\n"
     "  --debug-dir DIR  label, mono label and phone sequence files into DIR\n"
-    "                   (or set ETTS_DEBUG_DIR)\n"
+    "                   (or set ETTS_DEBUG_DIR, which does not stop the playing)\n"
     "                     etts --debug-dir /tmp/dbg \"#M#s1# Tere.\"\n"
     "  --graph          with a debug directory, also a Graphviz graph per sentence\n"
     "                     etts --debug-dir /tmp/dbg --graph \"Tere.\"\n"
     "Other:\n"
     "  --data DIR       data directory with vork.htsvoice, stems.gzxt, format.gzxt\n"
-    "                   (default: $ETTS_DATA, else the demo data installed beside etts)\n"
+    "                   (default: $ETTS_DATA, else the demo data installed with etts)\n"
     "                     etts --data /opt/etts/data --wav out.wav \"Tere.\"\n"
-    "  -q, --quiet      no progress line (shown on a terminal, not with --trace)\n"
-    "                   and no summary on standard error\n"
-    "                     etts --quiet --wav out.wav -f book.txt\n"
+    "  -q, --quiet      no progress line (shown on a terminal that has no other\n"
+    "                   output, not with --trace) and no summary on standard error\n"
+    "                     etts --quiet --wav out.wav -f data/sample.txt\n"
     "  --version        the version of etts and of the HTS engine\n"
     "  -h, --help       this text\n"
     "\n"
-    "Exit status: 0 done; 1 the data cannot be loaded, an input cannot be read or\n"
-    "an output cannot be written; 2 usage error; 3 spoken, but a token too long for\n"
-    "the scanner (a pasted blob, say) was skipped.  A listener that goes away (etts ...\n"
-    "| head) ends the run quietly with 0.\n";
+    "Environment: ETTS_DATA, the data directory; ETTS_DEBUG_DIR, the debug\n"
+    "directory; ETTS_AO_DRIVER, the libao driver that plays (pulse, alsa, null, or\n"
+    "a file driver: wav, raw, au); ETTS_AO_FILE, the file a libao file driver writes.\n"
+    "\n"
+    "Exit status: 0 done; 1 the data cannot be loaded, there is no sound device, an\n"
+    "input cannot be read or an output cannot be written; 2 usage error; 3 spoken,\n"
+    "but a token too long for the scanner (a pasted blob, say) was skipped.  A\n"
+    "listener that goes away (etts ... | head) ends the run quietly with 0.\n";
 
 struct Options {
     std::string data;  // empty: ETTS_DATA, else beside the executable
@@ -106,9 +123,7 @@ struct Options {
     int chunk = 4096;
     int rate = 100;   // speech rate in percent, as Android passes it
     int pitch = 100;  // pitch in percent
-    // Volume in percent (-a), range-checked here.  The facade has no volume
-    // setting yet, so it is not applied to the audio.
-    int volume = 100;
+    int volume = 100;  // in percent
     bool noNormalize = false;
     bool graph = false;
     bool outline = false;
@@ -441,6 +456,7 @@ int Driver::run() {
     stdOut.attach(stdout, "standard output");
     const bool loaded = etts.jniinit(data.c_str());
     etts.setProsody(o.rate, o.pitch);  // after jniinit, which resets them
+    etts.setVolume(o.volume);
     etts.setNormalize(!o.noNormalize);
     rate = static_cast<unsigned>(etts.getSampleRate());
     if (rate == 0) return failed("cannot load the voice " + voice);

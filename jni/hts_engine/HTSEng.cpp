@@ -38,6 +38,7 @@ int HTSEng::init(const std::string& rootdir) {
     noVoiceReported = false;
     rate = 100;
     pitch = 100;
+    volume = 100;
     if (!voiceLoaded) {
         if (fits) std::fputs("Error: HTS voices cannot be loaded.\n", stderr);
         HTS_Engine_clear(&engine);
@@ -59,6 +60,7 @@ int HTSEng::setCalback(SoundDriver* callback, size_t max_buff, unsigned long tic
         ai->stopCount = &stopCount;
         ai->stopTicket = ticket;
         ai->over = false;
+        ai->delivered = 0;
     }
     // A request that ended set the flag, and a skipped sentence leaves it set.
     HTS_Engine_set_stop_flag(&engine, FALSE);
@@ -67,11 +69,37 @@ int HTSEng::setCalback(SoundDriver* callback, size_t max_buff, unsigned long tic
     if (!callback || max_buff > static_cast<size_t>(INT_MAX)) max_buff = 0;
     max_buff &= ~static_cast<size_t>(1);
     HTS_Engine_set_audio_buff_size(&engine, max_buff);
+    scaleProsody(100, 100, 100);
+    return 1;
+}
+
+void HTSEng::scaleProsody(int ratePercent, int pitchPercent, int volumePercent) {
+    const int r = std::clamp(static_cast<int>(std::lround(rate.load() * (ratePercent / 100.0))), 25, 400);
+    const int p = std::clamp(static_cast<int>(std::lround(pitch.load() * (pitchPercent / 100.0))), 25, 400);
+    const int v = std::clamp(static_cast<int>(std::lround(volume.load() * (volumePercent / 100.0))), 0, 200);
     // The engine's speed scales every state duration; its additional half
     // tones shift log F0, so 12 * log2(p / 100) of them multiply F0 by p / 100.
-    HTS_Engine_set_speed(&engine, rate.load() / 100.0);
-    HTS_Engine_add_half_tone(&engine, 12.0 * std::log2(pitch.load() / 100.0));
-    return 1;
+    HTS_Engine_set_speed(&engine, r / 100.0);
+    HTS_Engine_add_half_tone(&engine, 12.0 * std::log2(p / 100.0));
+    // The engine multiplies every sample by 10^(dB / 20); -1000 dB makes
+    // each of them 0 after rounding, where log10(0) would be -inf.
+    HTS_Engine_set_volume(&engine, v == 0 ? -1000.0 : 20.0 * std::log10(v / 100.0));
+}
+
+void HTSEng::silence(size_t n) {
+    for (size_t i = 0; i < n && !requestOver(); ++i) HTS_Audio_write(&engine.audio, 0);
+    HTS_Audio_flush(&engine.audio);
+}
+
+void HTSEng::mark(const char* name) {
+    HTS_Audio_mark(&engine.audio, name);
+}
+
+void HTSEng::unload() {
+    HTS_Engine_clear(&engine);
+    voiceLoaded = false;
+    noVoiceReported = false;
+    sampleRate = 0;
 }
 
 bool HTSEng::requestOver() {
@@ -79,8 +107,20 @@ bool HTSEng::requestOver() {
 }
 
 void HTSEng::setProsody(int r, int p) {
-    rate = std::clamp(r, 25, 400);
-    pitch = std::clamp(p, 25, 400);
+    setRate(r);
+    setPitch(p);
+}
+
+void HTSEng::setRate(int percent) {
+    rate = std::clamp(percent, 25, 400);
+}
+
+void HTSEng::setPitch(int percent) {
+    pitch = std::clamp(percent, 25, 400);
+}
+
+void HTSEng::setVolume(int percent) {
+    volume = std::clamp(percent, 0, 200);
 }
 
 int HTSEng::synt(char** lab, size_t num_lines) {

@@ -42,6 +42,22 @@ public:
     /* setProsody: speech rate and pitch in percent (100 normal, each clamped to 25..400) for the bindings made after
      * this call; any thread; init resets both to 100 */
     void setProsody(int rate, int pitch);
+    /* setRate / setPitch: one of the two, as setProsody sets it */
+    void setRate(int percent);
+    void setPitch(int percent);
+    /* setVolume: loudness in percent (100 normal, clamped to 0..200, 0 silence) for the bindings made after this
+     * call; any thread; init resets it to 100 */
+    void setVolume(int percent);
+    /* scaleProsody: for the rest of the bound request, rate, pitch and volume are the set ones times these percents
+     * (each result clamped as its setter clamps); setCalback starts at 100, 100, 100 */
+    void scaleProsody(int ratePercent, int pitchPercent, int volumePercent);
+    /* silence: n zero samples through the audio module, as if synthesized; nothing once the request is over */
+    void silence(size_t n);
+    /* mark: once the audio before it is delivered, hands the bound driver the mark name and the samples delivered
+     * since the binding; nothing once the request is over */
+    void mark(const char* name);
+    /* unload: drops the voice; getSampleRate is 0 and synt fails until the next init */
+    void unload();
     /* getSampleRate: the loaded voice's sampling rate in Hz, 0 without a voice; any thread */
     size_t getSampleRate() const { return sampleRate.load(); }
 
@@ -66,6 +82,7 @@ private:
     std::atomic<size_t> sampleRate{0};        // the voice's rate, for other threads
     std::atomic<int> rate{100};               // percent, applied by setCalback
     std::atomic<int> pitch{100};              // percent, applied by setCalback
+    std::atomic<int> volume{100};             // percent, applied by setCalback
 
     // The lines as the engine gets them, without their line feed; reused
     // from sentence to sentence.

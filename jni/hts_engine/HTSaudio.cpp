@@ -38,6 +38,7 @@ void HTS_Audio_initialize(HTS_Audio* audio) {
         ai->stopCount = nullptr;
         ai->stopTicket = 0;
         ai->over = false;
+        ai->delivered = 0;
     }
 }
 
@@ -78,12 +79,22 @@ void HTS_Audio_flush(HTS_Audio* audio) {
     HTS_AudioInterface* ai = interfaceOf(audio);
     // Without a driver (between requests) the bytes have nowhere to go; after
     // a stop nobody wants them.
-    if (ai && ai->soundDriver && !HTS_Audio_request_over(audio) &&
-        ai->soundDriver->write(bytesOf(audio), 0, audio->buff_size) == 0) {
-        ai->over = true;
-        if (ai->stop) *ai->stop = TRUE;
+    if (ai && ai->soundDriver && !HTS_Audio_request_over(audio)) {
+        if (ai->soundDriver->write(bytesOf(audio), 0, audio->buff_size) == 0) {
+            ai->over = true;
+            if (ai->stop) *ai->stop = TRUE;
+        } else {
+            ai->delivered += audio->buff_size / 2;
+        }
     }
     audio->buff_size = 0;
+}
+
+void HTS_Audio_mark(HTS_Audio* audio, const char* name) {
+    if (!audio || !name) return;
+    HTS_Audio_flush(audio);
+    HTS_AudioInterface* ai = interfaceOf(audio);
+    if (ai && ai->soundDriver && !HTS_Audio_request_over(audio)) ai->soundDriver->mark(name, ai->delivered);
 }
 
 bool HTS_Audio_request_over(HTS_Audio* audio) {

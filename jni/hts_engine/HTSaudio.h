@@ -24,6 +24,7 @@ struct HTS_AudioInterface {
     const std::atomic<unsigned long>* stopCount;
     unsigned long stopTicket;  // stopCount's value when the request began
     bool over;                 // the request ended: the driver refused a chunk or a stop came
+    size_t delivered;          // samples the driver took since the binding, for the marks
 };
 
 // Default visibility and C linkage: libHTSEngine.so calls these through its
@@ -48,6 +49,10 @@ HTS_AUDIO_API void HTS_Audio_clear(HTS_Audio* audio);
 /* HTS_Audio_request_over: true once the bound request ended (refused chunk or a stop since its ticket); sets the
  * stop flag then */
 bool HTS_Audio_request_over(HTS_Audio* audio);
+
+/* HTS_Audio_mark: flushes, then hands the bound driver the mark name and the samples it took before it; nothing
+ * when unbound or the request is over */
+void HTS_Audio_mark(HTS_Audio* audio, const char* name);
 
 /* HTS_Audio_release_interface: frees the interface record (null afterwards); for the record's last owner, after
  * HTS_Engine_clear */

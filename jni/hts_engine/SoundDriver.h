@@ -15,6 +15,9 @@ public:
     /* write: takes buff_size bytes of little-endian 16-bit samples from buff; 1 to go on, 0 to stop the sentence;
      * offset is not used (the module always passes 0) */
     virtual int write(char* buff, size_t offset, size_t buff_size) = 0;
+    /* mark: the audio reached the mark name (valid during the call); sample: the samples this driver took before it
+     * in this request; by default nothing */
+    virtual void mark(const char* name, size_t sample);
 
 protected:
     SoundDriver() = default;

@@ -82,6 +82,46 @@ bool Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize) {
 bool Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize, unsigned long ticket) {
     RequestLock lock(*this);
     if (!lock.held()) return false;
+    std::vector<SpeechSegment> segments(1);
+    segments[0].text = txt;
+    request(segments, driver, chunkSize, ticket, &std::cout);
+    return true;
+}
+
+Nivo_tts::Status Nivo_tts::open(const char* dataroot, std::string& reason) {
+    RequestLock lock(*this);
+    if (!lock.held()) return Status::busy;
+    const std::string root(dataroot);
+    const bool dictionaries = analyys.load(root);
+    const bool voice = htseng.init(root) == 1;
+    if (!dictionaries)
+        reason = "the dictionaries " + root + "/stems.gzxt and " + root + "/format.gzxt could not be loaded";
+    else if (!voice)
+        reason = "the voice " + root + "/vork.htsvoice could not be loaded";
+    return dictionaries && voice ? Status::done : Status::noData;
+}
+
+bool Nivo_tts::close() {
+    RequestLock lock(*this);
+    if (!lock.held()) return false;
+    analyys.unload();
+    htseng.unload();
+    return true;
+}
+
+Nivo_tts::Status Nivo_tts::speak(const std::vector<SpeechSegment>& segments, SoundDriver& driver, size_t chunkSize,
+                                 unsigned long ticket) {
+    RequestLock lock(*this);
+    if (!lock.held()) return Status::busy;
+    if (getSampleRate() == 0) return Status::noVoice;
+    // No scanner trace: it holds the text, and a host may use standard
+    // output for something else.
+    request(segments, driver, chunkSize, ticket, nullptr);
+    return Status::done;
+}
+
+void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& driver, size_t chunkSize,
+                       unsigned long ticket, std::ostream* trace) {
     Utterance utt;
     PrintMan printMan;
     PrtLab prtLab;
@@ -91,15 +131,21 @@ bool Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize, u
     // Between sentences too: a stop during the analysis of one, or a refusal
     // that ended the last, leaves the rest of the text unread.
     printMan.setStopCheck([this] { return htseng.requestOver(); });
-    {
-        ibString input;
-        input.setTextAND(txt);
-        ibNormalize normalized(input);
-        Tokenizer::tokenize(normalize ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan);
+    const bool normalizing = normalize;
+    for (const SpeechSegment& segment : segments) {
+        if (htseng.requestOver()) break;
+        htseng.scaleProsody(segment.rate, segment.pitch, segment.volume);
+        if (!segment.text.empty()) {
+            ibString input;
+            input.setTextAND(segment.text.c_str());
+            ibNormalize normalized(input);
+            Tokenizer::tokenize(normalizing ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan, trace);
+        }
+        if (segment.pauseMs > 0) htseng.silence(segment.pauseMs * getSampleRate() / 1000);
+        for (const std::string& name : segment.marks) htseng.mark(name.c_str());
     }
     // The driver dies with this request: nothing may write into it later.
     htseng.setCalback(nullptr, 0);
-    return true;
 }
 
 void Nivo_tts::synteesi(std::string) {

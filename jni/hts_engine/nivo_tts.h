@@ -11,6 +11,7 @@
 
 #include "HTSEng.h"
 #include "LispAna.h"
+#include "SpeechSegment.h"
 
 class InBuffer;
 class Printer;
@@ -46,6 +47,19 @@ public:
     /* jnishut: waits for a running request, then does nothing; false when called from inside a request */
     bool jnishut();
 
+    /* Status: how a load or a request of the C interface went */
+    enum class Status { done, busy, noVoice, noData };
+    /* open: as jniinit, saying how it went: busy from inside a request; noData when a dictionary or the voice did not
+     * load, with a one-line reason (what did load stays loaded) */
+    Status open(const char* dataroot, std::string& reason);
+    /* close: waits for a running request, then unloads the voice and both dictionaries; false from inside a request */
+    bool close();
+    /* speak: one request of segments, read one after another as jnisynt reads its text, each with its prosody,
+     * pause and marks, streaming chunks of chunkSize bytes to driver (not owned); a stop() since ticket or a refused
+     * chunk ends it; busy from inside a request, noVoice (nothing spoken) without a voice */
+    Status speak(const std::vector<SpeechSegment>& segments, SoundDriver& driver, size_t chunkSize,
+                 unsigned long ticket);
+
     /* stop: ends the running request and those waiting for it; any thread, never blocks, takes no lock */
     void stop() { htseng.stop(); }
     /* stopTicket: taken when a request is entered, for jnisynt: stops after it reach the request */
@@ -55,6 +69,11 @@ public:
     /* setProsody: speech rate and pitch in percent (100 normal, clamped to 25..400) for requests begun after this
      * call, until the next call or jniinit; any thread */
     void setProsody(int rate, int pitch) { htseng.setProsody(rate, pitch); }
+    /* setRate / setPitch: one of the two, as setProsody sets it */
+    void setRate(int percent) { htseng.setRate(percent); }
+    void setPitch(int percent) { htseng.setPitch(percent); }
+    /* setVolume: loudness in percent (100 normal, clamped to 0..200, 0 silence), applied like the rate and pitch */
+    void setVolume(int percent) { htseng.setVolume(percent); }
     /* getSampleRate: the loaded voice's sampling rate in Hz, 0 without a voice; any thread */
     size_t getSampleRate() const { return htseng.getSampleRate(); }
 
@@ -91,6 +110,10 @@ private:
 
     /* RequestLock: holds requestMutex and marks the thread as the one inside a request */
     class RequestLock;
+    /* request: speaks the segments with the lock held, the scanner trace to trace (null: none); the body of jnisynt
+     * and speak */
+    void request(const std::vector<SpeechSegment>& segments, SoundDriver& driver, size_t chunkSize,
+                 unsigned long ticket, std::ostream* trace);
 
     HTSEng htseng;
     std::string debugDir;

@@ -1,0 +1,137 @@
+// The C interface over the process-wide facade: it converts and checks the
+// arguments, makes one call into the facade and maps the result.
+
+#include "etts.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "CallbackSoundDriver.h"
+#include "EttsGlobals.h"
+#include "SsmlReader.h"
+
+#ifndef ETTS_VERSION
+#define ETTS_VERSION "0.0.0"
+#endif
+
+namespace {
+
+// A chunk the caller may ask for at most: 1 << 20 samples are 21 s at 48 kHz.
+const size_t MAX_CHUNK_SAMPLES = 1u << 20;
+// Without a wish: about a tenth of a second at 48 kHz.
+const size_t DEFAULT_CHUNK_SAMPLES = 4096;
+
+void tell(char* message, size_t size, const char* text) {
+    if (!message || size == 0) return;
+    std::snprintf(message, size, "%s", text);
+}
+
+void complain(const char* text) {
+    std::fprintf(stderr, "etts: %s\n", text);
+}
+
+}  // namespace
+
+extern "C" {
+
+int etts_open(const char* datadir, char* message, size_t message_size) {
+    tell(message, message_size, "");
+    if (!datadir || !*datadir) {
+        tell(message, message_size, "no data directory given");
+        return ETTS_ERR_ARG;
+    }
+    try {
+        std::string reason;
+        switch (etts.open(datadir, reason)) {
+            case Nivo_tts::Status::done:
+                return ETTS_OK;
+            case Nivo_tts::Status::busy:
+                tell(message, message_size, "etts_open called from inside a callback of a running request");
+                return ETTS_ERR_BUSY;
+            default:
+                tell(message, message_size, reason.c_str());
+                return ETTS_ERR_DATA;
+        }
+    } catch (...) {
+        // Nothing may unwind into a C caller.
+        tell(message, message_size, "out of memory while loading");
+        return ETTS_ERR_MEMORY;
+    }
+}
+
+int etts_speak(const char* text, unsigned flags, size_t chunk_samples, etts_audio_fn audio, etts_mark_fn mark,
+               void* user) {
+    // Taken first, so that an etts_stop at any time after the call began ends it.
+    const unsigned long ticket = etts.stopTicket();
+    if (!text || !audio || (flags & ~ETTS_SSML) != 0) return ETTS_ERR_ARG;
+    if (etts.insideRequest()) return ETTS_ERR_BUSY;
+    if (chunk_samples == 0) chunk_samples = DEFAULT_CHUNK_SAMPLES;
+    if (chunk_samples > MAX_CHUNK_SAMPLES) chunk_samples = MAX_CHUNK_SAMPLES;
+    try {
+        const size_t n = std::strlen(text);
+        std::vector<SpeechSegment> segments;
+        if (flags & ETTS_SSML) {
+            SsmlReader reader;
+            if (!reader.read(text, n, segments)) complain(reader.error().c_str());
+        } else {
+            segments.push_back(SsmlReader::plainText(text, n));
+        }
+        CallbackSoundDriver driver(audio, mark, user, chunk_samples);
+        switch (etts.speak(segments, driver, 2 * chunk_samples, ticket)) {
+            case Nivo_tts::Status::done:
+                return ETTS_OK;
+            case Nivo_tts::Status::busy:
+                return ETTS_ERR_BUSY;
+            default:
+                return ETTS_ERR_NOVOICE;
+        }
+    } catch (...) {
+        complain("out of memory; the request ended early");
+        return ETTS_ERR_MEMORY;
+    }
+}
+
+void etts_stop(void) {
+    etts.stop();
+}
+
+void etts_set_rate(int percent) {
+    etts.setRate(percent);
+}
+
+void etts_set_pitch(int percent) {
+    etts.setPitch(percent);
+}
+
+void etts_set_volume(int percent) {
+    etts.setVolume(percent);
+}
+
+void etts_set_normalize(int on) {
+    etts.setNormalize(on != 0);
+}
+
+void etts_set_phrase_streaming(int) {
+    // Not yet: every request is synthesized sentence by sentence.
+}
+
+int etts_sample_rate(void) {
+    return static_cast<int>(etts.getSampleRate());
+}
+
+void etts_close(void) {
+    try {
+        if (!etts.close()) complain("etts_close called from inside a callback of a running request; ignored");
+    } catch (...) {
+        complain("etts_close failed");
+    }
+}
+
+const char* etts_version(void) {
+    return ETTS_VERSION;
+}
+
+}  // extern "C"

@@ -1,0 +1,74 @@
+/* etts.h: the C interface of libetts.so, the Estonian text-to-speech engine.
+
+   The library holds one engine per process: one voice and its two
+   dictionaries, shared with the Java entry points of the Android service.
+   Every function below works on that engine under the same lock, and
+   etts_stop ends the same running request as the service's stop.  One
+   request runs at a time; a second etts_speak from another thread waits
+   for the first to end.  Callbacks run on the thread that called
+   etts_speak; from inside one, etts_open and etts_speak return
+   ETTS_ERR_BUSY and etts_close does nothing, while the settings may be
+   changed (they apply from the next request).  etts_stop ends the running
+   request and every one waiting for it. */
+
+#ifndef ETTS_H
+#define ETTS_H
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ETTS_API: what the library exports */
+#define ETTS_API __attribute__((visibility("default")))
+
+#define ETTS_OK 0            /* success */
+#define ETTS_ERR_DATA 1      /* the voice or a dictionary could not be loaded */
+#define ETTS_ERR_BUSY 2      /* called from inside a callback of a running request */
+#define ETTS_ERR_ARG 3       /* a null or invalid argument */
+#define ETTS_ERR_NOVOICE 4   /* no voice loaded */
+#define ETTS_ERR_MEMORY 5    /* out of memory; nothing or not everything was spoken */
+
+#define ETTS_SSML 1u         /* etts_speak flag: the text is an SSML document (<speak> root) */
+
+/* etts_audio_fn: count signed 16-bit mono samples at etts_sample_rate(); return 0 to go on, non-zero to stop the request */
+typedef int (*etts_audio_fn)(void *user, const short *samples, size_t count);
+
+/* etts_mark_fn: the audio reached the SSML mark name: sample = samples delivered before it in this request */
+typedef void (*etts_mark_fn)(void *user, const char *name, size_t sample);
+
+/* etts_open: loads the voice and both dictionaries from datadir; ETTS_OK, or an error with a one-line reason in message */
+ETTS_API int etts_open(const char *datadir, char *message, size_t message_size);
+
+/* etts_speak: speaks the UTF-8 text, chunks of at most chunk_samples (0: a default) to audio, marks to mark (may be null) */
+ETTS_API int etts_speak(const char *text, unsigned flags, size_t chunk_samples, etts_audio_fn audio, etts_mark_fn mark, void *user);
+
+/* etts_stop: ends the running request soon; any thread, never blocks */
+ETTS_API void etts_stop(void);
+
+/* etts_set_rate / etts_set_pitch / etts_set_volume: percent, 100 normal (rate, pitch 25..400; volume 0..200), from the next request */
+ETTS_API void etts_set_rate(int percent);
+ETTS_API void etts_set_pitch(int percent);
+ETTS_API void etts_set_volume(int percent);
+
+/* etts_set_normalize: read numbers, symbols and abbreviations (1, default) or pass the text as it is (0) */
+ETTS_API void etts_set_normalize(int on);
+
+/* etts_set_phrase_streaming: phrase-wise synthesis (1, default) or whole sentences (0) */
+ETTS_API void etts_set_phrase_streaming(int on);
+
+/* etts_sample_rate: the voice's sampling rate in Hz, 0 without a voice */
+ETTS_API int etts_sample_rate(void);
+
+/* etts_close: unloads the voice and the dictionaries */
+ETTS_API void etts_close(void);
+
+/* etts_version: the library version, "MAJOR.MINOR.PATCH" */
+ETTS_API const char *etts_version(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ETTS_H */

@@ -1,0 +1,256 @@
+// The C interface over the process-wide engine, as a C program uses it:
+// loading, speaking into callbacks, stopping, the settings and the marks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "EttsGlobals.h"
+#include "HTSVoiceCheck.h"
+#include "etts.h"
+#include "speech_support.h"
+
+namespace {
+
+// What a request delivered: every sample, the size of each call, the marks.
+struct Heard {
+    std::vector<short> samples;
+    std::vector<size_t> calls;
+    std::vector<std::pair<std::string, size_t>> marks;
+    int answer = 0;                  // what the audio function answers
+    void (*during)(Heard&) = nullptr;  // run in the first audio call
+    int nested = -1;                 // what during saw
+};
+
+int hear(void* user, const short* samples, size_t count) {
+    Heard& h = *static_cast<Heard*>(user);
+    h.samples.insert(h.samples.end(), samples, samples + count);
+    h.calls.push_back(count);
+    if (h.during && h.calls.size() == 1) h.during(h);
+    return h.answer;
+}
+
+void markHeard(void* user, const char* name, size_t sample) {
+    static_cast<Heard*>(user)->marks.emplace_back(name, sample);
+}
+
+Heard speak(const std::string& text, unsigned flags = 0, size_t chunk = 0, int expect = ETTS_OK) {
+    Heard h;
+    EXPECT_EQ(etts_speak(text.c_str(), flags, chunk, hear, markHeard, &h), expect) << text;
+    return h;
+}
+
+class CApi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char message[256] = "x";
+        ASSERT_EQ(etts_open(ETTS_DEMO_DATA, message, sizeof message), ETTS_OK) << message;
+        EXPECT_STREQ(message, "");
+    }
+    void TearDown() override {
+        etts_set_rate(100);
+        etts_set_pitch(100);
+        etts_set_volume(100);
+        etts_set_normalize(1);
+    }
+};
+
+TEST_F(CApi, OpenFailsWithAReason) {
+    struct {
+        const char* dir;
+        int code;
+        const char* says;
+    } cases[] = {
+        {nullptr, ETTS_ERR_ARG, "no data directory"},
+        {"", ETTS_ERR_ARG, "no data directory"},
+        {"/nonexistent/etts", ETTS_ERR_DATA, "/nonexistent/etts/stems.gzxt"},
+    };
+    for (const auto& c : cases) {
+        char message[256] = "";
+        EXPECT_EQ(etts_open(c.dir, message, sizeof message), c.code);
+        EXPECT_NE(std::string(message).find(c.says), std::string::npos) << message;
+        EXPECT_EQ(std::string(message).find('\n'), std::string::npos);
+        // A short or missing buffer takes what fits.
+        char tiny[4] = "xyz";
+        etts_open(c.dir, tiny, sizeof tiny);
+        EXPECT_EQ(std::string(tiny).size(), 3u);
+        etts_open(c.dir, nullptr, 0);
+    }
+    // The failed load left no voice.
+    EXPECT_EQ(etts_sample_rate(), 0);
+    Heard h;
+    EXPECT_EQ(etts_speak("Tere.", 0, 0, hear, nullptr, &h), ETTS_ERR_NOVOICE);
+    EXPECT_TRUE(h.calls.empty());
+}
+
+TEST_F(CApi, SampleRateIsTheVoicesAndCloseUnloads) {
+    // The voice's own rate, as the engine reads it from the file.
+    HTS_Engine e;
+    std::memset(&e, 0, sizeof e);
+    HTS_Engine_initialize(&e);
+    std::string voice = std::string(ETTS_DEMO_DATA) + "/vork.htsvoice";
+    char* voices[] = {&voice[0]};
+    ASSERT_TRUE(HTS_Engine_load(&e, voices, 1));
+    const int rate = static_cast<int>(HTS_Engine_get_sampling_frequency(&e));
+    HTS_Engine_clear(&e);
+    HTS_Audio_release_interface(&e.audio);
+    EXPECT_EQ(etts_sample_rate(), rate);
+    etts_close();
+    EXPECT_EQ(etts_sample_rate(), 0);
+    speak("Tere.", 0, 0, ETTS_ERR_NOVOICE);
+}
+
+TEST_F(CApi, ArgumentsAreChecked) {
+    Heard h;
+    EXPECT_EQ(etts_speak(nullptr, 0, 0, hear, nullptr, &h), ETTS_ERR_ARG);
+    EXPECT_EQ(etts_speak("Tere.", 0, 0, nullptr, nullptr, &h), ETTS_ERR_ARG);
+    EXPECT_EQ(etts_speak("Tere.", 2u, 0, hear, nullptr, &h), ETTS_ERR_ARG);
+    EXPECT_TRUE(h.calls.empty());
+    EXPECT_TRUE(std::regex_match(etts_version(), std::regex("[0-9]+\\.[0-9]+\\.[0-9]+")));
+}
+
+TEST_F(CApi, SpeaksUtf8AsTheJavaPathSpeaksItsText) {
+    const Heard h = speak("Tere, õun ja šokolaad!");
+    // The same sentence through the facade as the Java entry point gives it: Latin-9.
+    speech_support::CollectingDriver java;
+    etts.jnisynt("Tere, \xf5un ja \xa8okolaad!", java, 8192);
+    ASSERT_FALSE(h.samples.empty());
+    ASSERT_EQ(java.bytes.size(), 2 * h.samples.size());
+    for (size_t i = 0; i < h.samples.size(); ++i) {
+        const short s = static_cast<short>(java.bytes[2 * i] | (java.bytes[2 * i + 1] << 8));
+        ASSERT_EQ(h.samples[i], s) << i;
+    }
+}
+
+TEST_F(CApi, ChunksHoldAtMostTheAskedSamples) {
+    const Heard whole = speak("Tere, maailm!");
+    for (size_t chunk : {size_t{0}, size_t{1}, size_t{333}, size_t{1} << 30}) {
+        const Heard h = speak("Tere, maailm!", 0, chunk);
+        const size_t most = chunk == 0 ? 4096 : std::min(chunk, size_t{1} << 20);
+        for (size_t n : h.calls) EXPECT_LE(n, most) << chunk;
+        EXPECT_EQ(h.samples, whole.samples) << chunk;
+    }
+}
+
+TEST_F(CApi, ANonZeroAnswerStopsTheRequest) {
+    Heard h;
+    h.answer = 1;
+    EXPECT_EQ(etts_speak("Tere. Head aega. Kolmas lause.", 0, 100, hear, markHeard, &h), ETTS_OK);
+    EXPECT_EQ(h.calls.size(), 1u);
+    // The next request speaks again.
+    EXPECT_FALSE(speak("Tere.").samples.empty());
+}
+
+TEST_F(CApi, StopFromAnotherThreadEndsTheRequest) {
+    Heard h;
+    h.during = [](Heard&) {
+        std::thread stopper(etts_stop);
+        stopper.join();
+    };
+    EXPECT_EQ(etts_speak("Tere. Head aega. Kolmas lause.", 0, 100, hear, markHeard, &h), ETTS_OK);
+    EXPECT_EQ(h.calls.size(), 1u);
+    EXPECT_FALSE(speak("Tere.").samples.empty());
+}
+
+TEST_F(CApi, CallsFromInsideACallbackAreRefused) {
+    Heard h;
+    h.during = [](Heard& self) {
+        Heard inner;
+        char message[128] = "";
+        const int speakAnswer = etts_speak("Tere.", 0, 0, hear, nullptr, &inner);
+        const int openAnswer = etts_open(ETTS_DEMO_DATA, message, sizeof message);
+        etts_close();  // does nothing here
+        self.nested = speakAnswer == ETTS_ERR_BUSY && openAnswer == ETTS_ERR_BUSY && inner.calls.empty() &&
+                      etts_sample_rate() > 0;
+    };
+    EXPECT_EQ(etts_speak("Tere.", 0, 0, hear, nullptr, &h), ETTS_OK);
+    EXPECT_EQ(h.nested, 1);
+    EXPECT_GT(etts_sample_rate(), 0);
+}
+
+TEST_F(CApi, VolumeScalesTheSamples) {
+    const Heard normal = speak("Tere.");
+    ASSERT_FALSE(normal.samples.empty());
+    struct {
+        int percent;
+        double factor;
+    } cases[] = {{0, 0}, {50, 0.5}, {-20, 0}, {200, 2}, {1000, 2}};
+    for (const auto& c : cases) {
+        etts_set_volume(c.percent);
+        const Heard h = speak("Tere.");
+        ASSERT_EQ(h.samples.size(), normal.samples.size()) << c.percent;
+        for (size_t i = 0; i < h.samples.size(); ++i) {
+            const double want = std::max(-32768.0, std::min(32767.0, normal.samples[i] * c.factor));
+            ASSERT_NEAR(h.samples[i], want, 1.0 + std::abs(c.factor)) << c.percent << " at " << i;
+        }
+    }
+}
+
+TEST_F(CApi, RateAndPitchApplyFromTheNextRequest) {
+    const Heard normal = speak("Tere, maailm!");
+    etts_set_rate(200);
+    const Heard fast = speak("Tere, maailm!");
+    EXPECT_LT(fast.samples.size(), normal.samples.size() * 3 / 4);
+    etts_set_rate(100);
+    etts_set_pitch(150);
+    const Heard high = speak("Tere, maailm!");
+    EXPECT_EQ(high.samples.size(), normal.samples.size());
+    EXPECT_NE(high.samples, normal.samples);
+}
+
+TEST_F(CApi, NormalizingCanBeTurnedOff) {
+    const Heard read = speak("5 kassi");
+    etts_set_normalize(0);
+    const Heard raw = speak("5 kassi");
+    EXPECT_NE(read.samples.size(), raw.samples.size());
+}
+
+TEST_F(CApi, SsmlMarksComeWithTheSamplesBeforeThem) {
+    const Heard first = speak("Tere.");
+    const Heard both = speak("Tere. Head aega.");
+    const Heard h = speak("<speak>Tere.<mark name=\"keskel\"/>Head aega.<mark name=\"l\xc3\xb5pp\"/></speak>", ETTS_SSML, 100);
+    ASSERT_EQ(h.marks.size(), 2u);
+    EXPECT_EQ(h.marks[0].first, "keskel");
+    EXPECT_EQ(h.marks[0].second, first.samples.size());
+    EXPECT_EQ(h.marks[1].first, "l\xc3\xb5pp");
+    EXPECT_EQ(h.marks[1].second, h.samples.size());
+    EXPECT_EQ(h.samples, both.samples);
+}
+
+TEST_F(CApi, SsmlBreaksAreSilence) {
+    const Heard first = speak("Tere.");
+    const Heard h = speak("<speak>Tere.<break time=\"250ms\"/><mark name=\"m\"/></speak>", ETTS_SSML);
+    const size_t pause = static_cast<size_t>(etts_sample_rate()) / 4;
+    ASSERT_EQ(h.samples.size(), first.samples.size() + pause);
+    for (size_t i = first.samples.size(); i < h.samples.size(); ++i) ASSERT_EQ(h.samples[i], 0) << i;
+    ASSERT_EQ(h.marks.size(), 1u);
+    EXPECT_EQ(h.marks[0].second, h.samples.size());
+}
+
+TEST_F(CApi, SsmlProsodyChangesTheSegment) {
+    const Heard normal = speak("<speak>Tere, maailm!</speak>", ETTS_SSML);
+    EXPECT_EQ(normal.samples, speak("Tere, maailm!").samples);
+    const Heard slow = speak("<speak><prosody rate=\"50%\">Tere, maailm!</prosody></speak>", ETTS_SSML);
+    EXPECT_GT(slow.samples.size(), normal.samples.size() * 3 / 2);
+    const Heard silent = speak("<speak><prosody volume=\"silent\">Tere, maailm!</prosody></speak>", ETTS_SSML);
+    ASSERT_EQ(silent.samples.size(), normal.samples.size());
+    for (short s : silent.samples) ASSERT_EQ(s, 0);
+}
+
+TEST_F(CApi, MalformedSsmlIsReadAsPlainTextWithOneMessage) {
+    const std::string doc = "<speak>Tere <b>maailm</speak>";
+    ::testing::internal::CaptureStderr();
+    const Heard h = speak(doc, ETTS_SSML);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(h.samples, speak(doc).samples);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.find("maailm"), std::string::npos) << err;
+}
+
+}  // namespace
