@@ -202,23 +202,20 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         auto value = [&](std::string& out, const char* what) {
             if (hasInline) {
                 out = inlineValue;
-                return true;
+            } else if (i + 1 < argc) {
+                out = argv[++i];
+            } else {
+                out.clear();
             }
-            if (i + 1 >= argc) {
-                error = a + " needs " + what;
-                return false;
-            }
-            out = argv[++i];
-            return true;
+            if (out.empty()) error = a + " needs " + what;
+            return !out.empty();
         };
         std::string v;
         int n = 0;
         if (a == "--data") {
             if (!value(o.data, "a directory")) return false;
-            if (o.data.empty()) return error = "--data needs a directory", false;
         } else if (a == "--debug-dir") {
             if (!value(o.debugDir, "a directory")) return false;
-            if (o.debugDir.empty()) return error = "--debug-dir needs a directory", false;
         } else if (a == "--wav" || a == "-w") {
             if (!value(o.wav, "a file name (- for standard output)")) return false;
         } else if (a == "--stdout") {
@@ -304,9 +301,19 @@ bool defaultDataDir(std::string& dir, std::string& looked) {
         return true;
     }
     const std::string exe = executableDir();
-    for (const std::string near : {ETTS_DATA_NEAR_EXE, ETTS_BUILD_DATA_NEAR_EXE}) {
+    for (std::string near : {ETTS_DATA_NEAR_EXE, ETTS_BUILD_DATA_NEAR_EXE}) {
         if (near[0] != '/' && exe.empty()) continue;
-        const std::string candidate = near[0] == '/' ? near : exe + "/" + near;
+        std::string candidate = near;
+        if (near[0] != '/') {
+            // The executable's path has no symbolic link left in it, so
+            // ".." can be taken off by hand.
+            candidate = exe;
+            while (near.compare(0, 3, "../") == 0 && candidate.size() > 1) {
+                candidate.resize(candidate.rfind('/'));
+                near.erase(0, 3);
+            }
+            candidate += "/" + near;
+        }
         if (isDirectory(candidate)) {
             dir = candidate;
             return true;
