@@ -32,16 +32,17 @@ private:
 
 std::string openFailure(int err, const std::string& driverName, const std::string& file) {
     switch (err) {
-    case AO_ENODRIVER:
-        return driverName.empty() ? "no sound device found" : "libao has no driver named " + driverName;
-    case AO_EOPENDEVICE:
-        return driverName.empty() ? "no sound device can be opened" : "the " + driverName + " device cannot be opened";
-    case AO_EOPENFILE:
-        return "cannot write " + file;
-    case AO_EBADFORMAT:
-        return "the sound device cannot play 16-bit mono audio";
-    default:
-        return "the sound device cannot be opened (libao error " + std::to_string(err) + ")";
+        case AO_ENODRIVER:
+            return driverName.empty() ? "no sound device found" : "libao has no driver named " + driverName;
+        case AO_EOPENDEVICE:
+            return driverName.empty() ? "no sound device can be opened"
+                                      : "the " + driverName + " device cannot be opened";
+        case AO_EOPENFILE:
+            return "cannot write " + file;
+        case AO_EBADFORMAT:
+            return "the sound device cannot play 16-bit mono audio";
+        default:
+            return "the sound device cannot be opened (libao error " + std::to_string(err) + ")";
     }
 }
 

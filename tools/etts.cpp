@@ -1,8 +1,8 @@
 // etts: the native driver, a speech tool for the desktop.  Speaks text from
 // the command line, from files or from standard input through the library's
-// debug request, and writes audio (WAV or raw PCM), phone lines, label lines
-// or debug files as asked.  Standard output carries only what was asked for;
-// messages go to standard error.
+// debug request, and plays the audio on the sound device or writes it (WAV
+// or raw PCM), phone lines, label lines or debug files as asked.  Standard
+// output carries only what was asked for; messages go to standard error.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -121,8 +121,8 @@ struct Options {
     std::vector<std::string> files;
     std::vector<std::string> texts;
     int chunk = 4096;
-    int rate = 100;   // speech rate in percent, as Android passes it
-    int pitch = 100;  // pitch in percent
+    int rate = 100;    // speech rate in percent, as Android passes it
+    int pitch = 100;   // pitch in percent
     int volume = 100;  // in percent
     bool noNormalize = false;
     bool graph = false;
@@ -238,7 +238,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "-s") {
             // The words per minute that give 25 to 400 percent.
             if (!value(v, "words per minute")) return false;
-            if (!inRange(v, 44, 700, n)) return error = "-s must be from 44 to 700 words per minute (175 is normal)", false;
+            if (!inRange(v, 44, 700, n))
+                return error = "-s must be from 44 to 700 words per minute (175 is normal)", false;
             o.rate = wordsPerMinuteToRate(n);
         } else if (a == "-p") {
             if (!value(v, "a pitch from 0 to 99")) return false;
@@ -246,7 +247,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.pitch = espeakPitchToPercent(n);
         } else if (a == "-a") {
             if (!value(v, "a volume from 0 to 200")) return false;
-            if (!inRange(v, 0, 200, o.volume)) return error = "-a must be a volume from 0 to 200 (100 is normal)", false;
+            if (!inRange(v, 0, 200, o.volume))
+                return error = "-a must be a volume from 0 to 200 (100 is normal)", false;
         } else if (a == "--") {
             for (++i; i < argc; ++i) o.texts.push_back(argv[i]);
         } else if (a.size() > 1 && a[0] == '-') {
@@ -381,9 +383,9 @@ private:
     /* audioBytes: PCM bytes made so far */
     size_t audioBytes() const;
 
-    std::unique_ptr<RawSoundDriver> file;  // --wav or --raw
-    std::unique_ptr<AoSoundDriver> player; // no output given: the sound device
-    SoundDriver* audio = nullptr;          // the one of them in use
+    std::unique_ptr<RawSoundDriver> file;   // --wav or --raw
+    std::unique_ptr<AoSoundDriver> player;  // no output given: the sound device
+    SoundDriver* audio = nullptr;           // the one of them in use
     std::string audioPath;
     unsigned rate = 0;
 };
@@ -479,8 +481,7 @@ int Driver::run() {
         audioPath = o.wav;
     } else if (!o.raw.empty()) {
         file.reset(new RawSoundDriver());
-        if (!file->open(o.raw))
-            return failed("cannot write " + file->output().name() + ": " + file->output().reason());
+        if (!file->open(o.raw)) return failed("cannot write " + file->output().name() + ": " + file->output().reason());
         audioPath = o.raw;
     } else if (o.play) {
         // ETTS_AO_DRIVER picks a libao driver other than the default, such
@@ -549,7 +550,8 @@ int Driver::speak() {
         // terminal would run into the line.
         const bool shown = !o.quiet && !o.trace && !typed && isatty(2) && !sameTerminal(1, 2);
         if (shown) {
-            progress.reset(new PrtProgress(stderr, &input, [this] { return audioBytes(); }, rate, before, total));
+            progress.reset(new PrtProgress(
+                stderr, &input, [this] { return audioBytes(); }, rate, before, total));
             extra.push_back(progress.get());
         }
         do {

@@ -52,8 +52,8 @@ private:
     std::vector<char> buffer;
     std::vector<char> raw;
     size_t rawStart = 0, rawEnd = 0; /* of raw: read, not yet converted */
-    std::string converted; /* converted bytes not yet handed out */
-    size_t handedOut = 0;  /* of converted */
+    std::string converted;           /* converted bytes not yet handed out */
+    size_t handedOut = 0;            /* of converted */
 };
 
 #endif
