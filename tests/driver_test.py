@@ -518,26 +518,28 @@ class Inputs(unittest.TestCase):
 class Terminal(unittest.TestCase):
     def read_line(self, fd):
         line = b""
-        while not line.endswith(b"\n"):
+        while not line.endswith(b"\n"):   # one byte at a time: a line must come before the next is read
             ready, _, _ = select.select([fd], [], [], 60)
             self.assertTrue(ready, "nothing spoken within a minute: " + repr(line))
-            chunk = os.read(fd, 4096)
+            chunk = os.read(fd, 1)
             self.assertTrue(chunk, line)
             line += chunk
         return line
 
     def test_a_typed_line_is_spoken_when_entered(self):
         # Lines without an end mark: only the line's end lets them be spoken.
-        typed = ["Tere", "Kuidas läheb", "Hästi, aitäh"]
+        # The last two come at once, as pasted.
+        typed = [["Tere"], ["Kuidas läheb"], ["Hästi, aitäh", "Head aega"]]
         master, slave = pty.openpty()
         etts = subprocess.Popen([ETTS, "--phonemes"], stdin=slave, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                 env=ENV)
         os.close(slave)
         try:
             spoken = []
-            for line in typed:
-                os.write(master, line.encode() + b"\n")
-                spoken.append(self.read_line(etts.stdout.fileno()))
+            for lines in typed:
+                os.write(master, "".join(line + "\n" for line in lines).encode())
+                for _ in lines:
+                    spoken.append(self.read_line(etts.stdout.fileno()))
             os.write(master, b"\x04")   # end of input at the start of a line
             rest, err = etts.communicate(timeout=60)
         finally:
@@ -546,7 +548,7 @@ class Terminal(unittest.TestCase):
                 etts.wait()
             os.close(master)
         self.assertEqual((etts.returncode, rest, err), (0, b"", b""))
-        self.assertEqual(spoken, [run(["--phonemes", line]).stdout for line in typed])
+        self.assertEqual(spoken, [run(["--phonemes", line]).stdout for lines in typed for line in lines])
 
 
 class DebugFiles(unittest.TestCase):

@@ -1,6 +1,8 @@
 #ifndef IBTEXTSTREAM_H
 #define IBTEXTSTREAM_H
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -8,10 +10,9 @@
 #include "Utf8Decoder.h"
 
 // The driver's input source: a file descriptor (a file, a pipe, a terminal)
-// read with read(2), converted from UTF-8 unless the text is Latin-9
-// already.  Read line-wise (a terminal), each line ends a request of its
-// own, so a typed line is spoken when it is entered.  It stops reading once
-// an output has failed or its listener has gone away.
+// read with read(2), so a line typed at a terminal is spoken as soon as it
+// is entered, converted from UTF-8 unless the text is Latin-9 already.  It
+// stops reading once an output has failed or its listener has gone away.
 class ibTextStream : public InBuffer {
 public:
     /* ibTextStream: reads fd (not owned, not closed); utf8 false: the bytes are Latin-9 as they are */
@@ -27,13 +28,14 @@ public:
     /* getBufferSize: BUFSIZE */
     int getBufferSize() override;
 
-    /* setLineWise: on, the input ends after each line (its line feed included) until nextLine() */
+    /* setLineWise: on (a terminal), the input ends after each line, its line feed included, until nextLine(): each
+     * line is a request of its own, spoken once it is entered */
     void setLineWise(bool on) { lineWise = on; }
     /* nextLine: line-wise, goes on with the next line */
     void nextLine() { lineDone = false; }
     /* atEnd: whether the input has ended (or failed) and all of it was handed out */
     bool atEnd() const { return ended && handedOut >= converted.size(); }
-    /* bytesRead: input bytes read so far, before conversion */
+    /* bytesRead: input bytes taken so far, before conversion */
     long long bytesRead() const { return bytes; }
     /* firstInvalid: input offset of the first byte that is not UTF-8, -1 when none (or Latin-9 input) */
     long long firstInvalid() const { return decoder.firstInvalid(); }
@@ -41,6 +43,9 @@ public:
     int readError() const { return error; }
 
 private:
+    /* readLine: like read(2) into raw, at most most bytes and no further than the end of a line */
+    ssize_t readLine(size_t most);
+
     int fd;
     bool utf8;
     bool ended = false;
@@ -51,9 +56,9 @@ private:
     Utf8Decoder decoder;
     std::vector<char> buffer;
     std::vector<char> raw;
-    size_t rawStart = 0, rawEnd = 0; /* of raw: read, not yet converted */
-    std::string converted;           /* converted bytes not yet handed out */
-    size_t handedOut = 0;            /* of converted */
+    std::string later;     /* line-wise: bytes read past the line handed out */
+    std::string converted; /* converted bytes not yet handed out */
+    size_t handedOut = 0;  /* of converted */
 };
 
 #endif
