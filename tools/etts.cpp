@@ -542,12 +542,11 @@ int Driver::speak() {
     const long long total = totalSize(inputs);
     for (const Input& in : inputs) {
         ibTextStream input(in.fd, !o.latin9);
-        // A line typed at a terminal is a request of its own, spoken when
-        // it is entered.
+        // The trace has standard error to itself.
+        // Output on the same terminal would run into the line.  A line typed
+        // at a terminal is a request of its own, spoken when it is entered.
         const bool typed = isatty(in.fd);
         input.setLineWise(typed);
-        // The trace has standard error to itself, and output on the same
-        // terminal would run into the line.
         const bool shown = !o.quiet && !o.trace && !typed && isatty(2) && !sameTerminal(1, 2);
         if (shown) {
             progress.reset(new PrtProgress(
