@@ -265,8 +265,8 @@ class Playback(unittest.TestCase):
 class Aliases(unittest.TestCase):
     def test_espeak_options_and_equals_forms_speak_as_their_long_forms(self):
         text = "Tere, maailm!"
-        for alias, same in ((["--rate=150"], ["--rate", "150"]), (["-s", "350"], ["--rate", "200"]),
-                            (["-s", "175"], []), (["-p", "0"], ["--pitch", "50"]), (["-p", "50"], []),
+        for alias, same in ((["--rate=150"], ["--rate", "150"]), (["-s", "350"], ["--rate", "200"]), (["-s350"], ["--rate", "200"]),
+                            (["-s", "175"], []), (["-p", "0"], ["--pitch", "50"]), (["-p0"], ["--pitch", "50"]), (["-p", "50"], []),
                             (["--pitch=200"], ["--pitch", "200"]), (["--chunk=1024"], []),
                             (["--data=" + DATA], []), (["-a", "100"], [])):
             a = run(alias + ["--raw", "-", text])

@@ -48,7 +48,7 @@ const char* const HELP =
     "else standard input, with an Estonian HTS voice.  Text is UTF-8.  Without an\n"
     "output option the speech is played on the default sound device; a line typed\n"
     "at a terminal is spoken when Enter is pressed.  Every option with a value also\n"
-    "takes it as --option=VALUE.\n"
+    "takes it as --option=VALUE (a one-letter one as -sVALUE).\n"
     "\n"
     "Input:\n"
     "  -f FILE          read text from FILE; repeatable; - is standard input\n"
@@ -182,13 +182,18 @@ int espeakPitchToPercent(int p) {
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        // --name=value is --name value.
+        // --name=value is --name value, and, as getopt has it for eSpeak NG,
+        // -s150 is -s 150.
         std::string inlineValue;
         bool hasInline = false;
         const size_t eq = a.find('=');
         if (a.compare(0, 2, "--") == 0 && eq != std::string::npos && eq > 2) {
             inlineValue = a.substr(eq + 1);
             a.resize(eq);
+            hasInline = true;
+        } else if (a.size() > 2 && a[0] == '-' && std::strchr("fwspa", a[1]) != nullptr) {
+            inlineValue = a.substr(2);
+            a.resize(2);
             hasInline = true;
         }
         bool Options::*flag = nullptr;
