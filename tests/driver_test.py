@@ -3,21 +3,24 @@
 exit statuses, audio on files and pipes, inputs, the look-inside outputs and
 the debug files.
 
-usage: driver_test.py ETTS DEMO_DATA SCRATCH_DIR
+usage: driver_test.py ETTS DEMO_DATA SCRATCH_DIR [BUILD_DIR PROJECT_VERSION]
 """
 import array
 import errno
 import os
 import pty
 import re
+import select
 import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import unittest
 import wave
 
 ETTS, DATA, SCRATCH = sys.argv[1:4]
+BUILD, VERSION = (sys.argv[4:6] + [None, None])[:2]
 ENV = {k: v for k, v in os.environ.items() if not k.startswith("ETTS_")}
 
 
@@ -56,6 +59,18 @@ def wav_data(path):
         return w.readframes(frames), frames
 
 
+def riff_data(path):
+    """The data chunk of any RIFF WAV file (libao writes the extensible format, which wave does not read)."""
+    data = read(path)
+    at = 12
+    while at + 8 <= len(data):
+        tag, size = data[at:at + 4], struct.unpack("<I", data[at + 4:at + 8])[0]
+        if tag == b"data":
+            return data[at + 8:at + 8 + size]
+        at += 8 + size + (size & 1)
+    return None
+
+
 def phones(line):
     """The phone names of a --phonemes line."""
     return [p for p in line.split(b" ") if p not in (b"|", b"-", b"")]
@@ -72,23 +87,47 @@ class Usage(unittest.TestCase):
         for option in (b"-f FILE", b"--latin9", b"--wav FILE", b"--raw FILE", b"--chunk BYTES", b"--phonemes",
                        b"--labels", b"--outline", b"--trace", b"--debug-dir DIR", b"--graph", b"--data DIR",
                        b"--quiet", b"--version", b"--rate PERCENT", b"--pitch PERCENT", b"--no-normalize",
-                       b"--whole-sentences"):
+                       b"--whole-sentences", b"-w FILE", b"--stdout", b"-s WPM", b"-p PITCH", b"-a VOLUME"):
             self.assertIn(option, r.stdout)
             name = option.split(b" ")[0]
             if name != b"--version":
                 self.assertRegex(r.stdout, rb"\n +etts .*" + re.escape(name) + rb"\b", name)
 
-    def test_version_names_the_engine(self):
+    def test_version_is_the_projects_and_names_the_engine(self):
         r = run(["--version"])
         self.assertEqual(r.returncode, 0)
         self.assertRegex(r.stdout, rb"^etts \d+\.\d+\.\d+\nHTS Engine API \d+\.\d+\n$")
+        if VERSION is not None:
+            self.assertEqual(r.stdout.split(b"\n")[0], b"etts " + VERSION.encode())
+
+    def test_help_and_manual_page_name_the_same_options(self):
+        option = re.compile(r"(?<![\w-])--?[a-z][a-z0-9-]*")
+        in_help = set()
+        for line in run(["--help"]).stdout.decode().splitlines():
+            if line.startswith("  -"):
+                in_help.update(option.findall(re.split(r"\s{2,}", line.strip())[0]))
+        page = read(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "etts.1")).decode()
+        section = page.split("\n.SH OPTIONS\n")[1].split("\n.SH ")[0]
+        terms = re.findall(r"^\.TP\n(.*)$", section, re.M)
+        in_page = set()
+        for term in terms:
+            in_page.update(option.findall(re.sub(r"\\f[BIRP]|\\%", "", term).replace("\\-", "-")))
+        self.assertGreater(len(in_help), 20)
+        self.assertEqual(in_help, in_page)
 
     def test_usage_errors_exit_2_with_a_hint(self):
         for args, message in (
                 (["--loud", "Tere."], b"etts: unknown option --loud\n"),
                 (["--wav"], b"etts: --wav needs a file name"),
+                (["--wav="], b"etts: --wav needs a file name"),
+                (["-w"], b"etts: -w needs a file name"),
+                (["--quiet=yes", "Tere."], b"etts: --quiet takes no value\n"),
+                (["--stdout=x", "Tere."], b"etts: --stdout takes no value\n"),
+                (["--rate=", "Tere."], b"etts: --rate needs a percentage"),
+                (["-s", "43", "Tere."], b"etts: -s must be from 44 to 700"),
+                (["-p", "100", "Tere."], b"etts: -p must be a pitch from 0 to 99"),
+                (["-a", "201", "Tere."], b"etts: -a must be a volume from 0 to 200"),
                 (["--chunk", "1", "--raw", "-", "Tere."], b"etts: --chunk must be"),
-                (["Tere."], b"etts: nothing to do"),
                 (["--graph", "--raw", "-", "Tere."], b"etts: --graph needs --debug-dir"),
                 (["--raw", "-", "--labels", "Tere."], b"etts: only one of"),
                 (["--raw", "a.raw", "--wav", "a.wav", "Tere."], b"etts: give one of --wav and --raw"),
@@ -134,6 +173,127 @@ class Usage(unittest.TestCase):
         r = run(["--wav", out, "Tere."], preexec_fn=lambda: os.setuid(65534))
         self.assertEqual(r.returncode, 1)
         self.assertEqual(r.stderr, b"etts: cannot write %s: Permission denied\n" % out.encode())
+
+
+class DataDirectory(unittest.TestCase):
+    def test_missing_or_damaged_dictionaries_exit_1(self):
+        stems = read(os.path.join(DATA, "stems.gzxt"))
+        for name, data in (("stems.gzxt", None), ("format.gzxt", None), ("stems.gzxt", stems[:len(stems) // 2]),
+                           ("format.gzxt", b"not gzip data")):
+            d = fresh_dir("damaged")
+            for f in ("stems.gzxt", "format.gzxt", "vork.htsvoice"):
+                shutil.copy(os.path.join(DATA, f), d)
+            os.remove(os.path.join(d, name))
+            if data is not None:
+                write(os.path.join(d, name), data)
+            r = run(["--data", d, "--raw", "-", "Tere."])
+            self.assertEqual(r.returncode, 1, (name, data is None))
+            self.assertTrue(r.stderr.endswith(b"etts: cannot load the dictionaries stems.gzxt and format.gzxt in %s\n"
+                                              % d.encode()), r.stderr)
+            self.assertEqual(r.stdout, b"")
+
+    def test_without_data_beside_the_executable_etts_data_or_data_is_needed(self):
+        bin_dir = os.path.join(fresh_dir("nodata"), "bin")
+        os.makedirs(bin_dir)
+        etts = shutil.copy(ETTS, bin_dir)
+        r = subprocess.run([etts, "--phonemes", "Tere"], capture_output=True, env=ENV, timeout=120)
+        self.assertEqual(r.returncode, 1)
+        self.assertRegex(r.stderr, rb"^etts: no data directory \(looked in [^\n]*%s/share/etts/demo-data[^\n]*\); "
+                                   rb"give --data DIR or set ETTS_DATA\n$" % re.escape(os.path.dirname(bin_dir)).encode())
+        expected = run(["--phonemes", "Tere"]).stdout
+        for args, env in ((["--data", DATA], ENV), (["--data=" + DATA], ENV), ([], dict(ENV, ETTS_DATA=DATA))):
+            r = subprocess.run([etts, "--phonemes", "Tere"] + args, capture_output=True, env=env, timeout=120)
+            self.assertEqual((r.returncode, r.stdout), (0, expected), (args, r.stderr))
+
+
+class Install(unittest.TestCase):
+    @unittest.skipIf(BUILD is None or shutil.which("strace") is None, "needs the build directory and strace")
+    def test_an_installed_and_moved_driver_speaks_with_its_installed_data_alone(self):
+        # Outside the build tree, so that any path into the build tree shows.
+        with tempfile.TemporaryDirectory(prefix="etts-install-") as d:
+            prefix = os.path.join(d, "prefix")
+            r = subprocess.run(["cmake", "--install", BUILD, "--prefix", prefix], capture_output=True, timeout=300)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            moved = os.path.join(d, "moved")
+            os.rename(prefix, moved)
+            for f in ("share/man/man1/etts.1", "share/doc/etts/LICENSE", "share/etts/demo-data/copyright",
+                      "share/etts/demo-data/vork.htsvoice"):
+                self.assertTrue(os.path.isfile(os.path.join(moved, f)), f)
+            log = os.path.join(d, "strace.log")
+            # The leak checker cannot run under ptrace.
+            r = subprocess.run(["strace", "-f", "-qq", "-s", "4096", "-o", log, "-e", "trace=%file",
+                                os.path.join(moved, "bin", "etts"), "--raw", "-", "Tere."],
+                               capture_output=True, env=without_leak_check(), timeout=120)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertEqual(r.stdout, run(["--raw", "-", "Tere."]).stdout)
+            with open(log, encoding="utf-8", errors="replace") as f:
+                calls = f.read()
+            self.assertIn('"%s"' % os.path.join(moved, "share/etts/demo-data/vork.htsvoice"), calls)
+            self.assertNotIn(os.path.realpath(BUILD) + "/", calls)
+
+
+class Playback(unittest.TestCase):
+    TEXT = "Tere, maailm! Kuidas läheb?"
+
+    def test_played_samples_are_the_raw_output(self):
+        d = fresh_dir("play")
+        for args, stdin in (([self.TEXT], b""), ([], SENTENCES), (["-a", "100"], SENTENCES)):
+            raw = run(["--raw", "-"] + args, stdin=stdin).stdout
+            self.assertGreater(len(raw), 16000)
+            for driver, samples in (("raw", read), ("wav", riff_data)):
+                path = os.path.join(d, "out." + driver)
+                r = run(args, stdin=stdin, env=dict(ENV, ETTS_AO_DRIVER=driver, ETTS_AO_FILE=path))
+                self.assertEqual((r.returncode, r.stdout, r.stderr), (0, b"", b""), (args, driver))
+                self.assertEqual(samples(path), raw, (args, driver))
+
+    def test_without_a_sound_device_exit_1_with_one_line(self):
+        home = fresh_dir("aohome")
+        write(os.path.join(home, ".libao"), b"default_driver=pulse\n")
+        no_server = dict(ENV, PULSE_SERVER="unix:/nonexistent/pulse")
+        for env, message in (
+                (dict(no_server, HOME=home), b"no sound device can be opened"),
+                (dict(no_server, ETTS_AO_DRIVER="pulse"), b"the pulse device cannot be opened"),
+                (dict(ENV, ETTS_AO_DRIVER="nosuch"), b"libao has no driver named nosuch"),
+                (dict(ENV, ETTS_AO_DRIVER="raw"), b"libao's raw driver writes a file: set ETTS_AO_FILE")):
+            r = run(["Tere."], env=env)
+            self.assertEqual(r.returncode, 1, env)
+            self.assertEqual(r.stderr, b"etts: cannot play: " + message +
+                             b"; give --wav FILE to write the audio instead\n")
+            self.assertEqual(r.stdout, b"")
+
+
+class Aliases(unittest.TestCase):
+    def test_espeak_options_and_equals_forms_speak_as_their_long_forms(self):
+        text = "Tere, maailm!"
+        for alias, same in ((["--rate=150"], ["--rate", "150"]), (["-s", "350"], ["--rate", "200"]), (["-s350"], ["--rate", "200"]),
+                            (["-s", "175"], []), (["-p", "0"], ["--pitch", "50"]), (["-p0"], ["--pitch", "50"]), (["-p", "50"], []),
+                            (["--pitch=200"], ["--pitch", "200"]), (["--chunk=1024"], []),
+                            (["--data=" + DATA], []), (["-a", "100"], [])):
+            a = run(alias + ["--raw", "-", text])
+            b = run(same + ["--raw", "-", text])
+            self.assertEqual((a.returncode, b.returncode), (0, 0), (alias, a.stderr))
+            self.assertEqual(a.stdout, b.stdout, alias)
+        self.assertNotEqual(run(["-s", "350", "--raw", "-", text]).stdout, run(["--raw", "-", text]).stdout)
+
+    def test_wav_aliases(self):
+        d = fresh_dir("wavaliases")
+        text = "Tere."
+        stream = run(["--wav", "-", text]).stdout
+        self.assertEqual(run(["--stdout", text]).stdout, stream)
+        self.assertEqual(run(["--wav=-", text]).stdout, stream)
+        for args in (["-w", os.path.join(d, "a.wav")], ["--wav=" + os.path.join(d, "b.wav")]):
+            r = run(args + [text])
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertEqual(wav_data(args[-1].split("=")[-1])[0], stream[44:])
+
+    def test_volume_scales_the_samples(self):
+        def loudest(args):
+            r = run(args + ["--raw", "-", "Tere, maailm!"])
+            self.assertEqual(r.returncode, 0, r.stderr)
+            return max(abs(s) for s in array.array("h", r.stdout))
+        normal = loudest([])
+        self.assertEqual(loudest(["-a", "0"]), 0)
+        self.assertTrue(0.45 < loudest(["-a", "50"]) / normal < 0.55)
 
 
 class Audio(unittest.TestCase):
@@ -352,12 +512,13 @@ class Inputs(unittest.TestCase):
         self.assertEqual(sum(len(phones(l)) for l in lines), 7999 + 2 * len(lines))   # and a pause at each edge
         self.assertLessEqual(max(len(phones(l)) for l in lines), 500 + 40 + 2)
 
-    def test_progress_only_on_a_terminal_and_erased(self):
+    def test_progress_only_on_a_terminal_without_other_output_and_erased(self):
         f = write(os.path.join(self.d, "long.txt"), "Tere. Jah. Ei. Aitäh. Hästi. Veel.\n".encode())
-        for quiet, shown in (([], True), (["--quiet"], False)):
+        for extra, same_terminal, shown in (([], False, True), (["--quiet"], False, False), ([], True, False)):
             master, slave = pty.openpty()
-            r = subprocess.run([ETTS, "--phonemes", "-f", f] + quiet, stdout=subprocess.PIPE, stderr=slave, env=ENV,
-                               timeout=120)
+            out = os.path.join(self.d, "long.raw")
+            r = subprocess.run([ETTS, "--phonemes", "--raw", out, "-f", f] + extra,
+                               stdout=slave if same_terminal else subprocess.PIPE, stderr=slave, env=ENV, timeout=120)
             os.close(slave)
             seen = b""
             try:
@@ -370,12 +531,52 @@ class Inputs(unittest.TestCase):
                 pass
             os.close(master)
             self.assertEqual(r.returncode, 0)
-            self.assertEqual(len(r.stdout.splitlines()), 6)
+            phone_lines = (seen if same_terminal else r.stdout).count(b"pau |")
+            self.assertEqual(phone_lines, 6, seen)
             if shown:
-                self.assertIn(b"sentences", seen)
-                self.assertTrue(seen.endswith(b"\r\x1b[K"), seen)
+                self.assertRegex(seen, rb"etts: 4 sentences, 0\.0 kB read \(100%\), [0-9.]+ s of audio, "
+                                       rb"[0-9.]+\xc3\x97 (faster|slower) than real time")
+                # Erased before the summary.
+                self.assertRegex(seen, rb"\r\x1b\[Ketts: wrote %s: %d samples, [^\r]*\r\n$"
+                                 % (re.escape(out.encode()), os.path.getsize(out) // 2))
             else:
-                self.assertEqual(seen, b"")
+                self.assertNotIn(b"sentences", seen)
+
+
+class Terminal(unittest.TestCase):
+    def read_line(self, fd):
+        line = b""
+        while not line.endswith(b"\n"):   # one byte at a time: a line must come before the next is read
+            ready, _, _ = select.select([fd], [], [], 60)
+            self.assertTrue(ready, "nothing spoken within a minute: " + repr(line))
+            chunk = os.read(fd, 1)
+            self.assertTrue(chunk, line)
+            line += chunk
+        return line
+
+    def test_a_typed_line_is_spoken_when_entered(self):
+        # Lines without an end mark: only the line's end lets them be spoken.
+        # The last two come at once, as pasted.
+        typed = [["Tere"], ["Kuidas läheb"], ["Hästi, aitäh", "Head aega"]]
+        master, slave = pty.openpty()
+        etts = subprocess.Popen([ETTS, "--phonemes"], stdin=slave, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                env=ENV)
+        os.close(slave)
+        try:
+            spoken = []
+            for lines in typed:
+                os.write(master, "".join(line + "\n" for line in lines).encode())
+                for _ in lines:
+                    spoken.append(self.read_line(etts.stdout.fileno()))
+            os.write(master, b"\x04")   # end of input at the start of a line
+            rest, err = etts.communicate(timeout=60)
+        finally:
+            if etts.poll() is None:
+                etts.kill()
+                etts.wait()
+            os.close(master)
+        self.assertEqual((etts.returncode, rest, err), (0, b"", b""))
+        self.assertEqual(spoken, [run(["--phonemes", line]).stdout for lines in typed for line in lines])
 
 
 class DebugFiles(unittest.TestCase):
@@ -404,7 +605,7 @@ class DebugFiles(unittest.TestCase):
 
     def test_debug_directory_from_the_environment(self):
         d = fresh_dir("fromenv")
-        env = dict(ENV, ETTS_DEBUG_DIR=d)
+        env = dict(ENV, ETTS_DEBUG_DIR=d, ETTS_AO_DRIVER="null")   # and the speech played
         r = run([], stdin=SENTENCES, env=env)
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertIn("s1.lab", os.listdir(d))
@@ -464,7 +665,7 @@ class Ssml(unittest.TestCase):
         self.assertEqual(r.stderr.count(b"\n"), 1, r.stderr)
         self.assertIn(b"not well-formed", r.stderr)
 
-    def test_ssml_needs_an_audio_output(self):
+    def test_ssml_is_spoken_not_looked_into(self):
         for args in (["-m", "--phonemes"], ["-m", "--latin9", "--raw", "-"]):
             self.assertEqual(run(args + ["<speak>Tere.</speak>"]).returncode, 2, args)
 

@@ -1,14 +1,15 @@
 // etts: the native driver, a speech tool for the desktop.  Speaks text from
 // the command line, from files or from standard input through the library's
-// debug request, and writes audio (WAV or raw PCM), phone lines, label lines
-// or debug files as asked.  Standard output carries only what was asked for;
-// messages go to standard error.
+// debug request, and plays the audio on the sound device or writes it (WAV
+// or raw PCM), phone lines, label lines or debug files as asked.  Standard
+// output carries only what was asked for; messages go to standard error.
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "AoSoundDriver.h"
 #include "EttsGlobals.h"
 #include "OutFile.h"
 #include "PrtDot.h"
@@ -36,8 +38,6 @@
 
 namespace {
 
-const char* const VERSION = "1.1.0";
-
 // Exit statuses.
 const int OK = 0;
 const int FAILED = 1;   // data cannot be loaded, an input cannot be read or an output written
@@ -48,32 +48,45 @@ const char* const HELP =
     "usage: etts [options] [TEXT...]\n"
     "Speaks TEXT (the arguments, joined by spaces), else the files given with -f,\n"
     "else standard input, with an Estonian HTS voice.  Text is UTF-8; emoji and\n"
-    "symbols that ISO-8859-15 lacks are read by their names.\n"
+    "symbols that ISO-8859-15 lacks are read by their names.  Without an output\n"
+    "option the speech is played on the default sound device; a line typed at a\n"
+    "terminal is spoken when Enter is pressed.  Every option with a value also\n"
+    "takes it as --option=VALUE (a one-letter one as -sVALUE).\n"
     "\n"
     "Input:\n"
     "  -f FILE          read text from FILE; repeatable; - is standard input\n"
-    "                     etts -f book.txt --wav book.wav\n"
+    "                     etts -f data/sample.txt --wav sample.wav\n"
     "  --latin9         the text is ISO-8859-15 bytes, not UTF-8\n"
     "                     etts --latin9 -f vana.txt --raw vana.raw\n"
-    "  -m, --ssml       the text is an SSML document (<speak> root); needs --wav or --raw\n"
+    "  -m, --ssml       the text is an SSML document (<speak> root)\n"
     "                     etts --ssml --wav tere.wav '<speak>Tere<break time=\"1s\"/>!</speak>'\n"
     "  --no-normalize   leave numbers, symbols and abbreviations as they are written\n"
     "                   (and skip emoji)\n"
     "                     etts --no-normalize --phonemes \"Kell 10:30\"\n"
     "Audio (16-bit mono at the voice's rate; FILE - is standard output):\n"
-    "  --wav FILE       a RIFF WAV file; on a pipe its sizes say \"unknown length\"\n"
-    "                     etts --wav - < book.txt | sox -t wav - book.ogg\n"
+    "  --wav FILE, -w FILE\n"
+    "                   a RIFF WAV file; on a pipe its sizes say \"unknown length\"\n"
+    "                     etts --wav - < data/sample.txt | sox -t wav - sample.ogg\n"
+    "                     etts -w tere.wav \"Tere\"\n"
+    "  --stdout         a WAV stream on standard output, as --wav -\n"
+    "                     etts --stdout \"Tere\" | aplay\n"
     "  --raw FILE       headerless signed 16-bit little-endian PCM\n"
     "                     etts --raw - \"Tere\" | aplay -r 16000 -f S16_LE\n"
     "  --chunk BYTES    audio chunk size handed over at a time (default 4096)\n"
     "                     etts --chunk 1024 --raw - \"Tere\" | aplay -r 16000 -f S16_LE\n"
     "  --rate PERCENT   speech rate, 25 to 400 (default 100; 200 is twice as fast)\n"
-    "                     etts --rate 150 --wav kiire.wav \"Tere\"\n"
+    "                     etts --rate=150 \"Tere\"\n"
+    "  -s WPM           speech rate in words per minute, 44 to 700 (175 is normal)\n"
+    "                     etts -s 260 \"Tere\"\n"
     "  --pitch PERCENT  pitch, 25 to 400 (default 100; 200 is an octave higher)\n"
     "                     etts --pitch 120 --wav korge.wav \"Tere\"\n"
     "  --whole-sentences  each sentence in one engine call, as from its label file\n"
     "                   (default: phrase by phrase, so audio starts sooner)\n"
     "                     etts --whole-sentences --raw same.raw -f book.txt\n"
+    "  -p PITCH         pitch from 0 to 99 (50 is normal; 50 steps make an octave)\n"
+    "                     etts -p 70 \"Tere\"\n"
+    "  -a VOLUME        volume from 0 to 200 (100 is normal, 0 silence)\n"
+    "                     etts -a 50 \"Tere\"\n"
     "Look inside (standard output; no audio unless --wav or --raw is given too):\n"
     "  --phonemes       per sentence one line of phones, \" - \" between syllables,\n"
     "                   \" | \" between words\n"
@@ -86,35 +99,40 @@ const char* const HELP =
     "                     etts --trace --phonemes \"Tere.\" 2> trace.txt\n"
     "Debug files (written only when a directory is given):\n"
     "  --debug-dir DIR  label, mono label and phone sequence files into DIR\n"
-    "                   (or set ETTS_DEBUG_DIR)\n"
+    "                   (or set ETTS_DEBUG_DIR, which does not stop the playing)\n"
     "                     etts --debug-dir /tmp/dbg \"#M#s1# Tere.\"\n"
     "  --graph          with a debug directory, also a Graphviz graph per sentence\n"
     "                     etts --debug-dir /tmp/dbg --graph \"Tere.\"\n"
     "Other:\n"
     "  --data DIR       data directory with vork.htsvoice, stems.gzxt, format.gzxt\n"
-    "                   (default: the build's demo data)\n"
+    "                   (default: $ETTS_DATA, else the demo data installed with etts)\n"
     "                     etts --data /opt/etts/data --wav out.wav \"Tere.\"\n"
-    "  -q, --quiet      no progress line (shown on a terminal, not with --trace)\n"
-    "                   and no summary on standard error\n"
-    "                     etts --quiet --wav out.wav -f book.txt\n"
+    "  -q, --quiet      no progress line (shown on a terminal that has no other\n"
+    "                   output, not with --trace) and no summary on standard error\n"
+    "                     etts --quiet --wav out.wav -f data/sample.txt\n"
     "  --version        the version of etts and of the HTS engine\n"
     "  -h, --help       this text\n"
     "\n"
-    "Exit status: 0 done; 1 the data cannot be loaded, an input cannot be read or\n"
-    "an output cannot be written; 2 usage error; 3 spoken, but a token too long for\n"
-    "the scanner (a pasted blob, say) was skipped.  A listener that goes away (etts ...\n"
-    "| head) ends the run quietly with 0.\n";
+    "Environment: ETTS_DATA, the data directory; ETTS_DEBUG_DIR, the debug\n"
+    "directory; ETTS_AO_DRIVER, the libao driver that plays (pulse, alsa, null, or\n"
+    "a file driver: wav, raw, au); ETTS_AO_FILE, the file a libao file driver writes.\n"
+    "\n"
+    "Exit status: 0 done; 1 the data cannot be loaded, there is no sound device, an\n"
+    "input cannot be read or an output cannot be written; 2 usage error; 3 spoken,\n"
+    "but a token too long for the scanner (a pasted blob, say) was skipped.  A\n"
+    "listener that goes away (etts ... | head) ends the run quietly with 0.\n";
 
 struct Options {
-    std::string data = ETTS_DEMO_DATA;
+    std::string data;  // empty: ETTS_DATA, else beside the executable
     std::string debugDir;
     std::string wav;
     std::string raw;
     std::vector<std::string> files;
     std::vector<std::string> texts;
     int chunk = 4096;
-    int rate = 100;   // speech rate in percent, as Android passes it
-    int pitch = 100;  // pitch in percent
+    int rate = 100;    // speech rate in percent, as Android passes it
+    int pitch = 100;   // pitch in percent
+    int volume = 100;  // in percent
     bool noNormalize = false;
     bool ssml = false;
     bool wholeSentences = false;
@@ -125,6 +143,7 @@ struct Options {
     bool labels = false;
     bool trace = false;
     bool quiet = false;
+    bool play = false;  // no output given: the sound device
     bool help = false;
     bool version = false;
 };
@@ -161,33 +180,65 @@ bool inRange(const std::string& v, long lo, long hi, int& out) {
     return true;
 }
 
+// eSpeak NG's speed in words per minute (175 normal) as a rate in percent.
+int wordsPerMinuteToRate(int wpm) {
+    return (wpm * 100 + 175 / 2) / 175;
+}
+
+// eSpeak NG's pitch, 0 to 99 (50 normal), as a pitch in percent: 50 steps
+// make an octave, so 0 is an octave below normal and 99 nearly one above.
+int espeakPitchToPercent(int p) {
+    return static_cast<int>(std::lround(100.0 * std::pow(2.0, (p - 50) / 50.0)));
+}
+
 // Fills o; false (with the message in error) on a usage error.
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
+        std::string a = argv[i];
+        // --name=value is --name value, and, as getopt has it for eSpeak NG,
+        // -s150 is -s 150.
+        std::string inlineValue;
+        bool hasInline = false;
+        const size_t eq = a.find('=');
+        if (a.compare(0, 2, "--") == 0 && eq != std::string::npos && eq > 2) {
+            inlineValue = a.substr(eq + 1);
+            a.resize(eq);
+            hasInline = true;
+        } else if (a.size() > 2 && a[0] == '-' && std::strchr("fwspa", a[1]) != nullptr) {
+            inlineValue = a.substr(2);
+            a.resize(2);
+            hasInline = true;
+        }
         bool Options::*flag = nullptr;
         for (const auto& f : FLAGS)
             if (a == f.name) flag = f.flag;
         if (flag != nullptr) {
+            if (hasInline) return error = a + " takes no value", false;
             o.*flag = true;
             continue;
         }
         auto value = [&](std::string& out, const char* what) {
-            if (i + 1 >= argc) {
-                error = a + " needs " + what;
-                return false;
+            if (hasInline) {
+                out = inlineValue;
+            } else if (i + 1 < argc) {
+                out = argv[++i];
+            } else {
+                out.clear();
             }
-            out = argv[++i];
-            return true;
+            if (out.empty()) error = a + " needs " + what;
+            return !out.empty();
         };
         std::string v;
+        int n = 0;
         if (a == "--data") {
             if (!value(o.data, "a directory")) return false;
         } else if (a == "--debug-dir") {
             if (!value(o.debugDir, "a directory")) return false;
-            if (o.debugDir.empty()) return error = "--debug-dir needs a directory", false;
-        } else if (a == "--wav") {
+        } else if (a == "--wav" || a == "-w") {
             if (!value(o.wav, "a file name (- for standard output)")) return false;
+        } else if (a == "--stdout") {
+            if (hasInline) return error = a + " takes no value", false;
+            o.wav = "-";
         } else if (a == "--raw") {
             if (!value(o.raw, "a file name (- for standard output)")) return false;
         } else if (a == "-f") {
@@ -202,6 +253,20 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             // The range the library clamps to.
             if (!inRange(v, 25, 400, a == "--rate" ? o.rate : o.pitch))
                 return error = a + " must be a percentage from 25 to 400 (100 is normal)", false;
+        } else if (a == "-s") {
+            // The words per minute that give 25 to 400 percent.
+            if (!value(v, "words per minute")) return false;
+            if (!inRange(v, 44, 700, n))
+                return error = "-s must be from 44 to 700 words per minute (175 is normal)", false;
+            o.rate = wordsPerMinuteToRate(n);
+        } else if (a == "-p") {
+            if (!value(v, "a pitch from 0 to 99")) return false;
+            if (!inRange(v, 0, 99, n)) return error = "-p must be a pitch from 0 to 99 (50 is normal)", false;
+            o.pitch = espeakPitchToPercent(n);
+        } else if (a == "-a") {
+            if (!value(v, "a volume from 0 to 200")) return false;
+            if (!inRange(v, 0, 200, o.volume))
+                return error = "-a must be a volume from 0 to 200 (100 is normal)", false;
         } else if (a == "--") {
             for (++i; i < argc; ++i) o.texts.push_back(argv[i]);
         } else if (a.size() > 1 && a[0] == '-') {
@@ -211,6 +276,9 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         }
     }
     if (o.help || o.version) return true;
+    // Without an output the speech is played; a debug directory from the
+    // environment only adds its files.
+    o.play = o.wav.empty() && o.raw.empty() && !o.phonemes && !o.labels && !o.outline && o.debugDir.empty();
     if (o.debugDir.empty()) {
         const char* env = std::getenv("ETTS_DEBUG_DIR");
         if (env != nullptr) o.debugDir = env;
@@ -218,9 +286,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     if (!o.texts.empty() && !o.files.empty()) return error = "give the text either as arguments or with -f", false;
     if (o.graph && o.debugDir.empty()) return error = "--graph needs --debug-dir", false;
     if (!o.wav.empty() && !o.raw.empty()) return error = "give one of --wav and --raw", false;
-    if (o.ssml && (o.wav.empty() == o.raw.empty() || o.latin9 || o.phonemes || o.labels || o.outline))
-        return error = "--ssml speaks UTF-8 into --wav or --raw, without --latin9, --phonemes, --labels, --outline",
-               false;
+    if (o.ssml && (o.latin9 || o.phonemes || o.labels || o.outline))
+        return error = "--ssml speaks UTF-8, without --latin9, --phonemes, --labels or --outline", false;
     int toStdout = (o.wav == "-") + (o.raw == "-") + o.phonemes + o.labels + o.outline;
     if (toStdout > 1)
         return error = "only one of --wav -, --raw -, --phonemes, --labels and --outline can use standard output",
@@ -228,9 +295,54 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     int stdinUsers = 0;
     for (const std::string& f : o.files) stdinUsers += f == "-";
     if (stdinUsers > 1) return error = "standard input can be read only once", false;
-    if (o.wav.empty() && o.raw.empty() && !o.phonemes && !o.labels && !o.outline && o.debugDir.empty())
-        return error = "nothing to do: give --wav, --raw, --phonemes, --labels, --outline or --debug-dir", false;
     return true;
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The directory of the running executable, empty when it cannot be told.
+std::string executableDir() {
+    std::vector<char> path(4096);
+    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+    if (n <= 0 || static_cast<size_t>(n) >= path.size()) return "";
+    const std::string exe(path.data(), static_cast<size_t>(n));
+    return exe.substr(0, exe.rfind('/'));
+}
+
+// The data directory when --data is not given: ETTS_DATA, else the first
+// of the places beside the executable that exists: the installed demo data,
+// then the build tree's.  False, with the places in looked, when there is
+// none.
+bool defaultDataDir(std::string& dir, std::string& looked) {
+    const char* env = std::getenv("ETTS_DATA");
+    if (env != nullptr && *env) {
+        dir = env;
+        return true;
+    }
+    const std::string exe = executableDir();
+    for (std::string near : {ETTS_DATA_NEAR_EXE, ETTS_BUILD_DATA_NEAR_EXE}) {
+        if (near[0] != '/' && exe.empty()) continue;
+        std::string candidate = near;
+        if (near[0] != '/') {
+            // The executable's path has no symbolic link left in it, so
+            // ".." can be taken off by hand.
+            candidate = exe;
+            while (near.compare(0, 3, "../") == 0 && candidate.size() > 1) {
+                candidate.resize(candidate.rfind('/'));
+                near.erase(0, 3);
+            }
+            candidate += "/" + near;
+        }
+        if (isDirectory(candidate)) {
+            dir = candidate;
+            return true;
+        }
+        looked += (looked.empty() ? "" : ", ") + candidate;
+    }
+    return false;
 }
 
 // The engine's own version, from the banner its header carries.
@@ -275,10 +387,36 @@ private:
     std::ostream traceStream;
     Utf8Writer stdoutBuf;
     std::ostream stdoutStream;
-    std::unique_ptr<RawSoundDriver> audio;
+    /* audioBytes: PCM bytes made so far */
+    size_t audioBytes() const;
+
+    std::unique_ptr<RawSoundDriver> file;   // --wav or --raw
+    std::unique_ptr<AoSoundDriver> player;  // no output given: the sound device
+    SoundDriver* audio = nullptr;           // the one of them in use
     std::string audioPath;
     unsigned rate = 0;
 };
+
+size_t Driver::audioBytes() const {
+    return file ? file->bytesWritten() : player ? player->bytesWritten() : 0;
+}
+
+// Whether two descriptors are the same terminal.
+bool sameTerminal(int a, int b) {
+    struct stat sa, sb;
+    return isatty(a) && isatty(b) && fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_rdev == sb.st_rdev;
+}
+
+// The size of all inputs, 0 when one of them is not a regular file.
+long long totalSize(const std::vector<Input>& inputs) {
+    long long total = 0;
+    for (const Input& in : inputs) {
+        struct stat st;
+        if (fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+        total += st.st_size;
+    }
+    return total;
+}
 
 int Driver::openInputs() {
     if (!o.texts.empty()) return OK;
@@ -312,11 +450,16 @@ void Driver::warnInvalid(const std::string& name, long long at) {
 }
 
 int Driver::run() {
+    std::string looked;
+    std::string data = o.data;
+    if (data.empty() && !defaultDataDir(data, looked))
+        return failed("no data directory (looked in " + (looked.empty() ? "no place" : looked) +
+                      "); give --data DIR or set ETTS_DATA");
     struct stat st;
     errno = 0;
-    if (stat(o.data.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return failed("cannot read data directory " + o.data + ": " + std::strerror(errno ? errno : ENOTDIR));
-    const std::string voice = o.data + "/vork.htsvoice";
+    if (stat(data.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return failed("cannot read data directory " + data + ": " + std::strerror(errno ? errno : ENOTDIR));
+    const std::string voice = data + "/vork.htsvoice";
     if (access(voice.c_str(), R_OK) != 0) return failed("cannot read " + voice + ": " + std::strerror(errno));
     if (!o.debugDir.empty()) {
         etts.setDebugDir(o.debugDir);
@@ -330,26 +473,37 @@ int Driver::run() {
 
     errOut.attach(stderr, "standard error");
     stdOut.attach(stdout, "standard output");
-    etts.jniinit(o.data.c_str());
+    const bool loaded = etts.jniinit(data.c_str());
     etts.setProsody(o.rate, o.pitch);  // after jniinit, which resets them
+    etts.setVolume(o.volume);
     etts.setNormalize(!o.noNormalize);
     etts.setPhraseStreaming(!o.wholeSentences);
-    HTSEng& engine = etts.getEngine();
-    if (HTS_Engine_get_nvoices(&engine.engine) == 0) return failed("cannot load the voice " + voice);
-    rate = static_cast<unsigned>(HTS_Engine_get_sampling_frequency(&engine.engine));
+    rate = static_cast<unsigned>(etts.getSampleRate());
+    if (rate == 0) return failed("cannot load the voice " + voice);
+    // The loader empties both tables when either dictionary cannot be used.
+    if (!loaded || Nivo_tts::getAna().stemCount() == 0 || Nivo_tts::getAna().formativeCount() == 0)
+        return failed("cannot load the dictionaries stems.gzxt and format.gzxt in " + data);
 
     if (!o.wav.empty()) {
         std::unique_ptr<WavSoundDriver> wav(new WavSoundDriver());
         if (!wav->open(o.wav, rate))
             return failed("cannot write " + wav->output().name() + ": " + wav->output().reason());
-        audio = std::move(wav);
+        file = std::move(wav);
         audioPath = o.wav;
     } else if (!o.raw.empty()) {
-        audio.reset(new RawSoundDriver());
-        if (!audio->open(o.raw))
-            return failed("cannot write " + audio->output().name() + ": " + audio->output().reason());
+        file.reset(new RawSoundDriver());
+        if (!file->open(o.raw)) return failed("cannot write " + file->output().name() + ": " + file->output().reason());
         audioPath = o.raw;
+    } else if (o.play) {
+        // ETTS_AO_DRIVER picks a libao driver other than the default, such
+        // as "null", or a file driver ("wav", "raw") writing ETTS_AO_FILE.
+        const char* driverName = std::getenv("ETTS_AO_DRIVER");
+        const char* aoFile = std::getenv("ETTS_AO_FILE");
+        player.reset(new AoSoundDriver());
+        if (!player->open(rate, driverName ? driverName : "", aoFile ? aoFile : ""))
+            return failed("cannot play: " + player->reason() + "; give --wav FILE to write the audio instead");
     }
+    audio = file ? static_cast<SoundDriver*>(file.get()) : player.get();
     return speak();
 }
 
@@ -359,7 +513,7 @@ int Driver::speak() {
     etts.setDebugFiles(!o.debugDir.empty());
     // With --labels its printer speaks, so the lines are made once.
     etts.setDebugSpeech(audio && !o.labels);
-    if (audio) engine.setCalback(audio.get(), static_cast<size_t>(o.chunk));
+    if (audio) engine.setCalback(audio, static_cast<size_t>(o.chunk));
 
     // Made only when asked for: the outline printer writes a line even when
     // it is destroyed unused.
@@ -421,16 +575,27 @@ int Driver::speak() {
         warnInvalid("the text", decoder.firstInvalid());
     }
     long long before = 0;
+    const long long total = totalSize(inputs);
     for (const Input& in : inputs) {
         ibTextStream input(in.fd, !o.latin9, !o.noNormalize);
         // The trace has standard error to itself.
-        const bool tty = !o.quiet && !o.trace && isatty(2);
-        if (tty) {
-            progress.reset(new PrtProgress(stderr, &input, audio.get(), rate, before));
+        // Output on the same terminal would run into the line.  A line typed
+        // at a terminal is a request of its own, spoken when it is entered.
+        const bool typed = isatty(in.fd);
+        input.setLineWise(typed);
+        const bool shown = !o.quiet && !o.trace && !typed && isatty(2) && !sameTerminal(1, 2);
+        if (shown) {
+            progress.reset(new PrtProgress(
+                stderr, &input, [this] { return audioBytes(); }, rate, before, total));
             extra.push_back(progress.get());
         }
-        skipped |= etts.synteesi(input, extra) < 0;
-        if (tty) {
+        do {
+            input.nextLine();
+            skipped |= etts.synteesi(input, extra) < 0;
+            stdoutStream.flush();
+            stdOut.flush();
+        } while (typed && !input.atEnd() && !OutFile::anyFailed());
+        if (shown) {
             extra.pop_back();
             progress.reset();
         }
@@ -450,13 +615,15 @@ int Driver::finish(bool skipped) {
     traceStream.flush();
     stdoutStream.flush();
     stdOut.flush();
-    const size_t bytes = audio ? audio->bytesWritten() : 0;
-    const bool audioOk = !audio || audio->close();
+    const size_t bytes = audioBytes();
+    const bool fileOk = !file || file->close();
+    const bool played = !player || player->close();
     // Nobody is listening any more: nothing to tell.
     if (OutFile::listenerGone()) return OK;
-    if (!audioOk) return failed("cannot write " + audio->output().name() + ": " + audio->output().reason());
+    if (!fileOk) return failed("cannot write " + file->output().name() + ": " + file->output().reason());
+    if (!played) return failed("cannot play: " + player->reason());
     if (stdOut.failed()) return failed("cannot write standard output: " + stdOut.reason());
-    if (audio && !o.quiet && audioPath != "-")
+    if (file && !o.quiet && audioPath != "-")
         std::fprintf(stderr, "etts: wrote %s: %zu samples, %.2f s at %u Hz\n", audioPath.c_str(), bytes / 2,
                      rate ? static_cast<double>(bytes / 2) / rate : 0.0, rate);
     if (skipped) {
@@ -484,7 +651,7 @@ int main(int argc, char** argv) {
         return OK;
     }
     if (o.version) {
-        std::printf("etts %s\nHTS Engine API %s\n", VERSION, engineVersion().c_str());
+        std::printf("etts %s\nHTS Engine API %s\n", ETTS_VERSION, engineVersion().c_str());
         return OK;
     }
     try {

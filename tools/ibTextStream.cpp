@@ -35,8 +35,9 @@ int ibTextStream::readBuffer(char*& buff, int ruum) {
         }
         converted.clear();
         handedOut = 0;
-        if (ended || OutFile::anyFailed()) return 0;
-        const ssize_t got = ::read(fd, raw.data(), std::min(raw.size(), static_cast<size_t>(ruum)));
+        if (lineDone || ended || OutFile::anyFailed()) return 0;
+        const size_t most = std::min(raw.size(), static_cast<size_t>(ruum));
+        const ssize_t got = lineWise ? readLine(most) : ::read(fd, raw.data(), most);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
             if (got < 0) error = errno;
@@ -62,6 +63,23 @@ int ibTextStream::readBuffer(char*& buff, int ruum) {
             converted.assign(raw.data(), static_cast<size_t>(got));
         }
     }
+}
+
+ssize_t ibTextStream::readLine(size_t most) {
+    ssize_t got = 0;
+    if (later.empty()) {
+        got = ::read(fd, raw.data(), most);
+        if (got <= 0) return got;
+        later.assign(raw.data(), static_cast<size_t>(got));
+    }
+    // Up to the first line feed; the rest waits for the next line (a line
+    // feed is never part of a longer UTF-8 sequence).
+    const size_t lf = later.find('\n');
+    const size_t n = std::min(lf == std::string::npos ? later.size() : lf + 1, most);
+    later.copy(raw.data(), n);
+    later.erase(0, n);
+    lineDone = n > 0 && raw[n - 1] == '\n';
+    return static_cast<ssize_t>(n);
 }
 
 char* ibTextStream::getBuffer() {

@@ -1,6 +1,8 @@
 #ifndef IBTEXTSTREAM_H
 #define IBTEXTSTREAM_H
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -29,7 +31,14 @@ public:
     /* getBufferSize: BUFSIZE */
     int getBufferSize() override;
 
-    /* bytesRead: input bytes read so far, before conversion */
+    /* setLineWise: on (a terminal), the input ends after each line, its line feed included, until nextLine(): each
+     * line is a request of its own, spoken once it is entered */
+    void setLineWise(bool on) { lineWise = on; }
+    /* nextLine: line-wise, goes on with the next line */
+    void nextLine() { lineDone = false; }
+    /* atEnd: whether the input has ended (or failed) and all of it was handed out */
+    bool atEnd() const { return ended && handedOut >= converted.size(); }
+    /* bytesRead: input bytes taken so far, before conversion */
     long long bytesRead() const { return bytes; }
     /* firstInvalid: input offset of the first byte that is not UTF-8, -1 when none (or Latin-9 input) */
     long long firstInvalid() const { return decoder.firstInvalid(); }
@@ -37,10 +46,15 @@ public:
     int readError() const { return error; }
 
 private:
+    /* readLine: like read(2) into raw, at most most bytes and no further than the end of a line */
+    ssize_t readLine(size_t most);
+
     int fd;
     bool utf8;
     bool named;
     bool ended = false;
+    bool lineWise = false;
+    bool lineDone = false; /* line-wise: a whole line was handed out */
     int error = 0;
     long long bytes = 0;
     Utf8Decoder decoder;
@@ -48,6 +62,7 @@ private:
     std::u32string cps; /* decoded code points, for the reader */
     std::vector<char> buffer;
     std::vector<char> raw;
+    std::string later;     /* line-wise: bytes read past the line handed out */
     std::string converted; /* converted bytes not yet handed out */
     size_t handedOut = 0;  /* of converted */
 };
