@@ -473,16 +473,17 @@ int Driver::run() {
 
     errOut.attach(stderr, "standard error");
     stdOut.attach(stdout, "standard output");
-    const bool loaded = etts.jniinit(data.c_str());
-    etts.setProsody(o.rate, o.pitch);  // after jniinit, which resets them
+    // The library has said why in its log; nothing stays loaded when either
+    // part failed.
+    std::string reason;
+    const bool loaded = etts.open(data.c_str(), reason) == Nivo_tts::Status::done;
+    etts.setProsody(o.rate, o.pitch);  // after loading, which resets them
     etts.setVolume(o.volume);
     etts.setNormalize(!o.noNormalize);
     etts.setPhraseStreaming(!o.wholeSentences);
     rate = static_cast<unsigned>(etts.getSampleRate());
-    if (rate == 0) return failed("cannot load the voice " + voice);
-    // The loader empties both tables when either dictionary cannot be used.
-    if (!loaded || Nivo_tts::getAna().stemCount() == 0 || Nivo_tts::getAna().formativeCount() == 0)
-        return failed("cannot load the dictionaries stems.gzxt and format.gzxt in " + data);
+    if (!loaded && reason.compare(0, 9, "the voice") == 0) return failed("cannot load the voice " + voice);
+    if (!loaded || rate == 0) return failed("cannot load the dictionaries stems.gzxt and format.gzxt in " + data);
 
     if (!o.wav.empty()) {
         std::unique_ptr<WavSoundDriver> wav(new WavSoundDriver());

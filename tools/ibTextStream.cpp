@@ -57,6 +57,9 @@ int ibTextStream::readBuffer(char*& buff, int ruum) {
             cps.clear();
             decoder.decode(raw.data(), static_cast<size_t>(got), cps);
             reader.put(cps.data(), cps.size(), converted);
+            // A typed line is spoken now: nothing after its line feed can
+            // belong to a sequence the reader still waits on.
+            if (lineDone) reader.finish(converted);
         } else if (utf8) {
             decoder.decode(raw.data(), static_cast<size_t>(got), converted);
         } else {
