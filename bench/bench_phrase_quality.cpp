@@ -5,7 +5,7 @@
 // (coefficients 1 and up), F0 error in cents over the frames voiced in both,
 // frames whose voicing differs; per sentence and in the frames near a join.
 //
-//   bench_phrase_quality [corpus] [--first-words N] [--min N] [--rest N] [--max N] [--context N] [--first-context PERCENT] [--worst N]
+//   bench_phrase_quality [corpus] [--first-words N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--worst N]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -134,12 +134,13 @@ int main(int argc, char** argv) {
         else if (a == "--min" && hasValue) rule.minLines = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--rest" && hasValue) rule.minRest = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--first-context" && hasValue) rule.firstContextShare = std::strtoul(argv[++i], nullptr, 10);
+        else if (a == "--max-call" && hasValue) rule.maxCallLines = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--max" && hasValue) rule.maxLines = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--context" && hasValue) rule.context = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--worst" && hasValue) worst = std::strtoul(argv[++i], nullptr, 10);
         else if (a[0] != '-') corpus = a;
         else {
-            std::fprintf(stderr, "usage: %s [corpus] [--first-words N] [--min N] [--rest N] [--max N] [--context N] [--first-context PERCENT] [--worst N]\n",
+            std::fprintf(stderr, "usage: %s [corpus] [--first-words N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--worst N]\n",
                          argv[0]);
             return 2;
         }
@@ -209,8 +210,9 @@ int main(int argc, char** argv) {
         bad.push_back(Bad{e.meanMcd(), s});
     }
     std::printf("rule: first cut after %zu words, pieces %zu..%zu lines, %zu left at the least, %zu lines of context "
-                "(after the first piece %zu%% of it at most)\n",
-                rule.firstWords, rule.minLines, rule.maxLines, rule.minRest, rule.context, rule.firstContextShare);
+                "(after the first piece %zu%% of it at most), calls of %zu lines at most\n",
+                rule.firstWords, rule.minLines, rule.maxLines, rule.minRest, rule.context, rule.firstContextShare,
+                rule.maxCallLines);
     std::printf("sentences %zu, cut %zu (joins %zu, %zu of them at a word start), failed %zu, frame count differs %zu\n",
                 sentences.size(), cutSentences, joinCount, wordCuts, failed, lengthMismatch);
     std::printf("cut sentences, per sentence:\n");
