@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
     const PhraseCutter cutter(rule);
     std::vector<PhraseCutter::Piece> pieces;
     std::vector<double> sentMcd, sentF0, joinMcd, joinF0;
-    Error all, joins;
+    Error all, joins, firstPieces, laterPieces;
     size_t cutSentences = 0, joinCount = 0, lengthMismatch = 0, failed = 0, wordCuts = 0;
     struct Bad {
         double mcd;
@@ -194,6 +194,7 @@ int main(int argc, char** argv) {
         for (size_t f = 0; f < whole.lf0.size(); ++f) {
             e.add(whole, joined, f);
             all.add(whole, joined, f);
+            (f < joinAt.front() ? firstPieces : laterPieces).add(whole, joined, f);
         }
         for (size_t j : joinAt) {
             Error je;
@@ -235,6 +236,9 @@ int main(int argc, char** argv) {
                 }());
     std::printf("all frames of cut sentences: MCD %.3f dB, F0 RMSE %.2f cents, voicing differs in %zu of %zu frames\n",
                 all.meanMcd(), all.f0Rmse(), all.flips, all.frames);
+    std::printf("first pieces' frames: MCD %.3f dB, F0 RMSE %.2f cents; later pieces' frames: MCD %.3f dB, F0 RMSE "
+                "%.2f cents\n",
+                firstPieces.meanMcd(), firstPieces.f0Rmse(), laterPieces.meanMcd(), laterPieces.f0Rmse());
     std::printf("join frames: MCD %.3f dB, F0 RMSE %.2f cents, voicing differs in %zu of %zu frames\n", joins.meanMcd(),
                 joins.f0Rmse(), joins.flips, joins.frames);
     std::sort(bad.begin(), bad.end(), [](const Bad& a, const Bad& b) { return a.mcd > b.mcd; });
