@@ -5,7 +5,7 @@
 // (coefficients 1 and up), F0 error in cents over the frames voiced in both,
 // frames whose voicing differs; per sentence and in the frames near a join.
 //
-//   bench_phrase_quality [corpus] [--first-words N] [--min N] [--rest N] [--max N] [--context N] [--first-context PERCENT] [--worst N]
+//   bench_phrase_quality [corpus] [--first-words N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--worst N]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -134,12 +134,13 @@ int main(int argc, char** argv) {
         else if (a == "--min" && hasValue) rule.minLines = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--rest" && hasValue) rule.minRest = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--first-context" && hasValue) rule.firstContextShare = std::strtoul(argv[++i], nullptr, 10);
+        else if (a == "--max-call" && hasValue) rule.maxCallLines = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--max" && hasValue) rule.maxLines = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--context" && hasValue) rule.context = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--worst" && hasValue) worst = std::strtoul(argv[++i], nullptr, 10);
         else if (a[0] != '-') corpus = a;
         else {
-            std::fprintf(stderr, "usage: %s [corpus] [--first-words N] [--min N] [--rest N] [--max N] [--context N] [--first-context PERCENT] [--worst N]\n",
+            std::fprintf(stderr, "usage: %s [corpus] [--first-words N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--worst N]\n",
                          argv[0]);
             return 2;
         }
@@ -160,7 +161,7 @@ int main(int argc, char** argv) {
     const PhraseCutter cutter(rule);
     std::vector<PhraseCutter::Piece> pieces;
     std::vector<double> sentMcd, sentF0, joinMcd, joinF0;
-    Error all, joins;
+    Error all, joins, firstPieces, laterPieces;
     size_t cutSentences = 0, joinCount = 0, lengthMismatch = 0, failed = 0, wordCuts = 0;
     struct Bad {
         double mcd;
@@ -193,6 +194,7 @@ int main(int argc, char** argv) {
         for (size_t f = 0; f < whole.lf0.size(); ++f) {
             e.add(whole, joined, f);
             all.add(whole, joined, f);
+            (f < joinAt.front() ? firstPieces : laterPieces).add(whole, joined, f);
         }
         for (size_t j : joinAt) {
             Error je;
@@ -209,8 +211,9 @@ int main(int argc, char** argv) {
         bad.push_back(Bad{e.meanMcd(), s});
     }
     std::printf("rule: first cut after %zu words, pieces %zu..%zu lines, %zu left at the least, %zu lines of context "
-                "(after the first piece %zu%% of it at most)\n",
-                rule.firstWords, rule.minLines, rule.maxLines, rule.minRest, rule.context, rule.firstContextShare);
+                "(after the first piece %zu%% of it at most), calls of %zu lines at most\n",
+                rule.firstWords, rule.minLines, rule.maxLines, rule.minRest, rule.context, rule.firstContextShare,
+                rule.maxCallLines);
     std::printf("sentences %zu, cut %zu (joins %zu, %zu of them at a word start), failed %zu, frame count differs %zu\n",
                 sentences.size(), cutSentences, joinCount, wordCuts, failed, lengthMismatch);
     std::printf("cut sentences, per sentence:\n");
@@ -233,6 +236,9 @@ int main(int argc, char** argv) {
                 }());
     std::printf("all frames of cut sentences: MCD %.3f dB, F0 RMSE %.2f cents, voicing differs in %zu of %zu frames\n",
                 all.meanMcd(), all.f0Rmse(), all.flips, all.frames);
+    std::printf("first pieces' frames: MCD %.3f dB, F0 RMSE %.2f cents; later pieces' frames: MCD %.3f dB, F0 RMSE "
+                "%.2f cents\n",
+                firstPieces.meanMcd(), firstPieces.f0Rmse(), laterPieces.meanMcd(), laterPieces.f0Rmse());
     std::printf("join frames: MCD %.3f dB, F0 RMSE %.2f cents, voicing differs in %zu of %zu frames\n", joins.meanMcd(),
                 joins.f0Rmse(), joins.flips, joins.frames);
     std::sort(bad.begin(), bad.end(), [](const Bad& a, const Bad& b) { return a.mcd > b.mcd; });

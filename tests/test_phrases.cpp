@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -100,7 +101,7 @@ TEST_F(Phrases, PiecesCoverTheSentenceAndEndAtPausesOrWordStarts) {
             EXPECT_LE(p.from, p.begin.label);
             EXPECT_LE(p.end.label + (p.end.half ? 1 : 0), p.to);
             EXPECT_LE(p.to, n);
-            EXPECT_LE(p.to - p.from, rule.maxLines + 1 + 2 * rule.context) << "piece " << i;
+            EXPECT_LE(p.to - p.from, std::max(rule.maxCallLines, rule.maxLines + 1)) << "piece " << i;
             if (i + 1 == pieces.size()) continue;
             const size_t at = p.end.label;
             EXPECT_EQ(pieces[i + 1].begin.label, at);

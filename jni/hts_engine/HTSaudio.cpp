@@ -174,6 +174,8 @@ void HTS_Audio_set_window(HTS_Audio* audio, size_t skip, size_t count, bool hold
     ai->skip = skip;
     ai->count = count;
     ai->hold = hold;
+    // Nothing to hear: no frame need be made.
+    if (count == 0 && ai->stop) *ai->stop = TRUE;
 }
 
 void HTS_Audio_clear(HTS_Audio* audio) {

@@ -89,9 +89,14 @@ void PhraseCutter::cut(char* const* lines, size_t n, std::vector<Piece>& pieces)
         Piece p;
         p.begin = begin;
         p.end = end;
-        p.from = begin.label > rule.context ? begin.label - rule.context : 0;
+        // The engine's time on a call, which a stop may have to wait for,
+        // grows with its lines; the context gives way first.
         const size_t own = end.label + (end.half ? 1 : 0);
-        const size_t after = pieces.empty() ? std::min(rule.context, own * rule.firstContextShare / 100) : rule.context;
+        const size_t lines = own - begin.label;
+        const size_t context =
+            std::min(rule.context, lines < rule.maxCallLines ? (rule.maxCallLines - lines) / 2 : size_t{0});
+        p.from = begin.label > context ? begin.label - context : 0;
+        const size_t after = pieces.empty() ? std::min(context, own * rule.firstContextShare / 100) : context;
         p.to = std::min(n, own + after);
         pieces.push_back(p);
         if (end.label >= n) break;

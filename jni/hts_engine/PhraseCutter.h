@@ -43,6 +43,7 @@ public:
         size_t minRest = 20;     // lines a cut leaves after it at the least
         size_t maxLines = 80;    // lines of one piece at the most, where word starts allow
         size_t context = 30;     // lines each call sees beyond its piece on either side
+        size_t maxCallLines = 120;  // lines of one call at the most: a long piece gets less context
         // The first call's context after its piece, as a share of the piece
         // (in percent): the first audio waits for all of it.
         size_t firstContextShare = 50;
