@@ -1,0 +1,303 @@
+#include "SdProtocol.h"
+
+#include <expat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "SdKeys.h"
+#include "SdLog.h"
+#include "SdOutput.h"
+#include "SdSpeaker.h"
+#include "etts.h"
+
+namespace {
+
+const char* const BAD_SYNTAX = "302 ERROR BAD SYNTAX\n";
+const char* const BAD_VALUE = "303 ERROR INVALID PARAMETER OR VALUE\n";
+const char* const CANT_SPEAK = "301 ERROR CANT SPEAK\n";
+
+// A whole number from -100 to 100, the range of every numeric setting.
+bool percentValue(const std::string& text, int& value) {
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || n < -100 || n > 100) return false;
+    value = static_cast<int>(n);
+    return true;
+}
+
+bool oneOf(const std::string& value, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (strcasecmp(value.c_str(), name) == 0) return true;
+    return false;
+}
+
+// The expat handler that notes the name of the first element.
+void XMLCALL firstElement(void* user, const XML_Char* name, const XML_Char**) {
+    std::string& root = *static_cast<std::string*>(user);
+    if (root.empty()) root = name;
+}
+
+}  // namespace
+
+SdProtocol::SdProtocol(int in, SdOutput& out, SdSpeaker& speaker, std::string dataDir, std::string voiceName)
+    : in(in), out(out), speaker(speaker), dataDir(std::move(dataDir)), voiceName(std::move(voiceName)) {}
+
+bool SdProtocol::reply(const std::string& text) { return out.send(text); }
+
+bool SdProtocol::readLine(std::string& line) {
+    for (;;) {
+        const size_t newline = input.find('\n', taken);
+        if (newline != std::string::npos) {
+            line.assign(input, taken, newline - taken);
+            taken = newline + 1;
+            return true;
+        }
+        if (ended) return false;
+        input.erase(0, taken);
+        taken = 0;
+        char block[4096];
+        const ssize_t n = ::read(in, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            // A last line without its newline is no command: the server
+            // always ends its lines.
+            ended = true;
+            return false;
+        }
+        input.append(block, static_cast<size_t>(n));
+    }
+}
+
+bool SdProtocol::readData(std::string& text, int& lines) {
+    text.clear();
+    lines = 0;
+    std::string line;
+    while (readLine(line)) {
+        if (line == ".") return true;
+        // A data line that begins with a dot comes with one more in front.
+        const size_t from = !line.empty() && line[0] == '.' ? 1 : 0;
+        if (lines++ > 0) text += '\n';
+        text.append(line, from, std::string::npos);
+    }
+    return false;
+}
+
+bool SdProtocol::readParams(Params& params, bool& badSyntax) {
+    params.clear();
+    badSyntax = false;
+    std::string line;
+    while (readLine(line)) {
+        if (line == ".") return true;
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos || equals == 0 || equals + 1 == line.size()) {
+            badSyntax = true;
+            continue;
+        }
+        params.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+    }
+    return false;
+}
+
+bool SdProtocol::wellFormedSsml(const std::string& text) {
+    XML_Parser parser = XML_ParserCreate("UTF-8");
+    if (parser == nullptr) return false;
+    std::string root;
+    XML_SetUserData(parser, &root);
+    XML_SetStartElementHandler(parser, firstElement);
+    const bool parsed = XML_Parse(parser, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_OK;
+    XML_ParserFree(parser);
+    return parsed && root == "speak";
+}
+
+int SdProtocol::run() {
+    std::string line;
+    if (!readLine(line) || line != "INIT") {
+        SdLog::say(1, "the server did not begin with INIT");
+        return 3;
+    }
+    std::string status;
+    if (!speaker.open(dataDir, status)) {
+        SdLog::say(1, status);
+        reply("399-" + status + "\n399 ERR CANT INIT MODULE\n");
+        return 1;
+    }
+    SdLog::say(3, status);
+    reply("299-" + status + "\n299 OK LOADED SUCCESSFULLY\n");
+
+    while (readLine(line)) {
+        SdLog::say(5, "command " + line.substr(0, 40));
+        if (line == "SPEAK")
+            message(TEXT);
+        else if (line == "CHAR")
+            message(CHARACTER);
+        else if (line == "KEY")
+            message(KEY);
+        else if (line == "SOUND_ICON")
+            message(ICON);
+        else if (line == "STOP")
+            speaker.stop();
+        else if (line == "PAUSE")
+            speaker.pause();
+        else if (line == "SET")
+            set();
+        else if (line == "AUDIO")
+            audio();
+        else if (line == "LOGLEVEL")
+            logLevel();
+        else if (line.compare(0, 5, "DEBUG") == 0)
+            debug(line);
+        else if (line == "LIST VOICES")
+            listVoices();
+        else if (line == "QUIT") {
+            speaker.close();
+            reply("210 OK QUIT\n");
+            return 0;
+        } else
+            reply("300 ERR UNKNOWN COMMAND\n");
+    }
+    SdLog::say(2, "the server closed the connection");
+    speaker.close();
+    return 0;
+}
+
+void SdProtocol::message(Kind kind) {
+    reply("202 OK RECEIVING MESSAGE\n");
+    std::string text;
+    int lines = 0;
+    if (!readData(text, lines)) return;
+    if (text.empty()) {
+        reply(CANT_SPEAK);
+        return;
+    }
+    if (kind != TEXT && lines > 1) {
+        reply("305 DATA MORE THAN ONE LINE\n");
+        return;
+    }
+    std::vector<SdSpeaker::Piece> pieces;
+    std::string icon;
+    switch (kind) {
+        case TEXT:
+            // The server sends SSML; text without markup is spoken as it is.
+            if (text.find('<') == std::string::npos) {
+                pieces.push_back({text, 0});
+            } else if (wellFormedSsml(text)) {
+                pieces.push_back({text, ETTS_SSML});
+            } else {
+                SdLog::say(2, "a message of " + std::to_string(text.size()) + " bytes is not well-formed SSML");
+                reply(CANT_SPEAK);
+                return;
+            }
+            break;
+        case CHARACTER:
+            pieces.push_back({text == "space" ? " " : text, 0});
+            break;
+        case KEY:
+            for (const SdKeys::Piece& p : SdKeys::pieces(text)) pieces.push_back({p.text, 0});
+            break;
+        case ICON:
+            icon = text;
+            break;
+    }
+    if (!speaker.reserve()) {
+        SdLog::say(2, "a message came while another was spoken");
+        reply(CANT_SPEAK);
+        return;
+    }
+    // The reply goes before the speaking thread can send an event.
+    reply("200 OK SPEAKING\n");
+    speaker.speak(std::move(pieces), icon);
+}
+
+void SdProtocol::set() {
+    reply("203 OK RECEIVING SETTINGS\n");
+    Params params;
+    bool badSyntax = false;
+    if (!readParams(params, badSyntax)) return;
+    bool badValue = false;
+    for (const auto& p : params) {
+        const std::string& name = p.first;
+        const std::string& value = p.second;
+        int number = 0;
+        bool ok = true;
+        if (name == "rate" || name == "pitch" || name == "pitch_range" || name == "volume") {
+            ok = percentValue(value, number);
+            if (ok && name == "rate") speaker.setRate(number);
+            if (ok && name == "pitch") speaker.setPitch(number);
+            if (ok && name == "volume") speaker.setVolume(number);
+        } else if (name == "punctuation_mode") {
+            ok = oneOf(value, {"none", "some", "most", "all"});
+        } else if (name == "spelling_mode") {
+            ok = oneOf(value, {"on", "off"});
+        } else if (name == "cap_let_recogn") {
+            ok = oneOf(value, {"none", "spell", "icon"});
+        } else if (name == "voice") {
+            ok = oneOf(value, {"male1", "male2", "male3", "female1", "female2", "female3", "child_male",
+                               "child_female", "NULL"});
+        } else if (name != "synthesis_voice" && name != "language") {
+            // One voice speaks every language and voice type; anything
+            // else is no setting of the protocol.
+            ok = false;
+        }
+        if (!ok) {
+            SdLog::say(2, "setting " + name + " refused");
+            badValue = true;
+        } else {
+            SdLog::say(5, "setting " + name + "=" + value);
+        }
+    }
+    reply(badSyntax ? BAD_SYNTAX : badValue ? BAD_VALUE : "203 OK SETTINGS RECEIVED\n");
+}
+
+void SdProtocol::audio() {
+    reply("207 OK RECEIVING AUDIO SETTINGS\n");
+    Params params;
+    bool badSyntax = false;
+    if (!readParams(params, badSyntax)) return;
+    // The module has no sound device of its own: the audio goes to the server.
+    bool badValue = false;
+    for (const auto& p : params)
+        if (p.first != "audio_output_method" || p.second != "server") badValue = true;
+    reply(badSyntax ? BAD_SYNTAX : badValue ? BAD_VALUE : "203 OK AUDIO INITIALIZED\n");
+}
+
+void SdProtocol::logLevel() {
+    reply("207 OK RECEIVING LOGLEVEL SETTINGS\n");
+    Params params;
+    bool badSyntax = false;
+    if (!readParams(params, badSyntax)) return;
+    bool badValue = false;
+    for (const auto& p : params) {
+        int level = 0;
+        if (p.first == "log_level" && percentValue(p.second, level) && level >= 0 && level <= 5)
+            SdLog::setLevel(level);
+        else
+            badValue = true;
+    }
+    reply(badSyntax ? BAD_SYNTAX : badValue ? BAD_VALUE : "203 OK LOGLEVEL SET\n");
+}
+
+void SdProtocol::debug(const std::string& line) {
+    // DEBUG ON file, or DEBUG OFF
+    std::vector<std::string> words;
+    size_t from = 0;
+    while ((from = line.find_first_not_of(' ', from)) != std::string::npos) {
+        const size_t to = line.find(' ', from);
+        words.push_back(line.substr(from, to == std::string::npos ? std::string::npos : to - from));
+        from = to;
+    }
+    if (words.size() == 3 && words[0] == "DEBUG" && words[1] == "ON") {
+        reply(SdLog::openFile(words[2]) ? "200 OK DEBUGGING ON\n" : "303 CANT OPEN CUSTOM DEBUG FILE\n");
+    } else if (words.size() == 2 && words[0] == "DEBUG" && words[1] == "OFF") {
+        SdLog::closeFile();
+        reply("200 OK DEBUGGING OFF\n");
+    } else {
+        reply(BAD_SYNTAX);
+    }
+}
+
+void SdProtocol::listVoices() { reply("200-" + voiceName + "\tet\tnone\n200 OK VOICE LIST SENT\n"); }
