@@ -161,6 +161,37 @@ class Session(unittest.TestCase):
         self.assertEqual(shape, ["701 BEGIN"] + (["audio"] if want else []) + ["702 END"])
 
 
+class Controls(unittest.TestCase):
+    def test_pause_then_idle_stop_then_speech(self):
+        module, _ = start("controls")
+        module.send("INIT")
+        module.reply(), module.reply()
+        long_text = " ".join(["See on üks pikk lause, mida loetakse kaua."] * 20)
+        module.send("SPEAK", "<speak>%s</speak>" % long_text, ".")
+        self.assertEqual([module.reply(), module.reply()], ["202 OK RECEIVING MESSAGE", "200 OK SPEAKING"])
+        sent = []
+
+        def pause_now(_):
+            if not sent:
+                module.send("PAUSE")
+                sent.append(True)
+        events = module.until_end(on_audio=pause_now)
+        self.assertEqual(sd_client.shape(events), ["701 BEGIN", "audio", "704 PAUSE"])
+        self.assertLess(sd_client.samples(events), driver_samples(long_text) // 2)
+        # STOP with nothing spoken: no reply and no event before the next reply.
+        module.send("STOP", "PAUSE", "LIST VOICES")
+        self.assertEqual(module.reply(), "200-eesti\tet\tnone")
+        self.assertEqual(module.reply(), "200 OK VOICE LIST SENT")
+        module.send("SPEAK", "<speak>Tere, maailm.</speak>", ".")
+        self.assertEqual([module.reply(), module.reply()], ["202 OK RECEIVING MESSAGE", "200 OK SPEAKING"])
+        events = module.until_end()
+        self.assertEqual(sd_client.shape(events), ["701 BEGIN", "audio", "702 END"])
+        self.assertEqual(sd_client.samples(events), driver_samples("Tere, maailm."))
+        module.send("QUIT")
+        self.assertEqual(module.reply(), "210 OK QUIT")
+        self.assertEqual(module.close(), 0)
+
+
 class Malformed(unittest.TestCase):
     # command lines, the replies
     CASES = [
@@ -189,6 +220,7 @@ class Malformed(unittest.TestCase):
         (["DEBUG ON /nonexistent/dir/sd_etts.log"], ["303 CANT OPEN CUSTOM DEBUG FILE"]),
         (["DEBUG OFF"], ["200 OK DEBUGGING OFF"]),
         (["SPEAK NOW"], ["300 ERR UNKNOWN COMMAND"]),
+        (["DEBUGGING"], ["300 ERR UNKNOWN COMMAND"]),
         (["speak"], ["300 ERR UNKNOWN COMMAND"]),
         (["\x01\x7f garbage"], ["300 ERR UNKNOWN COMMAND"]),
         ([""], ["300 ERR UNKNOWN COMMAND"]),

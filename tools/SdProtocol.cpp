@@ -129,36 +129,44 @@ int SdProtocol::run() {
     SdLog::say(3, status);
     reply("299-" + status + "\n299 OK LOADED SUCCESSFULLY\n");
 
+    // Each command with what it does; DEBUG takes its arguments on its line.
+    const struct {
+        const char* name;
+        void (*run)(SdProtocol& p, const std::string& line);
+    } COMMANDS[] = {
+        {"SPEAK", [](SdProtocol& p, const std::string&) { p.message(TEXT); }},
+        {"CHAR", [](SdProtocol& p, const std::string&) { p.message(CHARACTER); }},
+        {"KEY", [](SdProtocol& p, const std::string&) { p.message(KEY); }},
+        {"SOUND_ICON", [](SdProtocol& p, const std::string&) { p.message(ICON); }},
+        {"STOP", [](SdProtocol& p, const std::string&) { p.speaker.stop(); }},
+        {"PAUSE", [](SdProtocol& p, const std::string&) { p.speaker.pause(); }},
+        {"SET", [](SdProtocol& p, const std::string&) { p.set(); }},
+        {"AUDIO", [](SdProtocol& p, const std::string&) { p.audio(); }},
+        {"LOGLEVEL", [](SdProtocol& p, const std::string&) { p.logLevel(); }},
+        {"LIST VOICES", [](SdProtocol& p, const std::string&) { p.listVoices(); }},
+        {"DEBUG", [](SdProtocol& p, const std::string& l) { p.debug(l); }},
+    };
     while (readLine(line)) {
-        SdLog::say(5, "command " + line.substr(0, 40));
-        if (line == "SPEAK")
-            message(TEXT);
-        else if (line == "CHAR")
-            message(CHARACTER);
-        else if (line == "KEY")
-            message(KEY);
-        else if (line == "SOUND_ICON")
-            message(ICON);
-        else if (line == "STOP")
-            speaker.stop();
-        else if (line == "PAUSE")
-            speaker.pause();
-        else if (line == "SET")
-            set();
-        else if (line == "AUDIO")
-            audio();
-        else if (line == "LOGLEVEL")
-            logLevel();
-        else if (line.compare(0, 5, "DEBUG") == 0)
-            debug(line);
-        else if (line == "LIST VOICES")
-            listVoices();
-        else if (line == "QUIT") {
+        if (line == "QUIT") {
+            SdLog::say(5, "command QUIT");
             speaker.close();
             reply("210 OK QUIT\n");
             return 0;
-        } else
+        }
+        bool known = false;
+        for (const auto& c : COMMANDS) {
+            const bool debugLine = std::strcmp(c.name, "DEBUG") == 0 && line.compare(0, 6, "DEBUG ") == 0;
+            if (line != c.name && !debugLine) continue;
+            // The name only: a line out of step with the protocol may be text.
+            SdLog::say(5, std::string("command ") + c.name);
+            c.run(*this, line);
+            known = true;
+            break;
+        }
+        if (!known) {
+            SdLog::say(2, "an unknown command of " + std::to_string(line.size()) + " bytes");
             reply("300 ERR UNKNOWN COMMAND\n");
+        }
     }
     SdLog::say(2, "the server closed the connection");
     speaker.close();
@@ -224,6 +232,7 @@ void SdProtocol::set() {
         const std::string& value = p.second;
         int number = 0;
         bool ok = true;
+        bool known = true;
         if (name == "rate" || name == "pitch" || name == "pitch_range" || name == "volume") {
             ok = percentValue(value, number);
             if (ok && name == "rate") speaker.setRate(number);
@@ -241,10 +250,12 @@ void SdProtocol::set() {
         } else if (name != "synthesis_voice" && name != "language") {
             // One voice speaks every language and voice type; anything
             // else is no setting of the protocol.
-            ok = false;
+            ok = known = false;
         }
+        // Known names only, and no value of a name that is not known: a
+        // line out of step with the protocol may be text.
         if (!ok) {
-            SdLog::say(2, "setting " + name + " refused");
+            SdLog::say(2, known ? "setting " + name + " refused" : "an unknown setting refused");
             badValue = true;
         } else {
             SdLog::say(5, "setting " + name + "=" + value);
