@@ -67,13 +67,13 @@ int main(int argc, char** argv) {
     if (argc >= 2) readConfig(argv[1], config);
     // The protocol gets standard output to itself: whatever else would
     // write there (a library's stray line) goes to the log instead.
-    const int protocol = fcntl(1, F_DUPFD_CLOEXEC, 3);
-    if (protocol < 0 || dup2(2, 1) < 0) {
+    const int channel = fcntl(1, F_DUPFD_CLOEXEC, 3);
+    if (channel < 0 || dup2(2, 1) < 0) {
         SdLog::say(1, "cannot set up standard output");
         return 1;
     }
     try {
-        SdOutput out(protocol);
+        SdOutput out(channel);
         SdSpeaker speaker(out, static_cast<size_t>(config.chunk));
         SdProtocol protocol(0, out, speaker, config.dataDir, config.voiceName);
         return protocol.run();
