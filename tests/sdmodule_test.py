@@ -187,6 +187,14 @@ class Controls(unittest.TestCase):
         events = module.until_end()
         self.assertEqual(sd_client.shape(events), ["701 BEGIN", "audio", "702 END"])
         self.assertEqual(sd_client.samples(events), driver_samples("Tere, maailm."))
+        # Capital letters told with the word "suur" before them, or not.
+        for recogn, key, pieces in (("spell", "Ä", ["suur", "Ä"]), ("spell", "ä", ["ä"]),
+                                    ("icon", "shift_A", ["tõstuklahv", "suur", "A"]), ("none", "A", ["A"])):
+            module.send("SET", "cap_let_recogn=" + recogn, ".")
+            self.assertEqual([module.reply(), module.reply()], ["203 OK RECEIVING SETTINGS", "203 OK SETTINGS RECEIVED"])
+            module.send("KEY" if "_" in key else "CHAR", key, ".")
+            module.reply(), module.reply()
+            self.assertEqual(sd_client.samples(module.until_end()), sum(driver_samples(p) for p in pieces), key)
         module.send("QUIT")
         self.assertEqual(module.reply(), "210 OK QUIT")
         self.assertEqual(module.close(), 0)

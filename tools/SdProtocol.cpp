@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <cwctype>
 #include <strings.h>
 
 #include "SdKeys.h"
@@ -34,6 +36,17 @@ bool oneOf(const std::string& value, std::initializer_list<const char*> names) {
     for (const char* name : names)
         if (strcasecmp(value.c_str(), name) == 0) return true;
     return false;
+}
+
+// Said before a capital letter when capitals are to be told.
+const char* const CAPITAL = "suur";
+
+// One character that is a capital letter (in the C.UTF-8 locale's view).
+bool capital(const std::string& text) {
+    wchar_t c = 0;
+    std::mbstate_t state{};
+    const size_t n = std::mbrtowc(&c, text.data(), text.size(), &state);
+    return n == text.size() && std::iswupper(static_cast<wint_t>(c));
 }
 
 // The expat handler that notes the name of the first element.
@@ -202,10 +215,14 @@ void SdProtocol::message(Kind kind) {
             }
             break;
         case CHARACTER:
+            if (capitals && capital(text)) pieces.push_back({CAPITAL, 0});
             pieces.push_back({text == "space" ? " " : text, 0});
             break;
         case KEY:
-            for (const SdKeys::Piece& p : SdKeys::pieces(text)) pieces.push_back({p.text, 0});
+            for (const SdKeys::Piece& p : SdKeys::pieces(text)) {
+                if (capitals && p.character && capital(p.text)) pieces.push_back({CAPITAL, 0});
+                pieces.push_back({p.text, 0});
+            }
             break;
         case ICON:
             icon = text;
@@ -244,6 +261,8 @@ void SdProtocol::set() {
             ok = oneOf(value, {"on", "off"});
         } else if (name == "cap_let_recogn") {
             ok = oneOf(value, {"none", "spell", "icon"});
+            // Without sound icons of its own the module says the word for both.
+            if (ok) capitals = strcasecmp(value.c_str(), "none") != 0;
         } else if (name == "voice") {
             ok = oneOf(value, {"male1", "male2", "male3", "female1", "female2", "female3", "child_male",
                                "child_female", "NULL"});

@@ -47,6 +47,7 @@ private:
     std::string input;  // read but not yet taken
     size_t taken = 0;
     bool ended = false;
+    bool capitals = false;  // cap_let_recogn: say "suur" before a capital letter
 };
 
 #endif

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -63,6 +64,9 @@ void readConfig(const char* path, Config& config) {
 int main(int argc, char** argv) {
     // A server that went away shows as a failed write, not as a signal.
     std::signal(SIGPIPE, SIG_IGN);
+    // Which characters are capital letters: the protocol's text is UTF-8,
+    // whatever the server's environment says.
+    std::setlocale(LC_CTYPE, "C.UTF-8");
     Config config;
     if (argc >= 2) readConfig(argv[1], config);
     // The protocol gets standard output to itself: whatever else would
