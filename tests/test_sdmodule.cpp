@@ -99,8 +99,8 @@ TEST(SdSpeaker, SettingsMapOntoTheLibrarysPercentages) {
     const struct {
         int value, rate, pitch, volume;
     } cases[] = {
-        {-100, 25, 50, 0}, {-50, 50, 71, 25}, {0, 100, 100, 50}, {40, 174, 132, 70}, {50, 200, 141, 75},
-        {100, 400, 200, 100},
+        {-100, 25, 50, 0},  {-50, 50, 71, 25},  {0, 100, 100, 50},
+        {40, 174, 132, 70}, {50, 200, 141, 75}, {100, 400, 200, 100},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SdSpeaker::ratePercent(c.value), c.rate) << c.value;

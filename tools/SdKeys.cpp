@@ -55,7 +55,8 @@ void name(const std::string& key, std::vector<SdKeys::Piece>& out) {
     for (const auto& w : WORDS)
         if (key == w.name) return out.push_back({w.words, false});
     // f1 .. f24: the number is read by the normalizer.
-    if (key.size() >= 2 && key.size() <= 3 && key[0] == 'f' && key.find_first_not_of("0123456789", 1) == std::string::npos)
+    if (key.size() >= 2 && key.size() <= 3 && key[0] == 'f' &&
+        key.find_first_not_of("0123456789", 1) == std::string::npos)
         return out.push_back({"funktsiooniklahv " + key.substr(1), false});
     if (key.compare(0, std::strlen(KEYPAD), KEYPAD) == 0 && key.size() > std::strlen(KEYPAD)) {
         out.push_back({"numbriklahvistik", false});

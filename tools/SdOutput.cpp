@@ -22,7 +22,9 @@ bool bigEndianHost() {
     return first == 0;
 }
 
-void append(std::vector<char>& out, const char* text) { out.insert(out.end(), text, text + std::strlen(text)); }
+void append(std::vector<char>& out, const char* text) {
+    out.insert(out.end(), text, text + std::strlen(text));
+}
 
 }  // namespace
 

@@ -60,7 +60,9 @@ void XMLCALL firstElement(void* user, const XML_Char* name, const XML_Char**) {
 SdProtocol::SdProtocol(int in, SdOutput& out, SdSpeaker& speaker, std::string dataDir, std::string voiceName)
     : in(in), out(out), speaker(speaker), dataDir(std::move(dataDir)), voiceName(std::move(voiceName)) {}
 
-bool SdProtocol::reply(const std::string& text) { return out.send(text); }
+bool SdProtocol::reply(const std::string& text) {
+    return out.send(text);
+}
 
 bool SdProtocol::readLine(std::string& line) {
     for (;;) {
@@ -264,8 +266,8 @@ void SdProtocol::set() {
             // Without sound icons of its own the module says the word for both.
             if (ok) capitals = strcasecmp(value.c_str(), "none") != 0;
         } else if (name == "voice") {
-            ok = oneOf(value, {"male1", "male2", "male3", "female1", "female2", "female3", "child_male",
-                               "child_female", "NULL"});
+            ok = oneOf(value, {"male1", "male2", "male3", "female1", "female2", "female3", "child_male", "child_female",
+                               "NULL"});
         } else if (name != "synthesis_voice" && name != "language") {
             // One voice speaks every language and voice type; anything
             // else is no setting of the protocol.
@@ -330,4 +332,6 @@ void SdProtocol::debug(const std::string& line) {
     }
 }
 
-void SdProtocol::listVoices() { reply("200-" + voiceName + "\tet\tnone\n200 OK VOICE LIST SENT\n"); }
+void SdProtocol::listVoices() {
+    reply("200-" + voiceName + "\tet\tnone\n200 OK VOICE LIST SENT\n");
+}

@@ -18,7 +18,8 @@ public:
     /* SdProtocol: reads the file descriptor in (not owned); dataDir and voice name for INIT and LIST VOICES */
     SdProtocol(int in, SdOutput& out, SdSpeaker& speaker, std::string dataDir, std::string voiceName);
 
-    /* run: answers commands from INIT until QUIT or the end of input; the exit status (0 done, 1 no voice, 3 no INIT) */
+    /* run: answers commands from INIT until QUIT or the end of input; the exit status (0 done, 1 no voice, 3 no INIT)
+     */
     int run();
 
     /* wellFormedSsml: text is a well-formed XML document with a <speak> root */

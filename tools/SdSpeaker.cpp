@@ -10,13 +10,21 @@
 
 SdSpeaker::SdSpeaker(SdOutput& out, size_t chunk) : out(out), chunk(chunk) {}
 
-SdSpeaker::~SdSpeaker() { close(); }
+SdSpeaker::~SdSpeaker() {
+    close();
+}
 
-int SdSpeaker::ratePercent(int value) { return static_cast<int>(std::lround(100.0 * std::exp2(value / 50.0))); }
+int SdSpeaker::ratePercent(int value) {
+    return static_cast<int>(std::lround(100.0 * std::exp2(value / 50.0)));
+}
 
-int SdSpeaker::pitchPercent(int value) { return static_cast<int>(std::lround(100.0 * std::exp2(value / 100.0))); }
+int SdSpeaker::pitchPercent(int value) {
+    return static_cast<int>(std::lround(100.0 * std::exp2(value / 100.0)));
+}
 
-int SdSpeaker::volumePercent(int value) { return (value + 100) / 2; }
+int SdSpeaker::volumePercent(int value) {
+    return (value + 100) / 2;
+}
 
 bool SdSpeaker::open(const std::string& dataDir, std::string& message) {
     char reason[512] = "";
@@ -105,11 +113,11 @@ void SdSpeaker::run() {
         guard.lock();
         // Under the lock, so that the next message is taken only after the
         // server has been told this one ended.
+        const char* how = pausing ? "paused" : stopping ? "stopped" : "spoke";
         std::string last = begun ? "" : "701 BEGIN\n";
         last += pausing ? "704 PAUSE\n" : stopping ? "703 STOP\n" : "702 END\n";
         out.send(last);
-        SdLog::say(4, std::string(pausing ? "paused" : stopping ? "stopped" : "spoke") + " a message: " +
-                          std::to_string(samples) + " samples");
+        SdLog::say(4, std::string(how) + " a message: " + std::to_string(samples) + " samples");
         busy = false;
         active = false;
         wake.notify_all();
@@ -132,7 +140,8 @@ void SdSpeaker::speakMessage(const std::vector<Piece>& message, const std::strin
     for (const Piece& piece : message) {
         if (stopping) break;
         const int status = etts_speak(piece.text.c_str(), piece.flags, chunk, onAudio, onMark, this);
-        if (status != ETTS_OK && !stopping) SdLog::say(1, "the library could not speak a request: error " + std::to_string(status));
+        if (status != ETTS_OK && !stopping)
+            SdLog::say(1, "the library could not speak a request: error " + std::to_string(status));
     }
 }
 

@@ -42,11 +42,10 @@ DOTCONF_CB(onAudioChunk) {
     return nullptr;
 }
 
-const configoption_t OPTIONS[] = {
-    {"EttsDataDir", ARG_STR, onDataDir, nullptr, CTX_ALL},
-    {"EttsVoiceName", ARG_STR, onVoiceName, nullptr, CTX_ALL},
-    {"EttsAudioChunk", ARG_INT, onAudioChunk, nullptr, CTX_ALL},
-    {"", 0, nullptr, nullptr, 0}};  // LAST_OPTION, spelt out for -Wextra
+const configoption_t OPTIONS[] = {{"EttsDataDir", ARG_STR, onDataDir, nullptr, CTX_ALL},
+                                  {"EttsVoiceName", ARG_STR, onVoiceName, nullptr, CTX_ALL},
+                                  {"EttsAudioChunk", ARG_INT, onAudioChunk, nullptr, CTX_ALL},
+                                  {"", 0, nullptr, nullptr, 0}};  // LAST_OPTION, spelt out for -Wextra
 
 // Reads the module's configuration file; a missing file leaves the defaults.
 void readConfig(const char* path, Config& config) {
