@@ -195,6 +195,13 @@ class Controls(unittest.TestCase):
             module.send("KEY" if "_" in key else "CHAR", key, ".")
             module.reply(), module.reply()
             self.assertEqual(sd_client.samples(module.until_end()), sum(driver_samples(p) for p in pieces), key)
+        # Spelt: letter by letter, the markup and white space left out.
+        module.send("SET", "spelling_mode=on", "cap_let_recogn=spell", ".")
+        module.reply(), module.reply()
+        module.send("SPEAK", '<speak>Öö <mark name="m"/>&amp;\tx</speak>', ".")
+        module.reply(), module.reply()
+        self.assertEqual(sd_client.samples(module.until_end()),
+                         sum(driver_samples(p) for p in ["suur", "Ö", "ö", "&", "x"]))
         module.send("QUIT")
         self.assertEqual(module.reply(), "210 OK QUIT")
         self.assertEqual(module.close(), 0)

@@ -93,6 +93,9 @@ TEST(SdProtocol, SsmlMustBeAWellFormedSpeakDocument) {
         {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(SdProtocol::wellFormedSsml(c.text), c.ok) << c.text;
+    std::string words;
+    EXPECT_TRUE(SdProtocol::wellFormedSsml("<speak>Tere <mark name=\"m\"/>&amp; <s>head</s>!</speak>", &words));
+    EXPECT_EQ(words, "Tere & head!");
 }
 
 TEST(SdSpeaker, SettingsMapOntoTheLibrarysPercentages) {

@@ -49,10 +49,20 @@ bool capital(const std::string& text) {
     return n == text.size() && std::iswupper(static_cast<wint_t>(c));
 }
 
-// The expat handler that notes the name of the first element.
+// What the SSML check gathers: the root's name and, when asked for, the text.
+struct Document {
+    std::string root;
+    std::string* text;
+};
+
 void XMLCALL firstElement(void* user, const XML_Char* name, const XML_Char**) {
-    std::string& root = *static_cast<std::string*>(user);
-    if (root.empty()) root = name;
+    Document& d = *static_cast<Document*>(user);
+    if (d.root.empty()) d.root = name;
+}
+
+void XMLCALL characters(void* user, const XML_Char* s, int length) {
+    Document& d = *static_cast<Document*>(user);
+    if (d.text != nullptr) d.text->append(s, static_cast<size_t>(length));
 }
 
 }  // namespace
@@ -118,15 +128,37 @@ bool SdProtocol::readParams(Params& params, bool& badSyntax) {
     return false;
 }
 
-bool SdProtocol::wellFormedSsml(const std::string& text) {
+bool SdProtocol::wellFormedSsml(const std::string& text, std::string* words) {
     XML_Parser parser = XML_ParserCreate("UTF-8");
     if (parser == nullptr) return false;
-    std::string root;
-    XML_SetUserData(parser, &root);
+    Document document{std::string(), words};
+    XML_SetUserData(parser, &document);
     XML_SetStartElementHandler(parser, firstElement);
+    XML_SetCharacterDataHandler(parser, characters);
     const bool parsed = XML_Parse(parser, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_OK;
     XML_ParserFree(parser);
-    return parsed && root == "speak";
+    return parsed && document.root == "speak";
+}
+
+void SdProtocol::letter(const std::string& character, std::vector<SdSpeaker::Piece>& pieces) const {
+    if (capitals && capital(character)) pieces.push_back({CAPITAL, 0});
+    pieces.push_back({character, 0});
+}
+
+void SdProtocol::spell(const std::string& text, std::vector<SdSpeaker::Piece>& pieces) const {
+    std::mbstate_t state{};
+    for (size_t at = 0; at < text.size();) {
+        wchar_t c = 0;
+        size_t n = std::mbrtowc(&c, text.data() + at, text.size() - at, &state);
+        if (n == 0 || n > text.size() - at) {
+            // Not UTF-8: the byte is left out.
+            state = std::mbstate_t{};
+            n = 1;
+        } else if (!std::iswspace(static_cast<wint_t>(c))) {
+            letter(text.substr(at, n), pieces);
+        }
+        at += n;
+    }
 }
 
 int SdProtocol::run() {
@@ -204,26 +236,31 @@ void SdProtocol::message(Kind kind) {
     std::vector<SdSpeaker::Piece> pieces;
     std::string icon;
     switch (kind) {
-        case TEXT:
+        case TEXT: {
             // The server sends SSML; text without markup is spoken as it is.
-            if (text.find('<') == std::string::npos) {
-                pieces.push_back({text, 0});
-            } else if (wellFormedSsml(text)) {
-                pieces.push_back({text, ETTS_SSML});
-            } else {
+            // Spelt, it is read letter by letter, without its marks.
+            const bool markup = text.find('<') != std::string::npos;
+            std::string words;
+            if (markup && !wellFormedSsml(text, spelling ? &words : nullptr)) {
                 SdLog::say(2, "a message of " + std::to_string(text.size()) + " bytes is not well-formed SSML");
                 reply(CANT_SPEAK);
                 return;
             }
+            if (spelling)
+                spell(markup ? words : text, pieces);
+            else
+                pieces.push_back({text, markup ? ETTS_SSML : 0u});
             break;
+        }
         case CHARACTER:
-            if (capitals && capital(text)) pieces.push_back({CAPITAL, 0});
-            pieces.push_back({text == "space" ? " " : text, 0});
+            letter(text == "space" ? " " : text, pieces);
             break;
         case KEY:
             for (const SdKeys::Piece& p : SdKeys::pieces(text)) {
-                if (capitals && p.character && capital(p.text)) pieces.push_back({CAPITAL, 0});
-                pieces.push_back({p.text, 0});
+                if (p.character)
+                    letter(p.text, pieces);
+                else
+                    pieces.push_back({p.text, 0});
             }
             break;
         case ICON:
@@ -261,6 +298,7 @@ void SdProtocol::set() {
             ok = oneOf(value, {"none", "some", "most", "all"});
         } else if (name == "spelling_mode") {
             ok = oneOf(value, {"on", "off"});
+            if (ok) spelling = strcasecmp(value.c_str(), "on") == 0;
         } else if (name == "cap_let_recogn") {
             ok = oneOf(value, {"none", "spell", "icon"});
             // Without sound icons of its own the module says the word for both.

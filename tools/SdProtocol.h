@@ -5,8 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "SdSpeaker.h"
+
 class SdOutput;
-class SdSpeaker;
 
 // The command reader of the output module: speech-dispatcher's module
 // protocol on standard input, one command per line (INIT, SPEAK, CHAR, KEY,
@@ -22,8 +23,8 @@ public:
      */
     int run();
 
-    /* wellFormedSsml: text is a well-formed XML document with a <speak> root */
-    static bool wellFormedSsml(const std::string& text);
+    /* wellFormedSsml: text is a well-formed XML document with a <speak> root; its character data into words if given */
+    static bool wellFormedSsml(const std::string& text, std::string* words = nullptr);
 
 private:
     enum Kind { TEXT, CHARACTER, KEY, ICON };
@@ -33,6 +34,10 @@ private:
     bool readData(std::string& text, int& lines);
     bool readParams(Params& params, bool& badSyntax);
     void message(Kind kind);
+    /* letter: the request for one character, after "suur" when capitals are told */
+    void letter(const std::string& character, std::vector<SdSpeaker::Piece>& pieces) const;
+    /* spell: a request per character of text that is not white space */
+    void spell(const std::string& text, std::vector<SdSpeaker::Piece>& pieces) const;
     void set();
     void audio();
     void logLevel();
@@ -49,6 +54,7 @@ private:
     size_t taken = 0;
     bool ended = false;
     bool capitals = false;  // cap_let_recogn: say "suur" before a capital letter
+    bool spelling = false;  // spelling_mode: messages read letter by letter
 };
 
 #endif
