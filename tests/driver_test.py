@@ -415,5 +415,30 @@ class DebugFiles(unittest.TestCase):
             self.assertIn("Sõna".encode("utf-8"), f.read())   # converted to UTF-8
 
 
+class Ssml(unittest.TestCase):
+    def raw(self, *args):
+        r = run(["--raw", "-", "--quiet"] + list(args))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        return r
+
+    def test_a_document_speaks_its_text_and_its_breaks(self):
+        plain = self.raw("Tere.").stdout
+        self.assertEqual(self.raw("-m", "<speak>Tere.</speak>").stdout, plain)
+        paused = self.raw("--ssml", '<speak>Tere.<break time="1s"/></speak>').stdout
+        self.assertEqual(paused[:len(plain)], plain)
+        self.assertEqual(paused[len(plain):], bytes(2 * 16000))
+
+    def test_a_malformed_document_is_spoken_as_plain_text_with_one_message(self):
+        doc = "<speak>Tere <b>maailm</speak>"
+        r = self.raw("-m", doc)
+        self.assertEqual(r.stdout, self.raw(doc).stdout)
+        self.assertEqual(r.stderr.count(b"\n"), 1, r.stderr)
+        self.assertIn(b"not well-formed", r.stderr)
+
+    def test_ssml_needs_an_audio_output(self):
+        for args in (["-m", "--phonemes"], ["-m", "--latin9", "--raw", "-"]):
+            self.assertEqual(run(args + ["<speak>Tere.</speak>"]).returncode, 2, args)
+
+
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0]], verbosity=2)

@@ -12,7 +12,12 @@
 #include <vector>
 
 #include "EttsGlobals.h"
-#include "HTSVoiceCheck.h"
+#include "PrintMan.h"
+#include "PrtLab.h"
+#include "Tokenizer.h"
+#include "Utterance.h"
+#include "ibNormalize.h"
+#include "ibString.h"
 #include "etts.h"
 #include "speech_support.h"
 
@@ -211,16 +216,102 @@ TEST_F(CApi, NormalizingCanBeTurnedOff) {
     EXPECT_NE(read.samples.size(), raw.samples.size());
 }
 
-TEST_F(CApi, SsmlMarksComeWithTheSamplesBeforeThem) {
+// The label lines the front end makes of a Latin-9 text, without speaking them.
+class LabelCatcher : public PrtLab {
+public:
+    LabelCatcher() { setHTSeng(&etts.getEngine()); }
+    void printLines() override {
+        for (char* l : labs) lines.push_back(std::string(l, std::strcspn(l, "\n")));
+    }
+    std::vector<std::string> lines;
+};
+
+std::vector<std::string> labelsOf(const char* latin9) {
+    LabelCatcher catcher;
+    {
+        Utterance utt;
+        PrintMan printMan;
+        printMan.addPrinter(&catcher);
+        ibString input;
+        input.setTextAND(latin9);
+        ibNormalize normalized(input);
+        Tokenizer::tokenize(&normalized, &utt, &printMan, nullptr);
+    }
+    return catcher.lines;
+}
+
+// The first sample of each line and one past the last, by the durations a
+// fresh engine gives the lines' states.
+std::vector<size_t> lineStarts(const std::vector<std::string>& lines) {
+    HTS_Engine e;
+    std::memset(&e, 0, sizeof e);
+    HTS_Engine_initialize(&e);
+    std::string voice = std::string(ETTS_DEMO_DATA) + "/vork.htsvoice";
+    char* voices[] = {&voice[0]};
+    std::vector<std::string> copies = lines;
+    std::vector<char*> ptrs;
+    for (std::string& l : copies) ptrs.push_back(&l[0]);
+    std::vector<size_t> starts;
+    if (HTS_Engine_load(&e, voices, 1) && HTS_Engine_generate_state_sequence_from_strings(&e, ptrs.data(), ptrs.size())) {
+        const size_t nstate = HTS_Engine_get_nstate(&e);
+        size_t frames = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            starts.push_back(frames * HTS_Engine_get_fperiod(&e));
+            for (size_t s = 0; s < nstate; ++s) frames += HTS_Engine_get_state_duration(&e, i * nstate + s);
+        }
+        starts.push_back(frames * HTS_Engine_get_fperiod(&e));
+    }
+    HTS_Engine_refresh(&e);
+    HTS_Engine_clear(&e);
+    HTS_Audio_release_interface(&e.audio);
+    return starts;
+}
+
+// The phone a label line is about: between its "-" and "+".
+std::string phoneOf(const std::string& line) {
+    const size_t from = line.find('-') + 1;
+    return line.substr(from, line.find('+') - from);
+}
+
+TEST_F(CApi, SsmlMarksAreReportedWhereTheNextTokensFirstPhoneBegins) {
+    const std::vector<std::string> lines = labelsOf("Tere, maailm!");
+    const std::vector<size_t> starts = lineStarts(lines);
+    ASSERT_EQ(lines.size(), 13u);
+    ASSERT_EQ(starts.size(), 14u);
+    // pau t e r e pau | m a a i l m pau: "maailm" begins at line 6.
+    ASSERT_EQ(phoneOf(lines[6]), "m");
+    const Heard plain = speak("Tere, maailm!");
+    ASSERT_EQ(plain.samples.size(), starts.back());
+    struct {
+        const char* doc;
+        std::vector<std::pair<std::string, size_t>> marks;
+    } cases[] = {
+        {"<speak>Tere, <mark name=\"m\"/>maailm!</speak>", {{"m", starts[6]}}},
+        {"<speak><mark name=\"a\"/>Tere, maailm<mark name=\"b\"/>!<mark name=\"c\"/></speak>",
+         {{"a", starts[1]}, {"b", starts[12]}, {"c", starts[13]}}},
+        {"<speak>Tere<mark name=\"x\"/><mark name=\"y\"/>, maailm!</speak>", {{"x", starts[5]}, {"y", starts[5]}}},
+    };
+    for (const auto& c : cases) {
+        for (size_t chunk : {size_t{0}, size_t{7}}) {
+            const Heard h = speak(c.doc, ETTS_SSML, chunk);
+            EXPECT_EQ(h.marks, c.marks) << c.doc;
+            // Marks change nothing in the audio.
+            EXPECT_EQ(h.samples, plain.samples) << c.doc;
+        }
+    }
+}
+
+TEST_F(CApi, SsmlMarksBetweenSegmentsComeWithTheSamplesBeforeThem) {
     const Heard first = speak("Tere.");
-    const Heard both = speak("Tere. Head aega.");
-    const Heard h = speak("<speak>Tere.<mark name=\"keskel\"/>Head aega.<mark name=\"l\xc3\xb5pp\"/></speak>", ETTS_SSML, 100);
-    ASSERT_EQ(h.marks.size(), 2u);
-    EXPECT_EQ(h.marks[0].first, "keskel");
-    EXPECT_EQ(h.marks[0].second, first.samples.size());
-    EXPECT_EQ(h.marks[1].first, "l\xc3\xb5pp");
-    EXPECT_EQ(h.marks[1].second, h.samples.size());
+    const Heard both = speak("<speak><s>Tere.</s><s>Head aega.</s></speak>", ETTS_SSML);
+    const Heard h = speak("<speak><s>Tere.</s><s>Head aega.</s><mark name=\"l\xc3\xb5pp\"/></speak>", ETTS_SSML, 100);
+    ASSERT_EQ(h.marks.size(), 1u);
+    EXPECT_EQ(h.marks[0].first, "l\xc3\xb5pp");
+    EXPECT_EQ(h.marks[0].second, h.samples.size());
     EXPECT_EQ(h.samples, both.samples);
+    const Heard pro = speak("<speak>Tere.<prosody rate=\"fast\"><mark name=\"m\"/>Head aega.</prosody></speak>", ETTS_SSML);
+    ASSERT_EQ(pro.marks.size(), 1u);
+    EXPECT_EQ(pro.marks[0].second, first.samples.size());
 }
 
 TEST_F(CApi, SsmlBreaksAreSilence) {

@@ -14,12 +14,14 @@ std::string describe(const std::vector<SpeechSegment>& segments) {
     std::string out;
     for (const SpeechSegment& s : segments) {
         if (!out.empty()) out += " | ";
+        if (s.pauseMs) out += "pause " + std::to_string(s.pauseMs) + " ";
         if (s.rate != 100 || s.pitch != 100 || s.volume != 100)
             out += "r" + std::to_string(s.rate) + " p" + std::to_string(s.pitch) + " v" + std::to_string(s.volume) +
                    " ";
-        out += "\"" + s.text + "\"";
-        if (s.pauseMs) out += " pause " + std::to_string(s.pauseMs);
-        for (const std::string& m : s.marks) out += " mark " + m;
+        // Each mark in braces where it stands in the text.
+        std::string text = s.text;
+        for (size_t i = s.marks.size(); i-- > 0;) text.insert(s.markAt[i], "{" + s.marks[i] + "}");
+        out += "\"" + text + "\"";
     }
     return out;
 }
@@ -45,14 +47,15 @@ const Case cases[] = {
     {"<speak><p><s>Üks</s><s>kaks</s></p><p>kolm</p></speak>", "\"Üks\" | \"kaks\" | \"kolm\""},
     {"<speak>enne <p>sees</p> pärast</speak>", "\"enne \" | \"sees\" | \" pärast\""},
     // break: time, strength, the default, the longest
-    {"<speak>a<break time=\"300ms\"/>b</speak>", "\"a\" pause 300 | \"b\""},
-    {"<speak>a<break time=\"1.5s\"/>b</speak>", "\"a\" pause 1500 | \"b\""},
-    {"<speak>a<break strength=\"x-strong\"/>b</speak>", "\"a\" pause 1200 | \"b\""},
-    {"<speak>a<break/>b</speak>", "\"a\" pause 500 | \"b\""},
+    {"<speak>a<break time=\"300ms\"/>b</speak>", "\"a\" | pause 300 \"b\""},
+    {"<speak>a<break time=\"1.5s\"/>b</speak>", "\"a\" | pause 1500 \"b\""},
+    {"<speak>a<break strength=\"x-strong\"/>b</speak>", "\"a\" | pause 1200 \"b\""},
+    {"<speak>a<break/>b</speak>", "\"a\" | pause 500 \"b\""},
     {"<speak>a<break strength=\"none\"/>b</speak>", "\"ab\""},
-    {"<speak>a<break time=\"3600s\"/></speak>", "\"a\" pause 20000"},
-    {"<speak>a<break time=\"200ms\"/><break time=\"300ms\"/>b</speak>", "\"a\" pause 500 | \"b\""},
-    {"<speak>a<break time=\"soon\"/>b</speak>", "\"a\" pause 500 | \"b\""},
+    {"<speak>a<break time=\"3600s\"/></speak>", "\"a\" | pause 20000 \"\""},
+    {"<speak>a<break time=\"200ms\"/><break time=\"300ms\"/>b</speak>", "\"a\" | pause 500 \"b\""},
+    {"<speak>a<break time=\"soon\"/>b</speak>", "\"a\" | pause 500 \"b\""},
+    {"<speak><s>a</s><break/><s>b</s></speak>", "\"a\" | pause 500 \"b\""},
     // say-as
     {"<speak><say-as interpret-as=\"characters\">ABC</say-as></speak>", "\"A B C\""},
     {"<speak><say-as interpret-as=\"spell-out\">öö</say-as></speak>", "\"ö ö\""},
@@ -83,10 +86,14 @@ const Case cases[] = {
     {"<speak><sub alias=\"Maailma Terviseorganisatsioon\">WHO</sub> teatas</speak>",
      "\"Maailma Terviseorganisatsioon teatas\""},
     {"<speak><sub>ilma</sub></speak>", "\"ilma\""},
-    {"<speak>Tere.<mark name=\"m1\"/>Head aega.</speak>", "\"Tere.\" mark m1 | \"Head aega.\""},
-    {"<speak><mark name=\"algus\"/>a<mark name=\"x\"/><mark name=\"y\"/></speak>",
-     "\"\" mark algus | \"a\" mark x mark y"},
-    {"<speak>a<mark name=\"m\"/><break time=\"100ms\"/>b</speak>", "\"a\" mark m | \"\" pause 100 | \"b\""},
+    {"<speak>Tere, <mark name=\"m1\"/>maailm. Head aega.</speak>", "\"Tere, {m1}maailm. Head aega.\""},
+    {"<speak><mark name=\"algus\"/>a<mark name=\"x\"/><mark name=\"y\"/></speak>", "\"{algus}a{x}{y}\""},
+    {"<speak>a<mark name=\"m\"/><break time=\"100ms\"/><mark name=\"n\"/>b</speak>",
+     "\"a{m}\" | pause 100 \"{n}b\""},
+    {"<speak><s>a</s><mark name=\"m\"/><s>b</s></speak>", "\"a\" | \"{m}b\""},
+    {"<speak>a <prosody rate=\"fast\"><mark name=\"m\"/>b</prosody></speak>",
+     "\"a {m}\" | r150 p100 v100 \"b\""},
+    {"<speak><mark name=\"m\"/><prosody rate=\"fast\">b</prosody></speak>", "r150 p100 v100 \"{m}b\""},
     {"<speak><lang xml:lang=\"en-US\">hello</lang> <foo bar=\"1\">tundmatu</foo></speak>",
      "\"hello tundmatu\""},
     {"<speak><voice name=\"x\"><emphasis>rõhk</emphasis></voice></speak>", "\"rõhk\""},

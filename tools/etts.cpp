@@ -26,6 +26,7 @@
 #include "PrtProgress.h"
 #include "PrtStdout.h"
 #include "RawSoundDriver.h"
+#include "SsmlReader.h"
 #include "Utf8Decoder.h"
 #include "Utf8Writer.h"
 #include "WavSoundDriver.h"
@@ -52,6 +53,8 @@ const char* const HELP =
     "                     etts -f book.txt --wav book.wav\n"
     "  --latin9         the text is ISO-8859-15 bytes, not UTF-8\n"
     "                     etts --latin9 -f vana.txt --raw vana.raw\n"
+    "  -m, --ssml       the text is an SSML document (<speak> root); needs --wav or --raw\n"
+    "                     etts --ssml --wav tere.wav '<speak>Tere<break time=\"1s\"/>!</speak>'\n"
     "  --no-normalize   leave numbers, symbols and abbreviations as they are written\n"
     "                     etts --no-normalize --phonemes \"Kell 10:30\"\n"
     "Audio (16-bit mono at the voice's rate; FILE - is standard output):\n"
@@ -107,6 +110,7 @@ struct Options {
     int rate = 100;   // speech rate in percent, as Android passes it
     int pitch = 100;  // pitch in percent
     bool noNormalize = false;
+    bool ssml = false;
     bool graph = false;
     bool outline = false;
     bool latin9 = false;
@@ -136,6 +140,7 @@ const struct {
     {"--graph", &Options::graph},       {"--outline", &Options::outline}, {"--latin9", &Options::latin9},
     {"--phonemes", &Options::phonemes}, {"--labels", &Options::labels},   {"--trace", &Options::trace},
     {"--quiet", &Options::quiet},       {"-q", &Options::quiet},          {"--no-normalize", &Options::noNormalize},
+    {"--ssml", &Options::ssml},         {"-m", &Options::ssml},
 };
 
 // A whole number from lo to hi, the whole of v; false for anything else.
@@ -205,6 +210,9 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     if (!o.texts.empty() && !o.files.empty()) return error = "give the text either as arguments or with -f", false;
     if (o.graph && o.debugDir.empty()) return error = "--graph needs --debug-dir", false;
     if (!o.wav.empty() && !o.raw.empty()) return error = "give one of --wav and --raw", false;
+    if (o.ssml && (o.wav.empty() == o.raw.empty() || o.latin9 || o.phonemes || o.labels || o.outline))
+        return error = "--ssml speaks UTF-8 into --wav or --raw, without --latin9, --phonemes, --labels, --outline",
+               false;
     int toStdout = (o.wav == "-") + (o.raw == "-") + o.phonemes + o.labels + o.outline;
     if (toStdout > 1)
         return error = "only one of --wav -, --raw -, --phonemes, --labels and --outline can use standard output",
@@ -376,6 +384,22 @@ int Driver::speak() {
     if (o.graph) extra.push_back((dot = std::make_unique<PrtDot>(etts.getDebugDir())).get());
     if (o.outline) extra.push_back((outline = std::make_unique<PrtStdout>()).get());
 
+    if (o.ssml && audio) {
+        // The whole input is one document, spoken with its prosody, pauses and marks.
+        std::string doc;
+        for (const std::string& t : o.texts) doc += (doc.empty() ? "" : " ") + t;
+        char block[65536];
+        for (const Input& in : inputs) {
+            ssize_t n;
+            while ((n = ::read(in.fd, block, sizeof block)) > 0) doc.append(block, static_cast<size_t>(n));
+            if (n < 0) return failed("cannot read " + in.name + ": " + std::strerror(errno));
+        }
+        SsmlReader reader;
+        std::vector<SpeechSegment> segments;
+        if (!reader.read(doc.data(), doc.size(), segments)) say(reader.error());
+        etts.speak(segments, *audio, static_cast<size_t>(o.chunk), etts.stopTicket());
+        return finish(false);
+    }
     bool skipped = false;
     if (!o.texts.empty()) {
         std::string text;

@@ -61,7 +61,11 @@ int HTSEng::setCalback(SoundDriver* callback, size_t max_buff, unsigned long tic
         ai->stopTicket = ticket;
         ai->over = false;
         ai->delivered = 0;
+        ai->written = 0;
+        ai->markAt.clear();
+        ai->markNext = 0;
     }
+    HTS_Audio_bind_marks(&engine.audio, nullptr, 0);
     // A request that ended set the flag, and a skipped sentence leaves it set.
     HTS_Engine_set_stop_flag(&engine, FALSE);
     // Two bytes per sample, so only even sizes; a size beyond any Java
@@ -91,8 +95,12 @@ void HTSEng::silence(size_t n) {
     HTS_Audio_flush(&engine.audio);
 }
 
-void HTSEng::mark(const char* name) {
-    HTS_Audio_mark(&engine.audio, name);
+void HTSEng::setMarks(const std::string* names, size_t n) {
+    HTS_Audio_bind_marks(&engine.audio, names, n);
+}
+
+void HTSEng::markRest() {
+    HTS_Audio_mark_rest(&engine.audio);
 }
 
 void HTSEng::unload() {
@@ -124,6 +132,30 @@ void HTSEng::setVolume(int percent) {
 }
 
 int HTSEng::synt(char** lab, size_t num_lines) {
+    return synt(lab, num_lines, std::vector<size_t>());
+}
+
+bool HTSEng::synthesizeMarked(const std::vector<size_t>& markLines) {
+    const size_t n = labelPtrs.size();
+    if (HTS_Engine_generate_state_sequence_from_strings(&engine, labelPtrs.data(), n) != TRUE) return false;
+    const size_t nstate = HTS_Engine_get_nstate(&engine);
+    const size_t fperiod = HTS_Engine_get_fperiod(&engine);
+    // A line's first sample: the frames of every state of the lines before
+    // it, fperiod samples each.
+    size_t line = 0;
+    size_t frames = 0;
+    for (size_t at : markLines) {
+        for (; line < at && line < n; ++line)
+            for (size_t s = 0; s < nstate; ++s) frames += HTS_Engine_get_state_duration(&engine, line * nstate + s);
+        HTS_Audio_queue_mark(&engine.audio, frames * fperiod);
+    }
+    const bool ok = HTS_Engine_generate_parameter_sequence(&engine) == TRUE &&
+                    HTS_Engine_generate_sample_sequence(&engine) == TRUE;
+    HTS_Audio_end_marks(&engine.audio);
+    return ok;
+}
+
+int HTSEng::synt(char** lab, size_t num_lines, const std::vector<size_t>& markLines) {
     if (!voiceLoaded) {
         // The engine would only fail on an empty model set; say it once, not per sentence.
         if (!noVoiceReported) std::fputs("Error: no HTS voice loaded.\n", stderr);
@@ -152,7 +184,9 @@ int HTSEng::synt(char** lab, size_t num_lines) {
         labelPtrs[i] = &labels[i][0];
     }
     int result = 0;
-    if (HTS_Engine_synthesize_from_strings(&engine, labelPtrs.data(), num_lines) != TRUE) {
+    const bool ok = markLines.empty() ? HTS_Engine_synthesize_from_strings(&engine, labelPtrs.data(), num_lines) == TRUE
+                                      : synthesizeMarked(markLines);
+    if (!ok) {
         std::fputs("Error: waveform cannot be synthesized.\n", stderr);
         result = 1;
     }

@@ -31,6 +31,9 @@ public:
     /* synt: synthesizes one sentence from num_lines label lines (a trailing line feed is not part of the label); 0 on
      * success or when the request is already over, 1 on failure */
     int synt(char** lab, size_t num_lines);
+    /* synt: the same with speech marks: markLines holds, in ascending order, for each mark the index of the line it
+     * stands before; the audio module reports it just before that line's first sample (at the end for num_lines) */
+    int synt(char** lab, size_t num_lines, const std::vector<size_t>& markLines);
 
     /* stop: ends the request bound now and every one whose ticket was taken before; any thread, never blocks */
     void stop() { stopCount.fetch_add(1); }
@@ -53,9 +56,10 @@ public:
     void scaleProsody(int ratePercent, int pitchPercent, int volumePercent);
     /* silence: n zero samples through the audio module, as if synthesized; nothing once the request is over */
     void silence(size_t n);
-    /* mark: once the audio before it is delivered, hands the bound driver the mark name and the samples delivered
-     * since the binding; nothing once the request is over */
-    void mark(const char* name);
+    /* setMarks: the names of the speech marks in the coming sentences, in order (not owned; null: none) */
+    void setMarks(const std::string* names, size_t n);
+    /* markRest: reports every name of setMarks not reported yet, at the audio delivered so far */
+    void markRest();
     /* unload: drops the voice; getSampleRate is 0 and synt fails until the next init */
     void unload();
     /* getSampleRate: the loaded voice's sampling rate in Hz, 0 without a voice; any thread */
@@ -66,6 +70,10 @@ public:
 private:
     HTSEng(const HTSEng&) = delete;
     HTSEng& operator=(const HTSEng&) = delete;
+
+    /* synthesizeMarked: the engine's three steps over the prepared labels, queueing the marks between the first and
+     * the rest, when the state durations are known; true on success */
+    bool synthesizeMarked(const std::vector<size_t>& markLines);
 
     FILE* durfp = nullptr;
     FILE* mgcfp = nullptr;

@@ -39,6 +39,12 @@ void HTS_Audio_initialize(HTS_Audio* audio) {
         ai->stopTicket = 0;
         ai->over = false;
         ai->delivered = 0;
+        ai->written = 0;
+        ai->markNames = nullptr;
+        ai->markCount = 0;
+        ai->markName = 0;
+        ai->markAt.clear();
+        ai->markNext = 0;
     }
 }
 
@@ -66,6 +72,15 @@ void HTS_Audio_write(HTS_Audio* audio, short data) {
         audio->buff_size = 0;
         return;
     }
+    HTS_AudioInterface* ai = interfaceOf(audio);
+    if (ai) {
+        // One comparison per sample while marks wait in the sentence.
+        while (ai->markNext < ai->markAt.size() && ai->markAt[ai->markNext] <= ai->written) {
+            ++ai->markNext;
+            HTS_Audio_mark(audio);
+        }
+        ++ai->written;
+    }
     char* buff = bytesOf(audio);
     const unsigned short u = static_cast<unsigned short>(data);
     buff[audio->buff_size] = static_cast<char>(u & 0xFF);
@@ -90,11 +105,39 @@ void HTS_Audio_flush(HTS_Audio* audio) {
     audio->buff_size = 0;
 }
 
-void HTS_Audio_mark(HTS_Audio* audio, const char* name) {
-    if (!audio || !name) return;
+void HTS_Audio_bind_marks(HTS_Audio* audio, const std::string* names, size_t count) {
+    HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
+    if (!ai) return;
+    ai->markNames = names;
+    ai->markCount = names ? count : 0;
+    ai->markName = 0;
+}
+
+void HTS_Audio_queue_mark(HTS_Audio* audio, size_t offset) {
+    HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
+    if (ai) ai->markAt.push_back(ai->written + offset);
+}
+
+void HTS_Audio_end_marks(HTS_Audio* audio) {
+    HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
+    if (!ai) return;
+    for (; ai->markNext < ai->markAt.size(); ++ai->markNext) HTS_Audio_mark(audio);
+    ai->markAt.clear();
+    ai->markNext = 0;
+}
+
+void HTS_Audio_mark(HTS_Audio* audio) {
+    HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
+    if (!ai || ai->markName >= ai->markCount) return;
+    // The samples before the mark reach the driver before the mark does.
     HTS_Audio_flush(audio);
-    HTS_AudioInterface* ai = interfaceOf(audio);
-    if (ai && ai->soundDriver && !HTS_Audio_request_over(audio)) ai->soundDriver->mark(name, ai->delivered);
+    const std::string& name = ai->markNames[ai->markName++];
+    if (ai->soundDriver && !HTS_Audio_request_over(audio)) ai->soundDriver->mark(name.c_str(), ai->delivered);
+}
+
+void HTS_Audio_mark_rest(HTS_Audio* audio) {
+    HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
+    while (ai && ai->markName < ai->markCount) HTS_Audio_mark(audio);
 }
 
 bool HTS_Audio_request_over(HTS_Audio* audio) {

@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "HTS_engine.h"
 
@@ -25,6 +27,15 @@ struct HTS_AudioInterface {
     unsigned long stopTicket;  // stopCount's value when the request began
     bool over;                 // the request ended: the driver refused a chunk or a stop came
     size_t delivered;          // samples the driver took since the binding, for the marks
+    size_t written;            // samples HTS_Audio_write took since the binding
+    // The speech marks: the names bound for the coming sentences (not owned)
+    // and the next to report, and the sentence's queued marks as positions
+    // in written samples, from markNext on not reported yet.
+    const std::string* markNames;
+    size_t markCount;
+    size_t markName;
+    std::vector<size_t> markAt;
+    size_t markNext;
 };
 
 // Default visibility and C linkage: libHTSEngine.so calls these through its
@@ -50,9 +61,18 @@ HTS_AUDIO_API void HTS_Audio_clear(HTS_Audio* audio);
  * stop flag then */
 bool HTS_Audio_request_over(HTS_Audio* audio);
 
-/* HTS_Audio_mark: flushes, then hands the bound driver the mark name and the samples it took before it; nothing
- * when unbound or the request is over */
-void HTS_Audio_mark(HTS_Audio* audio, const char* name);
+/* HTS_Audio_bind_marks: the names of the speech marks to report from now on, in order (not owned; null: none) */
+void HTS_Audio_bind_marks(HTS_Audio* audio, const std::string* names, size_t count);
+/* HTS_Audio_queue_mark: the next speech mark stands offset samples after the samples written so far: it is reported
+ * just before HTS_Audio_write takes that sample */
+void HTS_Audio_queue_mark(HTS_Audio* audio, size_t offset);
+/* HTS_Audio_end_marks: reports the queued marks that the samples did not reach, and empties the queue */
+void HTS_Audio_end_marks(HTS_Audio* audio);
+/* HTS_Audio_mark: flushes, then hands the bound driver the next bound name and the samples it took before it; no
+ * report when unbound, the request is over or every name was reported */
+void HTS_Audio_mark(HTS_Audio* audio);
+/* HTS_Audio_mark_rest: HTS_Audio_mark for every bound name not reported yet */
+void HTS_Audio_mark_rest(HTS_Audio* audio);
 
 /* HTS_Audio_release_interface: frees the interface record (null afterwards); for the record's last owner, after
  * HTS_Engine_clear */

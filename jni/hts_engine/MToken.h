@@ -40,6 +40,8 @@ public:
     bool isLast();
     /* setLast: sets the end-of-input flag */
     void setLast(bool in);
+    /* SPEECH_MARK: the identifier of a mark that is no identifier but a speech mark before the next token */
+    static constexpr char SPEECH_MARK = '\x01';
 
     bool visLast;
     bool visPau;
@@ -47,6 +49,7 @@ public:
     std::string utteranceID;
     int tokenNumber;
     int tokenInUtterance;
+    int marksBefore = 0;  // speech marks scanned since the last token, handed to the next one
     char* ts;
     char* te;
 };

@@ -145,8 +145,10 @@ void PrtLab::doPhrase(Phrase* r) {
                          << Size{index, kPhrase, i + 1, Phrase::toWord};
 }
 
-void PrtLab::doToken(Token*) {
+void PrtLab::doToken(Token* t) {
     labTextT.clear();
+    if (HTSengine != nullptr)
+        for (int i = 0; i < t->getMarksBefore(); ++i) markLines.push_back(labs.size());
 }
 
 void PrtLab::doWord(Word* w) {
@@ -238,10 +240,11 @@ void PrtLab::printLine() {
 
 void PrtLab::cleanLines() {
     labs.clear();
+    markLines.clear();
     block = 0;
     used = 0;
 }
 
 void PrtLab::printLines() {
-    if (HTSengine != nullptr && !labs.empty()) HTSengine->synt(labs.data(), labs.size());
+    if (HTSengine != nullptr && !labs.empty()) HTSengine->synt(labs.data(), labs.size(), markLines);
 }

@@ -30,7 +30,7 @@ public:
     void doUtterance(Utterance* u) override;
     /* doPhrase: builds the /G: /H: /I: part */
     void doPhrase(Phrase* r) override;
-    /* doToken: the token part, always empty */
+    /* doToken: the token part, always empty; notes where the token's speech marks stand among the lines */
     void doToken(Token* t) override;
     /* doWord: builds the /D: /E: /F: part */
     void doWord(Word* w) override;
@@ -45,11 +45,13 @@ public:
     virtual void printLine();
     /* cleanLines: releases every collected line, keeping the storage for the next sentence */
     virtual void cleanLines();
-    /* printLines: hands all collected lines to the engine in one call, if there are any */
+    /* printLines: hands all collected lines and the speech marks among them to the engine in one call, if there are
+     * any */
     virtual void printLines();
 
 protected:
     std::vector<char*> labs; /* the sentence's lines, NUL-terminated, line feed kept; owned, valid until cleanLines */
+    std::vector<size_t> markLines; /* per speech mark of the sentence, the index of the line it stands before */
     HTSEng* HTSengine = nullptr; /* receives the lines; not owned, null: no synthesis */
     std::string labTextU;        /* utterance part of the line */
     std::string labTextR;        /* phrase part */

@@ -214,7 +214,11 @@ private:
         } else if (std::strcmp(name, "mark") == 0) {
             const char* markName = attr(attrs, "name");
             if (markName) {
-                open(current()).marks.push_back(markName);
+                // After a sentence's end a mark stands before the next one.
+                SpeechSegment& s = sentenceEnd ? fresh(current()) : open(current());
+                sentenceEnd = false;
+                s.marks.push_back(markName);
+                s.markAt.push_back(s.text.size());
             }
         } else if (std::strcmp(name, "say-as") == 0 && collecting == 0) {
             const char* interpretAs = attr(attrs, "interpret-as");
@@ -276,11 +280,9 @@ private:
         return std::all_of(s.begin(), s.end(), isSpace);
     }
 
-    // The last segment, when it is still empty, else a new one; with p.
+    // The last segment, while it has no text yet, else a new one; with p.
     SpeechSegment& fresh(const Prosody& p) {
-        if (segments.empty() || !segments.back().text.empty() || segments.back().pauseMs > 0 ||
-            !segments.back().marks.empty())
-            segments.emplace_back();
+        if (segments.empty() || !segments.back().text.empty()) segments.emplace_back();
         SpeechSegment& s = segments.back();
         s.rate = percent(p.rate);
         s.pitch = percent(p.pitch);
@@ -293,9 +295,8 @@ private:
 
     void append(const std::string& latin9, const Prosody& p) {
         if (latin9.empty()) return;
-        const bool fits = !segments.empty() && !sentenceEnd && segments.back().pauseMs == 0 &&
-                          segments.back().marks.empty() &&
-                          (sameProsody(segments.back(), p) || blank(segments.back().text));
+        const bool fits =
+            !segments.empty() && !sentenceEnd && (sameProsody(segments.back(), p) || blank(segments.back().text));
         if (!fits) {
             // A new segment is a new text: spaces at its start separate nothing.
             if (blank(latin9)) return;
@@ -310,12 +311,11 @@ private:
         segments.back().text += latin9;
     }
 
+    // A pause comes before a segment's text: after text it begins a new one.
     void pause(size_t ms) {
         if (ms == 0) return;
-        SpeechSegment* s = &open(current());
-        // A pause after a mark comes after it: the order is text, pause, marks.
-        if (!s->marks.empty()) s = &fresh(current());
-        s->pauseMs = std::min(s->pauseMs + ms, MAX_BREAK_MS);
+        SpeechSegment& s = fresh(current());
+        s.pauseMs = std::min(s.pauseMs + ms, MAX_BREAK_MS);
     }
 
     std::vector<SpeechSegment>& segments;

@@ -9,7 +9,7 @@ Token::Token() : printable(true) {
     me = 't';
 }
 
-Token::Token(MToken& token) : tokenText(token.toString()), printable(true) {
+Token::Token(MToken& token) : tokenText(token.toString()), printable(true), marksBefore(token.marksBefore) {
     me = 't';
     // "," and "." only shape the sentence; they carry no sound.  ":", "!"
     // and "?" go through the analysis like any other text.

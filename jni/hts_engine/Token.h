@@ -30,10 +30,13 @@ public:
     void setPrintable(bool in);
     /* getPrintable: whether Phrase::toString shows this token; false for pauses */
     bool getPrintable();
+    /* getMarksBefore: the speech marks that stood in the text just before this token */
+    int getMarksBefore() const { return marksBefore; }
 
 protected:
     std::string tokenText;
     bool printable;
+    int marksBefore = 0;
 };
 
 #endif

@@ -42,7 +42,11 @@ protected:
             trace->write(f1, f2 - f1);
             trace->put('\n');
         }
-        mToken.setUttID(f1, f2);
+        // A speech mark goes with the next token and leaves the identifier.
+        if (f2 - f1 == 1 && *f1 == MToken::SPEECH_MARK)
+            ++mToken.marksBefore;
+        else
+            mToken.setUttID(f1, f2);
     }
 
 private:
@@ -50,7 +54,9 @@ private:
         mToken.countersFoundToken();
         mToken.setToken(ts, te);
         mToken.setLast(last);
-        if (utt->addToken(mToken)) nextSentence();
+        const bool ended = utt->addToken(mToken);
+        mToken.marksBefore = 0;
+        if (ended) nextSentence();
     }
 
     // Bytes go out as they are: a mark may hold any byte, 0 included.

@@ -1,9 +1,11 @@
 #include "nivo_tts.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <iostream>
 
+#include "MToken.h"
 #include "PrintMan.h"
 #include "PrtLab.h"
 #include "PrtMonoLab.h"
@@ -132,18 +134,34 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
     // that ended the last, leaves the rest of the text unread.
     printMan.setStopCheck([this] { return htseng.requestOver(); });
     const bool normalizing = normalize;
+    // A speech mark goes to the scanner as a mark of its own kind, which
+    // hands it to the next token; spaces keep it from joining a word.
+    static const char speechMark[] = {' ', '#', 'M', '#', MToken::SPEECH_MARK, '#', ' ', 0};
+    std::string text;
     for (const SpeechSegment& segment : segments) {
         if (htseng.requestOver()) break;
         htseng.scaleProsody(segment.rate, segment.pitch, segment.volume);
-        if (!segment.text.empty()) {
+        if (segment.pauseMs > 0) htseng.silence(segment.pauseMs * getSampleRate() / 1000);
+        text.clear();
+        size_t from = 0;
+        for (size_t i = 0; i < segment.marks.size() && i < segment.markAt.size(); ++i) {
+            const size_t at = std::min(std::max(segment.markAt[i], from), segment.text.size());
+            text.append(segment.text, from, at - from);
+            text += speechMark;
+            from = at;
+        }
+        text.append(segment.text, from, std::string::npos);
+        htseng.setMarks(segment.marks.data(), std::min(segment.marks.size(), segment.markAt.size()));
+        if (!text.empty()) {
             ibString input;
-            input.setTextAND(segment.text.c_str());
+            input.setTextAND(text.c_str());
             ibNormalize normalized(input);
             Tokenizer::tokenize(normalizing ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan, trace);
         }
-        if (segment.pauseMs > 0) htseng.silence(segment.pauseMs * getSampleRate() / 1000);
-        for (const std::string& name : segment.marks) htseng.mark(name.c_str());
+        // Marks no token followed: where the text ends.
+        htseng.markRest();
     }
+    htseng.setMarks(nullptr, 0);
     // The driver dies with this request: nothing may write into it later.
     htseng.setCalback(nullptr, 0);
 }
