@@ -42,19 +42,15 @@ def start(name, data=DATA):
 _driver = {}
 
 
-def driver_samples(text, rate=0):
-    """How many samples the driver makes of text at the protocol's rate value."""
+def driver_samples(text, rate=0, ssml=False):
+    """How many samples the driver makes of text (an SSML document if ssml) at the protocol's rate value."""
     percent = round(100 * 2 ** (rate / 50))
-    key = (text, percent)
+    key = (text, percent, ssml)
     if key not in _driver:
-        out = subprocess.run([ETTS, "--quiet", "--rate", str(percent), "--raw", "-", "--", text],
-                             capture_output=True, timeout=120, env=ENV, check=True).stdout
+        out = subprocess.run([ETTS, "--quiet", "--rate", str(percent), "--raw", "-"] + (["--ssml"] if ssml else [])
+                             + ["--", text], capture_output=True, timeout=120, env=ENV, check=True).stdout
         _driver[key] = len(out) // 2
     return _driver[key]
-
-
-def plain(ssml):
-    return re.sub(r"<[^>]*>", "", ssml)
 
 
 # What the keys of the session are read as, request by request.
@@ -138,7 +134,7 @@ class Session(unittest.TestCase):
         if stopped:
             self.assertEqual(shape, ["701 BEGIN", "audio", "703 STOP"])
             # Cut short: well under the whole sentence.
-            self.assertLess(got, driver_samples(plain(data), rate) // 2)
+            self.assertLess(got, driver_samples(data, rate, ssml=True) // 2)
             return
         marks = re.findall(r'<mark name="([^"]*)"/>', data)
         if marks:
@@ -146,17 +142,13 @@ class Session(unittest.TestCase):
             for m in marks:
                 expected += ["audio", "mark " + m]
             self.assertEqual(shape, expected + ["702 END"])
-            # The first mark comes after the audio of the text before it.
-            before = 0
-            for e in events:
-                if e[0] == "mark":
-                    break
-                before += len(e[1]) // 2 if e[0] == "audio" else 0
-            self.assertEqual(before, driver_samples(plain(data.split("<mark")[0])))
+            self.assertEqual(got, driver_samples(data, rate, ssml=True))
             return
-        pieces = KEY_PIECES[data] if name == "KEY" else [" " if data == "space" else data] if name == "CHAR" \
-            else [plain(data)]
-        want = sum(driver_samples(p, rate) for p in pieces)
+        if name == "SPEAK":
+            want = driver_samples(data, rate, ssml=True)
+        else:
+            pieces = KEY_PIECES[data] if name == "KEY" else [" " if data == "space" else data]
+            want = sum(driver_samples(p, rate) for p in pieces)
         self.assertEqual(got, want)
         self.assertEqual(shape, ["701 BEGIN"] + (["audio"] if want else []) + ["702 END"])
 
