@@ -15,6 +15,7 @@ public:
     struct Piece {
         std::string text;
         bool character;
+        /* operator==: the same text read the same way */
         bool operator==(const Piece& o) const { return text == o.text && character == o.character; }
     };
 

@@ -29,6 +29,7 @@ public:
     static void encodeAudio(const short* samples, size_t count, int rate, std::vector<char>& out);
 
 private:
+    /* flush: writes the buffer out whole and empties it; false once a write failed */
     bool flush();
 
     int fd;

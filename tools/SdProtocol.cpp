@@ -151,7 +151,7 @@ void SdProtocol::spell(const std::string& text, std::vector<SdSpeaker::Piece>& p
         wchar_t c = 0;
         size_t n = std::mbrtowc(&c, text.data() + at, text.size() - at, &state);
         if (n == 0 || n > text.size() - at) {
-            // Not UTF-8: the byte is left out.
+            // A NUL or a byte that is not UTF-8: left out.
             state = std::mbstate_t{};
             n = 1;
         } else if (!std::iswspace(static_cast<wint_t>(c))) {

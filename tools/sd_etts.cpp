@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     // Which characters are capital letters: the protocol's text is UTF-8,
     // whatever the server's environment says.
-    std::setlocale(LC_CTYPE, "C.UTF-8");
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr)
+        SdLog::say(2, "no C.UTF-8 locale: capital letters beyond ASCII are not told apart");
     Config config;
     if (argc >= 2) readConfig(argv[1], config);
     // The protocol gets standard output to itself: whatever else would
