@@ -253,6 +253,12 @@ class Malformed(unittest.TestCase):
                                                              "202 OK RECEIVING MESSAGE", "301 ERROR CANT SPEAK"])
         module.send("STOP")
         self.assertEqual(module.until_end()[-1], ("line", "703 STOP"))
+        # Control characters, which the server passes on inside <speak>, are
+        # no malformed SSML: they are read as spaces.
+        module.send("SPEAK", "<speak>Tere\x01maailm &amp; sõber\x0c.</speak>", ".")
+        self.assertEqual([module.reply(), module.reply()], ["202 OK RECEIVING MESSAGE", "200 OK SPEAKING"])
+        self.assertEqual(sd_client.samples(module.until_end()),
+                         driver_samples("<speak>Tere maailm &amp; sõber .</speak>", ssml=True))
         # A data line that is a dot comes doubled, and still works.
         module.send("SPEAK", "<speak>Tere.", "..", "</speak>", ".")
         self.assertEqual([module.reply(), module.reply()], ["202 OK RECEIVING MESSAGE", "200 OK SPEAKING"])

@@ -2,7 +2,7 @@
 """The real speech-dispatcher server speaking through sd_etts: the server is
 started here on a private socket with a private configuration (the module
 added with AddModule, its audio handled by the server and played by libao's
-null driver, so no sound device is needed), spd-say speaks a sentence and a
+null driver, so no sound device is needed), spd-say speaks two sentences and a
 character through the module, and the server is killed at the end.  The
 module's log, which the server keeps, must show that it was sd_etts that
 spoke, with as many samples as the driver makes of the same text.
@@ -71,7 +71,8 @@ def main():
             if time.monotonic() > deadline:
                 skip("the server made no socket in 20 s")
             time.sleep(0.1)
-        for args in (["Tere, maailm."], ["-c", "a"]):
+        # The last: a control character, which the server passes on raw.
+        for args in (["Tere, maailm."], ["-c", "a"], ["Tere\x01maailm."]):
             said = subprocess.run([say_bin, "-w", "-o", "etts", "-l", "et"] + args, env=env,
                                   capture_output=True, timeout=60)
             if said.returncode != 0:
@@ -88,7 +89,7 @@ def main():
     if not re.search(r"^sd_etts: etts [0-9.]+: Estonian voice at 16000 Hz$", module_log, re.M):
         raise AssertionError("sd_etts did not start in the server:\n" + module_log[-2000:])
     spoken = [int(n) for n in re.findall(r"^sd_etts: spoke a message: ([0-9]+) samples$", module_log, re.M)]
-    want = [driver_samples("Tere, maailm."), driver_samples("a")]
+    want = [driver_samples("Tere, maailm."), driver_samples("a"), driver_samples("Tere maailm.")]
     if spoken != want:
         raise AssertionError("sd_etts spoke %s samples, the driver makes %s:\n%s" % (spoken, want, module_log[-2000:]))
     print("sd_etts spoke %s samples through speech-dispatcher" % spoken)

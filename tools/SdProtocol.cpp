@@ -237,6 +237,11 @@ void SdProtocol::message(Kind kind) {
     std::string icon;
     switch (kind) {
         case TEXT: {
+            // The server wraps a client's text in <speak> as it comes, control
+            // characters and all, though XML allows none but tab and the line
+            // ends: they are read as the spaces they stand for.
+            for (char& c : text)
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') c = ' ';
             // The server sends SSML; text without markup is spoken as it is.
             // Spelt, it is read letter by letter, without its marks.
             const bool markup = text.find('<') != std::string::npos;
