@@ -10,6 +10,9 @@
 #include <string>
 
 #include "TextNormalizer.h"
+#include "UnicodeNames.h"
+#include "UnicodeReader.h"
+#include "Utf8Decoder.h"
 #include "frontend_support.h"
 #include "label_fixtures.h"
 #include "nivo_tts.h"
@@ -82,6 +85,83 @@ void BM_NormalizerAlone_Prose(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * latin9.size()));
 }
 BENCHMARK(BM_NormalizerAlone_Prose)->Unit(benchmark::kMicrosecond);
+
+// Text outside Latin-9 read by name, before the normalizer sees it: UTF-8
+// decoded to code points and converted, on emoji-dense text and on the prose,
+// beside the conversion used with normalization off (every character outside
+// Latin-9 skipped); and the name table's lookup alone.
+const char* const EMOJI_UTF8 =
+    "Aitäh 👋🏽! Pere 👨‍👩‍👧‍👦 sõitis 🚗 ja 🇪🇪 ❤️ 😀😀 👍🏻 🎉 – „jah“… −5 ja 2½ 🙂🙂🙂. ";
+
+std::string latin9ToUtf8(const std::string& latin9) {
+    // The prose's letters beyond ASCII (ä õ ö ü Ö) are where Latin-1 has them.
+    std::string out;
+    for (unsigned char b : latin9) {
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+        } else {
+            out += static_cast<char>(0xC0 | (b >> 6));
+            out += static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    return out;
+}
+
+void readByName(benchmark::State& state, const std::string& utf8, bool named) {
+    std::u32string cps;
+    std::string out;
+    for (auto _ : state) {
+        Utf8Decoder decoder;
+        out.clear();
+        if (named) {
+            cps.clear();
+            decoder.decode(utf8.data(), utf8.size(), cps);
+            decoder.finish(cps);
+            UnicodeReader::convert(cps.data(), cps.size(), out);
+        } else {
+            decoder.decode(utf8.data(), utf8.size(), out);
+            decoder.finish(out);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * utf8.size()));
+}
+
+void BM_ReadByName_Emoji(benchmark::State& s) {
+    readByName(s, corpus(EMOJI_UTF8), true);
+}
+void BM_ReadByName_Emoji_Off(benchmark::State& s) {
+    readByName(s, corpus(EMOJI_UTF8), false);
+}
+void BM_ReadByName_Prose(benchmark::State& s) {
+    readByName(s, latin9ToUtf8(corpus(PROSE)), true);
+}
+void BM_ReadByName_Prose_Off(benchmark::State& s) {
+    readByName(s, latin9ToUtf8(corpus(PROSE)), false);
+}
+BENCHMARK(BM_ReadByName_Emoji)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadByName_Emoji_Off)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadByName_Prose)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadByName_Prose_Off)->Unit(benchmark::kMicrosecond);
+
+// The table alone: the longest named sequence at every code point of the emoji text.
+void BM_NameLookup_Emoji(benchmark::State& state) {
+    std::u32string cps;
+    const std::string utf8 = corpus(EMOJI_UTF8);
+    Utf8Decoder decoder;
+    decoder.decode(utf8.data(), utf8.size(), cps);
+    for (auto _ : state) {
+        size_t named = 0;
+        for (size_t i = 0; i < cps.size(); ++i) {
+            size_t used = 0;
+            named += UnicodeNames::longest(cps.data() + i, cps.size() - i, &used) != nullptr;
+        }
+        benchmark::DoNotOptimize(named);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * cps.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * utf8.size()));
+}
+BENCHMARK(BM_NameLookup_Emoji)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,18 +2,23 @@
 // (Latin-9 bytes -> scanner -> sentence tree with the demo dictionaries ->
 // label lines).  The first byte holds the front end's options, so that a
 // corpus stays valid when options are added: bit 0 turns text normalization
-// on (numbers, symbols and abbreviations read aloud), bit 1 reads the text as
-// an SSML document (UTF-8) whose segments go through the front end one after
+// on (numbers, symbols and abbreviations read aloud); bit 1 says the text is
+// UTF-8, converted as the driver converts it (characters outside Latin-9 read
+// by name when normalizing); bit 2 reads the text as an SSML document (UTF-8
+// whatever bit 1 says) whose segments go through the front end one after
 // another; the rest is the text.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "SsmlReader.h"
+#include "UnicodeReader.h"
+#include "Utf8Decoder.h"
 #include "fuzz_support.h"
 #include "ibNormalize.h"
-#include "SsmlReader.h"
 #include "ibString.h"
 #include "nivo_tts.h"
 
@@ -40,14 +45,31 @@ void readText(const std::string& text, bool normalize) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    if (data[0] & 2) {
-        SsmlReader reader;
+    std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const bool normalize = data[0] & 1;
+    if (data[0] & 4) {
+        SsmlReader reader(normalize);
         std::vector<SpeechSegment> segments;
         reader.read(text.data(), text.size(), segments);
-        for (const SpeechSegment& s : segments) readText(s.text, data[0] & 1);
-    } else {
-        readText(text, data[0] & 1);
+        for (const SpeechSegment& s : segments) readText(s.text, normalize);
+        return 0;
     }
+    if (data[0] & 2) {
+        Utf8Decoder decoder;
+        std::string latin9;
+        if (normalize) {
+            std::u32string cps;
+            decoder.decode(text.data(), text.size(), cps);
+            decoder.finish(cps);
+            UnicodeReader::convert(cps.data(), cps.size(), latin9);
+            // A name and two spaces at most for each code point.
+            if (latin9.size() > cps.size() * 256) std::abort();
+        } else {
+            decoder.decode(text.data(), text.size(), latin9);
+            decoder.finish(latin9);
+        }
+        text.swap(latin9);
+    }
+    readText(text, normalize);
     return 0;
 }

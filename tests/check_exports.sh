@@ -13,7 +13,8 @@ jni="Java_xq_vork_rundo_Talvox_TalvoxService_InitHTS
      Java_xq_vork_rundo_Talvox_TalvoxService_StopHTS
      Java_xq_vork_rundo_Talvox_TalvoxService_SetProsodyHTS
      Java_xq_vork_rundo_Talvox_TalvoxService_GetSampleRateHTS
-     Java_xq_vork_rundo_Talvox_TalvoxService_SetNormalizeHTS"
+     Java_xq_vork_rundo_Talvox_TalvoxService_SetNormalizeHTS
+     Java_xq_vork_rundo_Talvox_TalvoxService_SetPhraseStreamingHTS"
 [ "$2" = nojni ] && jni=
 # cnv(unsigned short), mangled: it keeps C++ linkage.
 for sym in $capi $jni _Z3cnvt \

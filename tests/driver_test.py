@@ -71,7 +71,8 @@ class Usage(unittest.TestCase):
         self.assertEqual(r.stderr, b"")
         for option in (b"-f FILE", b"--latin9", b"--wav FILE", b"--raw FILE", b"--chunk BYTES", b"--phonemes",
                        b"--labels", b"--outline", b"--trace", b"--debug-dir DIR", b"--graph", b"--data DIR",
-                       b"--quiet", b"--version", b"--rate PERCENT", b"--pitch PERCENT", b"--no-normalize"):
+                       b"--quiet", b"--version", b"--rate PERCENT", b"--pitch PERCENT", b"--no-normalize",
+                       b"--whole-sentences"):
             self.assertIn(option, r.stdout)
             name = option.split(b" ")[0]
             if name != b"--version":
@@ -195,6 +196,17 @@ class VoiceControls(unittest.TestCase):
         self.assertTrue(0.4 < ratio < 0.6, lengths)
         self.assertTrue(0.9 < lengths["--pitch 200"] / lengths["--rate 100"] < 1.1, lengths)
 
+    def test_whole_sentences_are_as_long_as_the_pieces_and_the_same_each_time(self):
+        text = ["#M#s1# Kui me eile õhtul linnast koju sõitsime, hakkas sadama tugevat vihma, tuul murdis "
+                "teeservas mitu vana puud ja elekter kadus kogu külas, nii et pidime õhtust sööma."]
+        pieces = run(["--raw", "-", "--quiet"] + text)
+        whole = run(["--raw", "-", "--quiet", "--whole-sentences"] + text)
+        self.assertEqual(pieces.returncode, 0, pieces.stderr)
+        self.assertEqual(whole.returncode, 0, whole.stderr)
+        self.assertEqual(len(pieces.stdout), len(whole.stdout))
+        self.assertNotEqual(pieces.stdout, whole.stdout)
+        self.assertEqual(whole.stdout, run(["--raw", "-", "--quiet", "--whole-sentences"] + text).stdout)
+
     def test_out_of_range_percentages_are_usage_errors(self):
         for args in (["--rate", "10"], ["--pitch", "401"], ["--rate", "fast"], ["--pitch"]):
             r = run(args + ["--phonemes", "Tere."])
@@ -294,6 +306,23 @@ class Inputs(unittest.TestCase):
         self.assertEqual(len(lines), 3)
         self.assertEqual([lines[0], lines[2]], self.plain.splitlines())
         self.assertEqual(lines[1], run(["--phonemes", "Tere."]).stdout.strip())
+
+    def test_emoji_are_read_by_name_unless_not_normalized(self):
+        named = run(["--phonemes"], stdin="Aitäh 👋🏽! Pere 👨‍👩‍👧‍👦 ja −5.".encode())
+        words = run(["--phonemes"], stdin="Aitäh lehvitav käsi: keskmine nahatoon! "
+                                           "Pere perekond: mees, naine, tüdruk, poiss ja -5.".encode())
+        self.assertEqual((named.returncode, named.stderr), (0, b""))
+        self.assertEqual(named.stdout, words.stdout)
+        self.assertEqual(run(["--phonemes", "Aitäh 👋🏽! Pere 👨‍👩‍👧‍👦 ja −5."]).stdout, words.stdout)
+        # The family sequence split between two reads of standard input.
+        for pad in range(1000, 1024, 5):
+            text = "Pere" + " ja" * (pad // 3) + " " * (pad % 3) + " 👨‍👩‍👧‍👦."
+            self.assertEqual(run(["--phonemes"], stdin=text.encode()).stdout,
+                             run(["--phonemes"], stdin=text.replace("👨‍👩‍👧‍👦", "perekond: mees, naine, tüdruk, "
+                                                                                  "poiss").encode()).stdout, pad)
+        # Without normalization what Latin-9 lacks is skipped, as before.
+        self.assertEqual(run(["--phonemes", "--no-normalize"], stdin="Aitäh 👋🏽!".encode()).stdout,
+                         run(["--phonemes", "--no-normalize"], stdin="Aitäh !".encode()).stdout)
 
     def test_latin9_bytes(self):
         r = run(["--phonemes", "--latin9"], stdin="Läheb. Jah, aitäh!\n".encode("iso8859-15"))

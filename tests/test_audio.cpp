@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <cstdint>
 #include <map>
 #include <sstream>
 #include <string>
@@ -257,6 +258,38 @@ TEST(AudioModuleNull, NullRecordIsIgnored) {
     HTS_Audio_clear(nullptr);
     HTS_Audio_release_interface(nullptr);
     SUCCEED();
+}
+
+}  // namespace
+
+namespace {
+
+// A window over two engine calls, as a sentence's pieces make them: the
+// first call's samples 1..3 heard, then the engine told to stop; the second
+// call's from its third on; the partial chunk held over the calls' own
+// flushes and sent by the last flush.
+TEST_F(AudioModuleTest, WindowDropsHoldsAndStops) {
+    HTS_Audio_set_parameter(&audio, 16000, 4);
+    HTS_Audio_set_window(&audio, 1, 3, true);
+    writeSamples({10, 11, 12, 13});
+    EXPECT_EQ(stop, TRUE);  // the window is full: no frame more
+    stop = FALSE;
+    HTS_Audio_write(&audio, 14);  // past the window: dropped
+    HTS_Audio_flush(&audio);      // the engine's at the end of its call: held
+    ASSERT_EQ(rec.chunks.size(), 1u);
+    EXPECT_EQ(rec.chunks[0], (Bytes{11, 0, 12, 0}));
+    HTS_Audio_set_window(&audio, 2, SIZE_MAX, true);
+    writeSamples({20, 21, 22, 23, 24});
+    HTS_Audio_flush(&audio);
+    EXPECT_EQ(stop, FALSE);
+    ASSERT_EQ(rec.chunks.size(), 3u);
+    EXPECT_EQ(rec.chunks[1], (Bytes{13, 0, 22, 0}));
+    EXPECT_EQ(rec.chunks[2], (Bytes{23, 0, 24, 0}));
+    HTS_Audio_set_window(&audio, 0, SIZE_MAX, false);
+    writeSamples({30});
+    HTS_Audio_flush(&audio);
+    ASSERT_EQ(rec.chunks.size(), 4u);
+    EXPECT_EQ(rec.chunks[3], (Bytes{30, 0}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "EttsGlobals.h"
 #include "PrintMan.h"
+#include "PhraseCutter.h"
 #include "PrtLab.h"
 #include "Tokenizer.h"
 #include "Utterance.h"
@@ -74,7 +75,7 @@ TEST_F(CApi, OpenFailsWithAReason) {
     } cases[] = {
         {nullptr, ETTS_ERR_ARG, "no data directory"},
         {"", ETTS_ERR_ARG, "no data directory"},
-        {"/nonexistent/etts", ETTS_ERR_DATA, "/nonexistent/etts/stems.gzxt"},
+        {"/nonexistent/etts", ETTS_ERR_DATA, "could not be loaded from /nonexistent/etts"},
     };
     for (const auto& c : cases) {
         char message[256] = "";
@@ -131,6 +132,17 @@ TEST_F(CApi, SpeaksUtf8AsTheJavaPathSpeaksItsText) {
         const short s = static_cast<short>(java.bytes[2 * i] | (java.bytes[2 * i + 1] << 8));
         ASSERT_EQ(h.samples[i], s) << i;
     }
+}
+
+TEST_F(CApi, CharactersOutsideLatin9AreReadByNameWhenNormalizing) {
+    // U+1F600, a grinning face: named when normalizing, skipped as it stands.
+    const std::string face = "Tere \xf0\x9f\x98\x80!";
+    EXPECT_NE(speak(face).samples, speak("Tere !").samples);
+    etts_set_normalize(0);
+    EXPECT_EQ(speak(face).samples, speak("Tere !").samples);
+    EXPECT_EQ(speak("<speak>" + face + "</speak>", ETTS_SSML).samples, speak("Tere !").samples);
+    etts_set_normalize(1);
+    EXPECT_EQ(speak("<speak>" + face + "</speak>", ETTS_SSML).samples, speak(face).samples);
 }
 
 TEST_F(CApi, ChunksHoldAtMostTheAskedSamples) {
@@ -299,6 +311,47 @@ TEST_F(CApi, SsmlMarksAreReportedWhereTheNextTokensFirstPhoneBegins) {
             EXPECT_EQ(h.samples, plain.samples) << c.doc;
         }
     }
+}
+
+TEST_F(CApi, SsmlMarksInALongSentenceComeAtTheirLinesPieceByPieceOrWhole) {
+    // Three phrases; a mark before the first word of each but the first.
+    const char* latin9 =
+        "Tere, see on \xfcks v\xe4ga pikk lause, milles on palju s\xf5nu ja mitu fraasi ning mida loetakse "
+        "t\xfckkhaaval, et esimene heli tuleks kiiresti ja \xfclej\xe4\xe4nu j\xf5uaks j\xe4rele enne kui "
+        "kuulaja seda m\xe4rkab.";
+    const std::string doc =
+        "<speak>Tere, <mark name=\"a\"/>see on \xc3\xbcks v\xc3\xa4ga pikk lause, <mark name=\"b\"/>milles on palju "
+        "s\xc3\xb5nu ja mitu fraasi ning mida loetakse t\xc3\xbckkhaaval, <mark name=\"c\"/>et esimene heli tuleks "
+        "kiiresti ja \xc3\xbclej\xc3\xa4\xc3\xa4nu j\xc3\xb5uaks j\xc3\xa4rele enne kui kuulaja seda "
+        "m\xc3\xa4rkab.</speak>";
+    const std::string unmarked = std::regex_replace(doc, std::regex("<mark name=\"[a-z]\"/>"), "");
+    const std::vector<std::string> lines = labelsOf(latin9);
+    const std::vector<size_t> starts = lineStarts(lines);
+    ASSERT_EQ(starts.size(), lines.size() + 1);
+    // The words after the pauses that open the second, third and fourth phrase.
+    std::vector<std::pair<std::string, size_t>> expected;
+    const char* names[] = {"a", "b", "c"};
+    for (size_t i = 1, k = 0; i + 1 < lines.size() && k < 3; ++i)
+        if (phoneOf(lines[i]) == "pau") expected.emplace_back(names[k++], starts[i + 1]);
+    ASSERT_EQ(expected.size(), 3u);
+    // Long enough to be spoken in pieces.
+    std::vector<std::string> copies(lines);
+    std::vector<char*> ptrs;
+    for (std::string& l : copies) ptrs.push_back(&l[0]);
+    std::vector<PhraseCutter::Piece> pieces;
+    etts.getEngine().getCutter().cut(ptrs.data(), ptrs.size(), pieces);
+    ASSERT_GE(pieces.size(), 2u);
+    for (int streaming : {1, 0}) {
+        etts_set_phrase_streaming(streaming);
+        for (size_t chunk : {size_t{0}, size_t{100}}) {
+            const Heard h = speak(doc, ETTS_SSML, chunk);
+            EXPECT_EQ(h.marks, expected) << streaming << " " << chunk;
+            EXPECT_EQ(h.samples.size(), starts.back());
+            // Marks change nothing in the audio.
+            EXPECT_EQ(h.samples, speak(unmarked, ETTS_SSML).samples) << streaming;
+        }
+    }
+    etts_set_phrase_streaming(1);
 }
 
 TEST_F(CApi, SsmlMarksBetweenSegmentsComeWithTheSamplesBeforeThem) {

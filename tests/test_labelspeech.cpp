@@ -37,7 +37,10 @@ protected:
         testing::internal::CaptureStderr();
         etts.jniinit(ETTS_DEMO_DATA);
         testing::internal::GetCapturedStderr();
+        // Whole sentences: one engine call each, as on a label file.
+        etts.setPhraseStreaming(false);
     }
+    static void TearDownTestSuite() { etts.setPhraseStreaming(true); }
 };
 
 TEST_P(LabelSpeech, StreamedPcmEqualsTheEngineOnTheLabelFiles) {

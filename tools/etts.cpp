@@ -27,6 +27,7 @@
 #include "PrtStdout.h"
 #include "RawSoundDriver.h"
 #include "SsmlReader.h"
+#include "UnicodeReader.h"
 #include "Utf8Decoder.h"
 #include "Utf8Writer.h"
 #include "WavSoundDriver.h"
@@ -68,6 +69,9 @@ const char* const HELP =
     "                     etts --rate 150 --wav kiire.wav \"Tere\"\n"
     "  --pitch PERCENT  pitch, 25 to 400 (default 100; 200 is an octave higher)\n"
     "                     etts --pitch 120 --wav korge.wav \"Tere\"\n"
+    "  --whole-sentences  each sentence in one engine call, as from its label file\n"
+    "                   (default: phrase by phrase, so audio starts sooner)\n"
+    "                     etts --whole-sentences --raw same.raw -f book.txt\n"
     "Look inside (standard output; no audio unless --wav or --raw is given too):\n"
     "  --phonemes       per sentence one line of phones, \" - \" between syllables,\n"
     "                   \" | \" between words\n"
@@ -111,6 +115,7 @@ struct Options {
     int pitch = 100;  // pitch in percent
     bool noNormalize = false;
     bool ssml = false;
+    bool wholeSentences = false;
     bool graph = false;
     bool outline = false;
     bool latin9 = false;
@@ -141,6 +146,7 @@ const struct {
     {"--phonemes", &Options::phonemes}, {"--labels", &Options::labels},   {"--trace", &Options::trace},
     {"--quiet", &Options::quiet},       {"-q", &Options::quiet},          {"--no-normalize", &Options::noNormalize},
     {"--ssml", &Options::ssml},         {"-m", &Options::ssml},
+    {"--whole-sentences", &Options::wholeSentences},
 };
 
 // A whole number from lo to hi, the whole of v; false for anything else.
@@ -340,6 +346,7 @@ int Driver::run() {
     etts.jniinit(o.data.c_str());
     etts.setProsody(o.rate, o.pitch);  // after jniinit, which resets them
     etts.setNormalize(!o.noNormalize);
+    etts.setPhraseStreaming(!o.wholeSentences);
     HTSEng& engine = etts.getEngine();
     if (HTS_Engine_get_nvoices(&engine.engine) == 0) return failed("cannot load the voice " + voice);
     rate = static_cast<unsigned>(HTS_Engine_get_sampling_frequency(&engine.engine));
@@ -394,7 +401,7 @@ int Driver::speak() {
             while ((n = ::read(in.fd, block, sizeof block)) > 0) doc.append(block, static_cast<size_t>(n));
             if (n < 0) return failed("cannot read " + in.name + ": " + std::strerror(errno));
         }
-        SsmlReader reader;
+        SsmlReader reader(!o.noNormalize);
         std::vector<SpeechSegment> segments;
         if (!reader.read(doc.data(), doc.size(), segments)) say(reader.error());
         etts.speak(segments, *audio, static_cast<size_t>(o.chunk), etts.stopTicket());
@@ -408,6 +415,11 @@ int Driver::speak() {
         std::string latin9;
         if (o.latin9) {
             latin9 = text;
+        } else if (!o.noNormalize) {
+            std::u32string cps;
+            decoder.decode(text.data(), text.size(), cps);
+            decoder.finish(cps);
+            UnicodeReader::convert(cps.data(), cps.size(), latin9);
         } else {
             decoder.decode(text.data(), text.size(), latin9);
             decoder.finish(latin9);
@@ -419,7 +431,7 @@ int Driver::speak() {
     }
     long long before = 0;
     for (const Input& in : inputs) {
-        ibTextStream input(in.fd, !o.latin9);
+        ibTextStream input(in.fd, !o.latin9, !o.noNormalize);
         // The trace has standard error to itself.
         const bool tty = !o.quiet && !o.trace && isatty(2);
         if (tty) {

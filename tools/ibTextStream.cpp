@@ -16,7 +16,8 @@ const size_t READ_SIZE = 1024;
 
 }  // namespace
 
-ibTextStream::ibTextStream(int fd, bool utf8) : fd(fd), utf8(utf8), buffer(BUFSIZE), raw(READ_SIZE) {}
+ibTextStream::ibTextStream(int fd, bool utf8, bool named)
+    : fd(fd), utf8(utf8), named(utf8 && named), buffer(BUFSIZE), raw(READ_SIZE) {}
 
 ibTextStream::~ibTextStream() {}
 
@@ -24,8 +25,9 @@ int ibTextStream::readBuffer(char*& buff, int ruum) {
     if (ruum <= 0) return 0;
     for (;;) {
         if (handedOut < converted.size()) {
-            // A bad byte can make one more byte than it was, so the
-            // converted text is handed out as the scanner has room.
+            // A bad byte can make one more byte than it was, and a name many
+            // more, so the converted text is handed out as the scanner has
+            // room.
             const size_t n = std::min(converted.size() - handedOut, static_cast<size_t>(ruum));
             std::memcpy(buff, converted.data() + handedOut, n);
             handedOut += n;
@@ -39,11 +41,22 @@ int ibTextStream::readBuffer(char*& buff, int ruum) {
         if (got <= 0) {
             if (got < 0) error = errno;
             ended = true;
-            if (utf8) decoder.finish(converted);
+            if (named) {
+                cps.clear();
+                decoder.finish(cps);
+                reader.put(cps.data(), cps.size(), converted);
+                reader.finish(converted);
+            } else if (utf8) {
+                decoder.finish(converted);
+            }
             continue;
         }
         bytes += got;
-        if (utf8) {
+        if (named) {
+            cps.clear();
+            decoder.decode(raw.data(), static_cast<size_t>(got), cps);
+            reader.put(cps.data(), cps.size(), converted);
+        } else if (utf8) {
             decoder.decode(raw.data(), static_cast<size_t>(got), converted);
         } else {
             converted.assign(raw.data(), static_cast<size_t>(got));

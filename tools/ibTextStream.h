@@ -5,16 +5,19 @@
 #include <vector>
 
 #include "InBuffer.h"
+#include "UnicodeReader.h"
 #include "Utf8Decoder.h"
 
 // The driver's input source: a file descriptor (a file, a pipe, a terminal)
 // read with read(2), so a line typed at a terminal is spoken as soon as it
-// is entered, converted from UTF-8 unless the text is Latin-9 already.  It
+// is entered, converted from UTF-8 unless the text is Latin-9 already (and
+// with what Latin-9 lacks read by name when the text is normalized).  It
 // stops reading once an output has failed or its listener has gone away.
 class ibTextStream : public InBuffer {
 public:
-    /* ibTextStream: reads fd (not owned, not closed); utf8 false: the bytes are Latin-9 as they are */
-    ibTextStream(int fd, bool utf8);
+    /* ibTextStream: reads fd (not owned, not closed); utf8 false: the bytes are Latin-9 as they are; named: UTF-8
+     * characters outside Latin-9 are read by their names (UnicodeReader) instead of skipped */
+    ibTextStream(int fd, bool utf8, bool named = false);
     /* ~ibTextStream: releases the buffers */
     ~ibTextStream() override;
 
@@ -36,10 +39,13 @@ public:
 private:
     int fd;
     bool utf8;
+    bool named;
     bool ended = false;
     int error = 0;
     long long bytes = 0;
     Utf8Decoder decoder;
+    UnicodeReader reader;
+    std::u32string cps; /* decoded code points, for the reader */
     std::vector<char> buffer;
     std::vector<char> raw;
     std::string converted; /* converted bytes not yet handed out */

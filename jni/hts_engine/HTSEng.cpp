@@ -1,14 +1,63 @@
 #include "HTSEng.h"
 
+#include <malloc.h>
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "SoundDriver.h"
 #include "HTSVoiceCheck.h"
 #include "HTSaudio.h"
+
+namespace {
+
+// Frames the vocoder makes before the heard ones of a piece, so that its
+// filter has settled when they begin.
+const size_t kWarmUpFrames = 10;
+
+// Hides the first frames of the engine's generated parameters from its
+// sample stage while it lives, so the vocoder does not make what nobody
+// hears; the engine frees what it allocated, so everything is put back.
+class FrontTrim {
+public:
+    FrontTrim(HTS_PStreamSet& pss, size_t frames) : pss(pss), frames(std::min(frames, pss.total_frame)) {
+        for (size_t i = 0; i < pss.nstream; ++i) {
+            HTS_PStream& p = pss.pstream[i];
+            // An MSD stream holds parameters for its voiced frames only.
+            size_t kept = this->frames;
+            if (p.msd_flag) kept = static_cast<size_t>(std::count(p.msd_flag, p.msd_flag + this->frames, TRUE));
+            shifted.push_back(kept);
+            p.par += kept;
+            p.length -= kept;
+            if (p.msd_flag) p.msd_flag += this->frames;
+        }
+        pss.total_frame -= this->frames;
+    }
+    ~FrontTrim() {
+        for (size_t i = 0; i < pss.nstream; ++i) {
+            HTS_PStream& p = pss.pstream[i];
+            p.par -= shifted[i];
+            p.length += shifted[i];
+            if (p.msd_flag) p.msd_flag -= frames;
+        }
+        pss.total_frame += frames;
+    }
+    FrontTrim(const FrontTrim&) = delete;
+    FrontTrim& operator=(const FrontTrim&) = delete;
+
+private:
+    HTS_PStreamSet& pss;
+    const size_t frames;
+    std::vector<size_t> shifted;
+};
+
+}  // namespace
 
 HTSEng::HTSEng() {
     // Zeroed first, so the audio module sees no interface record yet and
@@ -68,6 +117,8 @@ int HTSEng::setCalback(SoundDriver* callback, size_t max_buff, unsigned long tic
     HTS_Audio_bind_marks(&engine.audio, nullptr, 0);
     // A request that ended set the flag, and a skipped sentence leaves it set.
     HTS_Engine_set_stop_flag(&engine, FALSE);
+    // A stopped piece leaves its window behind.
+    HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, false);
     // Two bytes per sample, so only even sizes; a size beyond any Java
     // array is a negative jint that went through size_t; no driver, no audio.
     if (!callback || max_buff > static_cast<size_t>(INT_MAX)) max_buff = 0;
@@ -135,24 +186,27 @@ int HTSEng::synt(char** lab, size_t num_lines) {
     return synt(lab, num_lines, std::vector<size_t>());
 }
 
-bool HTSEng::synthesizeMarked(const std::vector<size_t>& markLines) {
-    const size_t n = labelPtrs.size();
-    if (HTS_Engine_generate_state_sequence_from_strings(&engine, labelPtrs.data(), n) != TRUE) return false;
+void HTSEng::queueMarks(const PhraseCutter::Piece& piece, const PhraseCutter::Window& w,
+                        const std::vector<size_t>& markLines) {
     const size_t nstate = HTS_Engine_get_nstate(&engine);
     const size_t fperiod = HTS_Engine_get_fperiod(&engine);
-    // A line's first sample: the frames of every state of the lines before
-    // it, fperiod samples each.
-    size_t line = 0;
+    // A line's first frame in this call: the frames of every state of the
+    // call's lines before it.
+    size_t line = piece.from;
     size_t frames = 0;
-    for (size_t at : markLines) {
-        for (; line < at && line < n; ++line)
-            for (size_t s = 0; s < nstate; ++s) frames += HTS_Engine_get_state_duration(&engine, line * nstate + s);
-        HTS_Audio_queue_mark(&engine.audio, frames * fperiod);
+    for (; nextMark < markLines.size(); ++nextMark) {
+        const size_t at = markLines[nextMark];
+        if (at < piece.from || at >= piece.to) {
+            if (at >= piece.to) break;
+            HTS_Audio_queue_mark(&engine.audio, 0);
+            continue;
+        }
+        for (; line < at; ++line)
+            for (size_t s = 0; s < nstate; ++s)
+                frames += HTS_Engine_get_state_duration(&engine, (line - piece.from) * nstate + s);
+        if (frames >= w.skip + w.count) break;  // the next piece's
+        HTS_Audio_queue_mark(&engine.audio, (frames > w.skip ? frames - w.skip : 0) * fperiod);
     }
-    const bool ok = HTS_Engine_generate_parameter_sequence(&engine) == TRUE &&
-                    HTS_Engine_generate_sample_sequence(&engine) == TRUE;
-    HTS_Audio_end_marks(&engine.audio);
-    return ok;
 }
 
 int HTSEng::synt(char** lab, size_t num_lines, const std::vector<size_t>& markLines) {
@@ -184,11 +238,65 @@ int HTSEng::synt(char** lab, size_t num_lines, const std::vector<size_t>& markLi
         labelPtrs[i] = &labels[i][0];
     }
     int result = 0;
-    const bool ok = markLines.empty() ? HTS_Engine_synthesize_from_strings(&engine, labelPtrs.data(), num_lines) == TRUE
-                                      : synthesizeMarked(markLines);
+    nextMark = 0;
+    if (!phraseStreaming) {
+        HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, false);
+        result = speak(PhraseCutter::Piece{0, num_lines, {0, false}, {num_lines, false}}, false, markLines);
+        // Marks after the last line's sound, and those the audio did not reach.
+        HTS_Audio_end_marks(&engine.audio);
+        return result;
+    }
+    cutter.cut(labelPtrs.data(), num_lines, pieces);
+    nextMark = 0;
+    for (const PhraseCutter::Piece& p : pieces) {
+        if (requestOver()) break;
+        if (speak(p, true, markLines) != 0) result = 1;
+    }
+    // The sentence's last chunk, held back at the end of each piece.
+    HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, false);
+    HTS_Audio_flush(&engine.audio);
+    HTS_Audio_end_marks(&engine.audio);
+    return result;
+}
+
+int HTSEng::speak(const PhraseCutter::Piece& piece, bool windowed, const std::vector<size_t>& markLines) {
+    int result = 0;
+    bool made = false;
+    // The same three stages HTS_Engine_synthesize_from_strings runs, so the
+    // samples are the same; between them a stop is seen at once.
+    bool ok = HTS_Engine_generate_state_sequence_from_strings(&engine, labelPtrs.data() + piece.from,
+                                                                piece.to - piece.from) == TRUE;
+    if (ok && !memoryFor()) {
+        // The engine does not look at its allocations: it would crash.
+        std::fputs("Error: not enough memory to synthesize, a part of a sentence is skipped.\n", stderr);
+        HTS_Engine_refresh(&engine);
+        return 0;
+    }
+    if (ok && !requestOver()) ok = HTS_Engine_generate_parameter_sequence(&engine) == TRUE;
+    if (ok && !requestOver()) {
+        PhraseCutter::Window w{0, SIZE_MAX};  // all of the call heard
+        if (windowed) w = PhraseCutter::window(engine, piece);
+        queueMarks(piece, w, markLines);
+        const size_t trimmed = w.skip > kWarmUpFrames ? w.skip - kWarmUpFrames : 0;
+        {
+            FrontTrim trim(engine.pss, trimmed);
+            if (windowed) {
+                const size_t fperiod = HTS_Engine_get_fperiod(&engine);
+                HTS_Audio_set_window(&engine.audio, (w.skip - trimmed) * fperiod, w.count * fperiod, true);
+            }
+            ok = HTS_Engine_generate_sample_sequence(&engine) == TRUE;
+        }
+        // The writers would see the trimmed sample stage.
+        made = ok && trimmed == 0;
+    }
     if (!ok) {
         std::fputs("Error: waveform cannot be synthesized.\n", stderr);
         result = 1;
+    }
+    // The writers read every stage's data; a stopped call lacks some.
+    if (!made) {
+        HTS_Engine_refresh(&engine);
+        return result;
     }
     if (tracefp) HTS_Engine_save_information(&engine, tracefp);
     if (durfp) HTS_Engine_save_label(&engine, durfp);
@@ -199,4 +307,38 @@ int HTSEng::synt(char** lab, size_t num_lines, const std::vector<size_t>& markLi
     if (lpffp) HTS_Engine_save_generated_parameter(&engine, 2, lpffp);
     HTS_Engine_refresh(&engine);
     return result;
+}
+
+bool HTSEng::memoryFor() {
+    // What the parameter and sample stages allocate, per frame: for each
+    // stream its means and inverse variances over all windows, the band
+    // matrix and vectors of the solver, the parameters and their copy, and a
+    // heap block header for each per-frame row; then the samples.
+    const size_t frames = engine.sss.total_frame;
+    size_t perFrame = HTS_Engine_get_fperiod(&engine) * sizeof(double);
+    for (size_t i = 0; i < engine.sss.nstream; ++i) {
+        const HTS_SStream& s = engine.sss.sstream[i];
+        const size_t doubles = 2 * s.vector_length * s.win_size + 2 * s.vector_length + 2 * s.win_max_width + 3;
+        perFrame += doubles * sizeof(double) + 5 * (2 * sizeof(void*) + 16) + 2 * sizeof(HTS_Boolean);
+    }
+    // A quarter more, for what the estimate leaves out and what the heap
+    // wastes; measured, the engine needs a little less than the estimate.
+    perFrame += perFrame / 4;
+    size_t bytes = frames > SIZE_MAX / perFrame ? SIZE_MAX : perFrame * frames;
+    if (bytes == SIZE_MAX) return false;
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+    // What the last piece freed the heap keeps, and the engine's blocks
+    // will come from there first.
+    const size_t reusable = mallinfo2().fordblks;
+    if (reusable >= bytes) return true;
+    bytes -= reusable;
+#endif
+    // Mapped, not allocated: malloc could serve a block from heap it keeps
+    // and would grow the heap for good; a mapping asks the system for the
+    // address space and commit the engine's blocks will take, and is gone
+    // again, never touched, at once.
+    void* probe = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe == MAP_FAILED) return false;
+    munmap(probe, bytes);
+    return true;
 }

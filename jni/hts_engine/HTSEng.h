@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "HTS_engine.h"
+#include "PhraseCutter.h"
 
 class SoundDriver;
 
@@ -29,11 +30,21 @@ public:
     /* setCalback: the same, for a request that began when stopTicket() gave ticket: earlier stops are not seen */
     int setCalback(SoundDriver* callback, size_t max_buff, unsigned long ticket);
     /* synt: synthesizes one sentence from num_lines label lines (a trailing line feed is not part of the label); 0 on
-     * success or when the request is already over, 1 on failure */
+     * success or when the request is already over, 1 on failure; phrase-wise, a part the memory cannot hold is
+     * skipped (one line on standard error) and the rest spoken */
     int synt(char** lab, size_t num_lines);
     /* synt: the same with speech marks: markLines holds, in ascending order, for each mark the index of the line it
      * stands before; the audio module reports it just before that line's first sample (at the end for num_lines) */
     int synt(char** lab, size_t num_lines, const std::vector<size_t>& markLines);
+
+    /* setPhraseStreaming: on (the default), each sentence is made piece by piece, cut at its pauses, so its first
+     * audio comes after the first phrase's work; off, in one engine call, as the engine makes a label file; any
+     * thread, for the sentences begun after it */
+    void setPhraseStreaming(bool on) { phraseStreaming = on; }
+    /* getPhraseStreaming: whether sentences are made piece by piece */
+    bool getPhraseStreaming() const { return phraseStreaming.load(); }
+    /* getCutter: how sentences are cut into pieces */
+    const PhraseCutter& getCutter() const { return cutter; }
 
     /* stop: ends the request bound now and every one whose ticket was taken before; any thread, never blocks */
     void stop() { stopCount.fetch_add(1); }
@@ -71,9 +82,6 @@ private:
     HTSEng(const HTSEng&) = delete;
     HTSEng& operator=(const HTSEng&) = delete;
 
-    /* synthesizeMarked: the engine's three steps over the prepared labels, queueing the marks between the first and
-     * the rest, when the state durations are known; true on success */
-    bool synthesizeMarked(const std::vector<size_t>& markLines);
 
     FILE* durfp = nullptr;
     FILE* mgcfp = nullptr;
@@ -91,6 +99,23 @@ private:
     std::atomic<int> rate{100};               // percent, applied by setCalback
     std::atomic<int> pitch{100};              // percent, applied by setCalback
     std::atomic<int> volume{100};             // percent, applied by setCalback
+    std::atomic<bool> phraseStreaming{true};
+
+    /* speak: one engine call on the lines of piece, stage by stage, looking at the stop between them; windowed, only
+     * the piece's own frames are heard and a partial chunk is held for the next call; 0 on success, a stop or a
+     * skipped piece, 1 on failure */
+    int speak(const PhraseCutter::Piece& piece, bool windowed, const std::vector<size_t>& markLines);
+    /* queueMarks: the marks of markLines from nextMark on whose line begins in the heard frames w of the engine call
+     * just made on piece's lines, queued in the audio module at their heard samples (a mark a skipped piece left
+     * behind, at the first); nextMark moves past them */
+    void queueMarks(const PhraseCutter::Piece& piece, const PhraseCutter::Window& w,
+                    const std::vector<size_t>& markLines);
+    /* memoryFor: whether the engine's parameters and samples for the state sequence just made can be had now */
+    bool memoryFor();
+
+    PhraseCutter cutter;
+    std::vector<PhraseCutter::Piece> pieces;  // of the sentence being spoken, reused
+    size_t nextMark = 0;                      // the sentence's first mark not queued yet
 
     // The lines as the engine gets them, without their line feed; reused
     // from sentence to sentence.

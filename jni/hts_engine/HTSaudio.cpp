@@ -1,5 +1,6 @@
 #include "HTSaudio.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -45,6 +46,9 @@ void HTS_Audio_initialize(HTS_Audio* audio) {
         ai->markName = 0;
         ai->markAt.clear();
         ai->markNext = 0;
+        ai->skip = 0;
+        ai->count = SIZE_MAX;
+        ai->hold = false;
     }
 }
 
@@ -73,8 +77,18 @@ void HTS_Audio_write(HTS_Audio* audio, short data) {
         return;
     }
     HTS_AudioInterface* ai = interfaceOf(audio);
+    if (ai && (ai->skip > 0 || ai->count != SIZE_MAX)) {
+        if (ai->skip > 0) {
+            --ai->skip;
+            return;
+        }
+        if (ai->count == 0) return;
+        // The engine looks at its flag before each frame; the window ends on
+        // a frame boundary, so no frame past it is made.
+        if (--ai->count == 0 && ai->stop) *ai->stop = TRUE;
+    }
     if (ai) {
-        // One comparison per sample while marks wait in the sentence.
+        // One comparison per heard sample while marks wait in the sentence.
         while (ai->markNext < ai->markAt.size() && ai->markAt[ai->markNext] <= ai->written) {
             ++ai->markNext;
             HTS_Audio_mark(audio);
@@ -92,6 +106,7 @@ void HTS_Audio_write(HTS_Audio* audio, short data) {
 void HTS_Audio_flush(HTS_Audio* audio) {
     if (!audio || audio->buff_size == 0) return;
     HTS_AudioInterface* ai = interfaceOf(audio);
+    if (ai && ai->hold && audio->buff_size < audio->max_buff_size) return;
     // Without a driver (between requests) the bytes have nowhere to go; after
     // a stop nobody wants them.
     if (ai && ai->soundDriver && !HTS_Audio_request_over(audio)) {
@@ -129,8 +144,12 @@ void HTS_Audio_end_marks(HTS_Audio* audio) {
 void HTS_Audio_mark(HTS_Audio* audio) {
     HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
     if (!ai || ai->markName >= ai->markCount) return;
-    // The samples before the mark reach the driver before the mark does.
+    // The samples before the mark reach the driver before the mark does,
+    // even a chunk held for the next piece of the sentence.
+    const bool hold = ai->hold;
+    ai->hold = false;
     HTS_Audio_flush(audio);
+    ai->hold = hold;
     const std::string& name = ai->markNames[ai->markName++];
     if (ai->soundDriver && !HTS_Audio_request_over(audio)) ai->soundDriver->mark(name.c_str(), ai->delivered);
 }
@@ -149,8 +168,17 @@ bool HTS_Audio_request_over(HTS_Audio* audio) {
     return ai->over;
 }
 
+void HTS_Audio_set_window(HTS_Audio* audio, size_t skip, size_t count, bool hold) {
+    HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
+    if (!ai) return;
+    ai->skip = skip;
+    ai->count = count;
+    ai->hold = hold;
+}
+
 void HTS_Audio_clear(HTS_Audio* audio) {
     if (!audio) return;
+    if (HTS_AudioInterface* ai = interfaceOf(audio)) ai->hold = false;
     HTS_Audio_flush(audio);
     std::free(audio->buff);
     audio->buff = nullptr;

@@ -36,6 +36,13 @@ struct HTS_AudioInterface {
     size_t markName;
     std::vector<size_t> markAt;
     size_t markNext;
+    // The part of one engine call's samples that is heard: the first `skip`
+    // are dropped, then `count` are kept (SIZE_MAX: all), after which the
+    // engine is told to stop.  With `hold`, the engine's own flush at the end
+    // of its call keeps a partly filled chunk for the next call.
+    size_t skip;
+    size_t count;
+    bool hold;
 };
 
 // Default visibility and C linkage: libHTSEngine.so calls these through its
@@ -56,6 +63,11 @@ HTS_AUDIO_API void HTS_Audio_write(HTS_Audio* audio, short data);
 HTS_AUDIO_API void HTS_Audio_flush(HTS_Audio* audio);
 /* HTS_Audio_clear: flushes, then releases the buffer; the interface record and its binding stay */
 HTS_AUDIO_API void HTS_Audio_clear(HTS_Audio* audio);
+
+/* HTS_Audio_set_window: of the engine's next samples, drops the first skip, keeps count (SIZE_MAX: all) and then
+ * stops the engine's call; with hold, a partly filled chunk stays for the next call instead of going out when the call
+ * ends (HTS_Audio_flush with hold off sends it) */
+void HTS_Audio_set_window(HTS_Audio* audio, size_t skip, size_t count, bool hold);
 
 /* HTS_Audio_request_over: true once the bound request ended (refused chunk or a stop since its ticket); sets the
  * stop flag then */

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "UnicodeReader.h"
 #include "Utf8Decoder.h"
 
 namespace {
@@ -157,7 +158,7 @@ struct SsmlReader::Frame {
 
 class SsmlReader::Parser {
 public:
-    explicit Parser(std::vector<SpeechSegment>& segments) : segments(segments) {}
+    Parser(std::vector<SpeechSegment>& segments, bool names) : segments(segments), names(names) {}
 
     static void XMLCALL start(void* self, const XML_Char* name, const XML_Char** attrs) {
         static_cast<Parser*>(self)->startElement(name, attrs);
@@ -245,7 +246,7 @@ private:
         const Frame frame = stack.back();
         if (frame.sayAs) {
             --collecting;
-            const std::string latin9 = plainText(sayAsText.data(), sayAsText.size()).text;
+            const std::string latin9 = plainText(sayAsText.data(), sayAsText.size(), names).text;
             sayAsText.clear();
             append(sayAs(latin9, frame.interpretAs, frame.hasFormat ? frame.format.c_str() : nullptr),
                    frame.prosody);
@@ -265,7 +266,7 @@ private:
     // The text read so far goes out with the prosody of the element it is in.
     void flush(const Prosody* prosody = nullptr) {
         if (pending.empty()) return;
-        const std::string latin9 = plainText(pending.data(), pending.size()).text;
+        const std::string latin9 = plainText(pending.data(), pending.size(), names).text;
         pending.clear();
         append(latin9, prosody ? *prosody : current());
     }
@@ -319,6 +320,7 @@ private:
     }
 
     std::vector<SpeechSegment>& segments;
+    const bool names;
     std::vector<Frame> stack;
     std::string pending;    // UTF-8 text not yet in a segment
     std::string sayAsText;  // UTF-8 text of the open say-as
@@ -327,15 +329,22 @@ private:
     bool sentenceEnd = false;  // the next text begins a new segment
 };
 
-SsmlReader::SsmlReader() = default;
+SsmlReader::SsmlReader(bool names) : names(names) {}
 
 SsmlReader::~SsmlReader() = default;
 
-SpeechSegment SsmlReader::plainText(const char* text, size_t n) {
+SpeechSegment SsmlReader::plainText(const char* text, size_t n, bool names) {
     SpeechSegment s;
     Utf8Decoder decoder;
-    decoder.decode(text, n, s.text);
-    decoder.finish(s.text);
+    if (names) {
+        std::u32string cps;
+        decoder.decode(text, n, cps);
+        decoder.finish(cps);
+        UnicodeReader::convert(cps.data(), cps.size(), s.text);
+    } else {
+        decoder.decode(text, n, s.text);
+        decoder.finish(s.text);
+    }
     // The front end reads NUL-terminated text; a NUL is a gap between tokens.
     std::replace(s.text.begin(), s.text.end(), '\0', ' ');
     return s;
@@ -347,10 +356,10 @@ bool SsmlReader::read(const char* doc, size_t n, std::vector<SpeechSegment>& seg
     XML_Parser xml = XML_ParserCreate("UTF-8");
     if (!xml) {
         why = "SSML: no memory for the parser; the text is read as plain text";
-        segments.push_back(plainText(doc, n));
+        segments.push_back(plainText(doc, n, names));
         return false;
     }
-    Parser parser(segments);
+    Parser parser(segments, names);
     parser.parser = xml;
     XML_SetUserData(xml, &parser);
     XML_SetElementHandler(xml, &Parser::start, &Parser::end);
@@ -379,7 +388,7 @@ bool SsmlReader::read(const char* doc, size_t n, std::vector<SpeechSegment>& seg
     XML_ParserFree(xml);
     if (!why.empty()) {
         segments.clear();
-        segments.push_back(plainText(doc, n));
+        segments.push_back(plainText(doc, n, names));
         return false;
     }
     if (parser.misread) std::fputs("SSML: a prosody or break value was not understood and is ignored\n", stderr);

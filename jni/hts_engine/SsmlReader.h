@@ -15,8 +15,9 @@
 // document: entity and character references and CDATA are its business.
 class SsmlReader {
 public:
-    /* SsmlReader: nothing read yet */
-    SsmlReader();
+    /* SsmlReader: nothing read yet; with names, characters outside Latin-9 are read by name (UnicodeReader), as
+     * normalized text reads them, else each is one skipped byte */
+    explicit SsmlReader(bool names = true);
     ~SsmlReader();
 
     /* read: the segments of the n bytes of UTF-8 at doc into segments (replaced); false when doc is not a
@@ -26,8 +27,9 @@ public:
     /* error: why the last read fell back to plain text; empty after a successful read */
     const std::string& error() const { return why; }
 
-    /* plainText: the n bytes of UTF-8 at text as one segment of Latin-9, as the front end reads plain text */
-    static SpeechSegment plainText(const char* text, size_t n);
+    /* plainText: the n bytes of UTF-8 at text as one segment of Latin-9, as the front end reads plain text; names as
+     * for the constructor */
+    static SpeechSegment plainText(const char* text, size_t n, bool names = true);
 
     /* Prosody: rate, pitch and volume in percent of the request's settings */
     struct Prosody {
@@ -53,6 +55,7 @@ private:
     struct Frame;
     class Parser;
 
+    bool names;
     std::string why;
 };
 

@@ -74,10 +74,10 @@ int etts_speak(const char* text, unsigned flags, size_t chunk_samples, etts_audi
         const size_t n = std::strlen(text);
         std::vector<SpeechSegment> segments;
         if (flags & ETTS_SSML) {
-            SsmlReader reader;
+            SsmlReader reader(etts.getNormalize());
             if (!reader.read(text, n, segments)) complain(reader.error().c_str());
         } else {
-            segments.push_back(SsmlReader::plainText(text, n));
+            segments.push_back(SsmlReader::plainText(text, n, etts.getNormalize()));
         }
         CallbackSoundDriver driver(audio, mark, user, chunk_samples);
         switch (etts.speak(segments, driver, 2 * chunk_samples, ticket)) {
@@ -114,8 +114,8 @@ void etts_set_normalize(int on) {
     etts.setNormalize(on != 0);
 }
 
-void etts_set_phrase_streaming(int) {
-    // Not yet: every request is synthesized sentence by sentence.
+void etts_set_phrase_streaming(int on) {
+    etts.setPhraseStreaming(on != 0);
 }
 
 int etts_sample_rate(void) {

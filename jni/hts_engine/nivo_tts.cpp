@@ -96,11 +96,13 @@ Nivo_tts::Status Nivo_tts::open(const char* dataroot, std::string& reason) {
     const std::string root(dataroot);
     const bool dictionaries = analyys.load(root);
     const bool voice = htseng.init(root) == 1;
-    if (!dictionaries)
-        reason = "the dictionaries " + root + "/stems.gzxt and " + root + "/format.gzxt could not be loaded";
-    else if (!voice)
-        reason = "the voice " + root + "/vork.htsvoice could not be loaded";
-    return dictionaries && voice ? Status::done : Status::noData;
+    if (dictionaries && voice) return Status::done;
+    // Half the data would speak some words and not others: none at all.
+    analyys.unload();
+    htseng.unload();
+    const char* what = voice ? "the dictionaries" : dictionaries ? "the voice" : "the voice and the dictionaries";
+    reason = std::string(what) + " could not be loaded from " + root + "; nothing is loaded";
+    return Status::noData;
 }
 
 bool Nivo_tts::close() {
@@ -116,8 +118,6 @@ Nivo_tts::Status Nivo_tts::speak(const std::vector<SpeechSegment>& segments, Sou
     RequestLock lock(*this);
     if (!lock.held()) return Status::busy;
     if (getSampleRate() == 0) return Status::noVoice;
-    // No scanner trace: it holds the text, and a host may use standard
-    // output for something else.
     request(segments, driver, chunkSize, ticket, nullptr);
     return Status::done;
 }
@@ -155,6 +155,9 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
         if (!text.empty()) {
             ibString input;
             input.setTextAND(text.c_str());
+            // Without a trace, no input message either: the text is the
+            // user's, and a host may use standard output for something else.
+            if (!trace) input.setMessages(nullptr);
             ibNormalize normalized(input);
             Tokenizer::tokenize(normalizing ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan, trace);
         }

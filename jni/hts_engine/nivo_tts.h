@@ -50,7 +50,7 @@ public:
     /* Status: how a load or a request of the C interface went */
     enum class Status { done, busy, noVoice, noData };
     /* open: as jniinit, saying how it went: busy from inside a request; noData when a dictionary or the voice did not
-     * load, with a one-line reason (what did load stays loaded) */
+     * load, with a one-line reason, and then nothing stays loaded */
     Status open(const char* dataroot, std::string& reason);
     /* close: waits for a running request, then unloads the voice and both dictionaries; false from inside a request */
     bool close();
@@ -74,6 +74,10 @@ public:
     void setPitch(int percent) { htseng.setPitch(percent); }
     /* setVolume: loudness in percent (100 normal, clamped to 0..200, 0 silence), applied like the rate and pitch */
     void setVolume(int percent) { htseng.setVolume(percent); }
+    /* setPhraseStreaming: on (the default), sentences are spoken piece by piece, cut at their pauses, so audio comes
+     * after the first phrase's work; off, each sentence in one engine call, as the engine speaks its label file; any
+     * thread, for the sentences begun after it */
+    void setPhraseStreaming(bool on) { htseng.setPhraseStreaming(on); }
     /* getSampleRate: the loaded voice's sampling rate in Hz, 0 without a voice; any thread */
     size_t getSampleRate() const { return htseng.getSampleRate(); }
 
@@ -110,8 +114,8 @@ private:
 
     /* RequestLock: holds requestMutex and marks the thread as the one inside a request */
     class RequestLock;
-    /* request: speaks the segments with the lock held, the scanner trace to trace (null: none); the body of jnisynt
-     * and speak */
+    /* request: speaks the segments with the lock held, the scanner trace to trace (null: none, and no input
+     * messages); the body of jnisynt and speak */
     void request(const std::vector<SpeechSegment>& segments, SoundDriver& driver, size_t chunkSize,
                  unsigned long ticket, std::ostream* trace);
 

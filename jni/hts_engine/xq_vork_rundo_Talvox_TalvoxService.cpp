@@ -1,12 +1,12 @@
 #include "xq_vork_rundo_Talvox_TalvoxService.h"
 
 #include <cstdio>
-#include <memory>
-#include <new>
+#include <string>
 #include <type_traits>
 
 #include <android/log.h>
 #include "HTSEngSoundDriver.h"
+#include "UnicodeReader.h"
 
 namespace {
 
@@ -105,15 +105,21 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthH
         return 1;
     }
     const jsize len = utf16.length();
-    std::unique_ptr<char[]> txt(new (std::nothrow) char[static_cast<size_t>(len) + 1]);
-    if (!txt) {
+    std::string txt;
+    try {
+        if (etts.getNormalize()) {
+            // Emoji and symbols Latin-9 lacks are read by their names.
+            UnicodeReader::convertUtf16(utf16.get(), static_cast<size_t>(len), txt);
+        } else {
+            txt.resize(static_cast<size_t>(len));
+            // A U+0000 would end the NUL-terminated text there; as a space it
+            // is a gap between tokens like the other control characters.
+            for (jsize i = 0; i < len; ++i) txt[i] = utf16.get()[i] == 0 ? ' ' : cnv(utf16.get()[i]);
+        }
+    } catch (...) {
         logLine("SynthHTS: no memory for the text; nothing spoken");
         return 1;
     }
-    // A U+0000 would end the NUL-terminated text there; as a space it is a
-    // gap between tokens like the other control characters.
-    for (jsize i = 0; i < len; ++i) txt[i] = utf16.get()[i] == 0 ? ' ' : cnv(utf16.get()[i]);
-    txt[len] = 0;
     // Never the text itself: the system log is readable by other programs.
     char line[48];
     std::snprintf(line, sizeof line, "text of %d characters", static_cast<int>(len));
@@ -125,7 +131,7 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthH
         soundDriver.setJniCallback(env, maxbufflen, cb);
         // setJniCallback rounds and checks the size; the module must use the
         // very size the Java array was made for.
-        if (!etts.jnisynt(txt.get(), soundDriver, soundDriver.getChunkSize(), ticket)) logNested("SynthHTS");
+        if (!etts.jnisynt(txt.c_str(), soundDriver, soundDriver.getChunkSize(), ticket)) logNested("SynthHTS");
     } catch (...) {
         logLine("SynthHTS: synthesis failed (out of memory)");
     }
@@ -156,4 +162,9 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_GetSam
 extern "C" JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetNormalizeHTS(JNIEnv*, jclass,
                                                                                           jboolean on) {
     etts.setNormalize(on != JNI_FALSE);
+}
+
+extern "C" JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetPhraseStreamingHTS(JNIEnv*, jclass,
+                                                                                                jboolean on) {
+    etts.setPhraseStreaming(on != JNI_FALSE);
 }

@@ -25,6 +25,10 @@ JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetProsodyHTS(JNI
 JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_GetSampleRateHTS(JNIEnv* env, jclass clazz);
 /* SetNormalizeHTS: whether later SynthHTS calls read numbers, symbols and abbreviations aloud (on by default) */
 JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetNormalizeHTS(JNIEnv* env, jclass clazz, jboolean on);
+/* SetPhraseStreamingHTS: on (the default), later sentences are spoken piece by piece, cut at their pauses, so the first
+ * audio comes sooner; off, each sentence in one engine call, the samples exactly those of its label file */
+JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetPhraseStreamingHTS(JNIEnv* env, jclass clazz,
+                                                                                     jboolean on);
 }
 
 #endif

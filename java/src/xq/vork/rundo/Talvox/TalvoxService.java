@@ -50,4 +50,12 @@ public class TalvoxService {
 
     /** Whether later texts have numbers, symbols and abbreviations read aloud (on by default). */
     public static native void SetNormalizeHTS(boolean on);
+
+    /**
+     * Whether later texts are spoken phrase by phrase (on by default): each
+     * sentence is cut at its pauses, so its first audio comes after the
+     * first phrase's work instead of the whole sentence's.  Off, each
+     * sentence is made in one piece, sample for sample as from its label file.
+     */
+    public static native void SetPhraseStreamingHTS(boolean on);
 }

@@ -5,15 +5,17 @@
 namespace {
 
 const char SKIPPED = static_cast<char>(0xA2);
+const long BROKEN = -1;
+const char32_t REPLACEMENT = 0xFFFD;
 
 }  // namespace
 
-void Utf8Decoder::invalid(long long at, std::string& out) {
+void Utf8Decoder::invalid(long long at) {
     if (invalidAt < 0) invalidAt = at;
-    out += SKIPPED;
 }
 
-void Utf8Decoder::decode(const char* in, size_t n, std::string& out) {
+template <class Emit>
+void Utf8Decoder::run(const char* in, size_t n, Emit emit) {
     for (size_t i = 0; i < n; ++i, ++offset) {
         const unsigned char b = static_cast<unsigned char>(in[i]);
         if (need > 0) {
@@ -24,7 +26,7 @@ void Utf8Decoder::decode(const char* in, size_t n, std::string& out) {
                 if (--need == 0) {
                     // A byte-order mark is only a mark at the start of the input.
                     if (cp == 0xFEFF && seqStart == 0) continue;
-                    out += cp > 0xFFFF ? SKIPPED : cnv(static_cast<unsigned short>(cp));
+                    emit(static_cast<long>(cp));
                 }
                 continue;
             }
@@ -33,11 +35,12 @@ void Utf8Decoder::decode(const char* in, size_t n, std::string& out) {
             need = 0;
             lo = 0x80;
             hi = 0xBF;
-            invalid(seqStart, out);
+            invalid(seqStart);
+            emit(BROKEN);
         }
         seqStart = offset;
         if (b < 0x80) {
-            out += static_cast<char>(b);
+            emit(static_cast<long>(b));
         } else if (b >= 0xC2 && b <= 0xDF) {
             need = 1;
             cp = b & 0x1F;
@@ -52,15 +55,35 @@ void Utf8Decoder::decode(const char* in, size_t n, std::string& out) {
             if (b == 0xF0) lo = 0x90;
             if (b == 0xF4) hi = 0x8F;
         } else {
-            invalid(offset, out);
+            invalid(offset);
+            emit(BROKEN);
         }
     }
 }
 
-void Utf8Decoder::finish(std::string& out) {
-    if (need == 0) return;
+void Utf8Decoder::decode(const char* in, size_t n, std::string& out) {
+    run(in, n, [&out](long c) {
+        out += c == BROKEN || c > 0xFFFF ? SKIPPED : cnv(static_cast<unsigned short>(c));
+    });
+}
+
+void Utf8Decoder::decode(const char* in, size_t n, std::u32string& out) {
+    run(in, n, [&out](long c) { out += c == BROKEN ? REPLACEMENT : static_cast<char32_t>(c); });
+}
+
+bool Utf8Decoder::cutOff() {
+    if (need == 0) return false;
     need = 0;
     lo = 0x80;
     hi = 0xBF;
-    invalid(seqStart, out);
+    invalid(seqStart);
+    return true;
+}
+
+void Utf8Decoder::finish(std::string& out) {
+    if (cutOff()) out += SKIPPED;
+}
+
+void Utf8Decoder::finish(std::u32string& out) {
+    if (cutOff()) out += REPLACEMENT;
 }

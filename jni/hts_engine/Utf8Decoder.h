@@ -9,7 +9,9 @@
 // converted: characters outside Latin-9 become 0xA2, a byte the scanner
 // skips.  A byte-order mark at the very start is dropped.  Bytes that are
 // not UTF-8 also become 0xA2, and the offset of the first one is kept so
-// the driver can say where the input went wrong.
+// the driver can say where the input went wrong.  It also gives the code
+// points themselves (U+FFFD for bytes that are not UTF-8), for a conversion
+// that names what Latin-9 lacks.
 class Utf8Decoder {
 public:
     /* Utf8Decoder: at the start of an input */
@@ -17,14 +19,23 @@ public:
 
     /* decode: appends the Latin-9 form of the n bytes at in to out */
     void decode(const char* in, size_t n, std::string& out);
+    /* decode: appends the code points of the n bytes at in to out */
+    void decode(const char* in, size_t n, std::u32string& out);
     /* finish: the input ended; a character cut off by the end is appended as invalid */
     void finish(std::string& out);
+    /* finish: the same for code points */
+    void finish(std::u32string& out);
     /* firstInvalid: input offset of the first byte that is not UTF-8, -1 when none */
     long long firstInvalid() const { return invalidAt; }
 
 private:
-    /* invalid: the bytes of a broken sequence, from input offset at, become one skipped byte */
-    void invalid(long long at, std::string& out);
+    /* run: decodes the n bytes at in, handing each code point (-1 for a broken sequence) to emit */
+    template <class Emit>
+    void run(const char* in, size_t n, Emit emit);
+    /* cutOff: true (and the sequence dropped) when a character was cut off by the end */
+    bool cutOff();
+    /* invalid: a broken sequence from input offset at */
+    void invalid(long long at);
 
     long long offset = 0; /* input bytes seen */
     long long invalidAt = -1;

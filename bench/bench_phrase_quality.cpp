@@ -1,0 +1,243 @@
+// What cutting sentences into pieces does to the speech: for every sentence
+// of the corpus, the parameters the engine generates for the pieces (each
+// call's heard frames, joined) against those it generates for the whole
+// sentence in one call.  Mel-cepstral distortion in dB over all frames
+// (coefficients 1 and up), F0 error in cents over the frames voiced in both,
+// frames whose voicing differs; per sentence and in the frames near a join.
+//
+//   bench_phrase_quality [corpus] [--first-words N] [--min N] [--rest N] [--max N] [--context N] [--first-context PERCENT] [--worst N]
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HTS_engine.h"
+#include "HTSaudio.h"
+#include "PhraseCutter.h"
+#include "nivo_tts.h"
+#include "sentence_labels.h"
+
+namespace {
+
+using sentence_labels::Lines;
+
+const size_t kJoinFrames = 10;  // frames on either side of a join that count as the join
+
+// Generated parameters of some frames: mel-cepstra and log F0 (HTS_NODATA unvoiced).
+struct Params {
+    std::vector<std::vector<double>> mcep;
+    std::vector<double> lf0;
+};
+
+bool isVoiced(double lf0) {
+    return lf0 > -1e9;
+}
+
+// The engine of the voice, run stage by stage as the wrapper does.
+class Engine {
+public:
+    Engine() {
+        std::memset(&e, 0, sizeof e);
+        HTS_Engine_initialize(&e);
+        std::string voice = std::string(ETTS_DEMO_DATA) + "/vork.htsvoice";
+        char* voices[] = {&voice[0]};
+        ok = HTS_Engine_load(&e, voices, 1) == TRUE;
+    }
+    ~Engine() {
+        HTS_Engine_clear(&e);
+        HTS_Audio_release_interface(&e.audio);
+    }
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Appends the heard frames of lines [from, to) (all of them without a piece).
+    bool generate(char** lines, const PhraseCutter::Piece& p, bool windowed, Params& out) {
+        if (HTS_Engine_generate_state_sequence_from_strings(&e, lines + p.from, p.to - p.from) != TRUE ||
+            HTS_Engine_generate_parameter_sequence(&e) != TRUE)
+            return false;
+        PhraseCutter::Window w{0, 0};
+        if (windowed) w = PhraseCutter::window(e, p);
+        // With the stop flag up the engine copies the parameters out and makes no sample.
+        HTS_Engine_set_stop_flag(&e, TRUE);
+        if (HTS_Engine_generate_sample_sequence(&e) != TRUE) return false;
+        const size_t total = HTS_Engine_get_total_frame(&e);
+        if (!windowed) w = PhraseCutter::Window{0, total};
+        const size_t order = e.gss.gstream[0].vector_length;
+        for (size_t f = w.skip; f < w.skip + w.count && f < total; ++f) {
+            std::vector<double> c(order);
+            for (size_t k = 0; k < order; ++k) c[k] = HTS_Engine_get_generated_parameter(&e, 0, f, k);
+            out.mcep.push_back(c);
+            out.lf0.push_back(HTS_Engine_get_generated_parameter(&e, 1, f, 0));
+        }
+        HTS_Engine_refresh(&e);
+        return true;
+    }
+    HTS_Engine e;
+    bool ok = false;
+};
+
+// Sums over a set of frames.
+struct Error {
+    double mcd = 0;      // sum of frame MCDs
+    size_t frames = 0;
+    double f0sq = 0;     // sum of squared cents
+    size_t voiced = 0;   // frames voiced in both
+    size_t flips = 0;    // frames voiced in one only
+    void add(const Params& a, const Params& b, size_t f) {
+        double d = 0;
+        for (size_t k = 1; k < a.mcep[f].size(); ++k) d += (a.mcep[f][k] - b.mcep[f][k]) * (a.mcep[f][k] - b.mcep[f][k]);
+        mcd += 10.0 / std::log(10.0) * std::sqrt(2.0 * d);
+        ++frames;
+        const bool va = isVoiced(a.lf0[f]), vb = isVoiced(b.lf0[f]);
+        if (va && vb) {
+            const double cents = 1200.0 / std::log(2.0) * (a.lf0[f] - b.lf0[f]);
+            f0sq += cents * cents;
+            ++voiced;
+        } else if (va != vb) {
+            ++flips;
+        }
+    }
+    double meanMcd() const { return frames ? mcd / static_cast<double>(frames) : 0; }
+    double f0Rmse() const { return voiced ? std::sqrt(f0sq / static_cast<double>(voiced)) : 0; }
+};
+
+double percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5))];
+}
+
+void distribution(const char* name, const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    std::printf("  %-28s mean %8.3f  p50 %8.3f  p90 %8.3f  p99 %8.3f  max %8.3f\n", name,
+                v.empty() ? 0 : sum / static_cast<double>(v.size()), percentile(v, 0.5), percentile(v, 0.9),
+                percentile(v, 0.99), percentile(v, 1.0));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string corpus = std::string(ETTS_SOURCE_DIR) + "/bench/corpus_et.txt";
+    PhraseCutter::Rule rule;
+    size_t worst = 5;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--first-words" && hasValue) rule.firstWords = std::strtoul(argv[++i], nullptr, 10);
+        else if (a == "--min" && hasValue) rule.minLines = std::strtoul(argv[++i], nullptr, 10);
+        else if (a == "--rest" && hasValue) rule.minRest = std::strtoul(argv[++i], nullptr, 10);
+        else if (a == "--first-context" && hasValue) rule.firstContextShare = std::strtoul(argv[++i], nullptr, 10);
+        else if (a == "--max" && hasValue) rule.maxLines = std::strtoul(argv[++i], nullptr, 10);
+        else if (a == "--context" && hasValue) rule.context = std::strtoul(argv[++i], nullptr, 10);
+        else if (a == "--worst" && hasValue) worst = std::strtoul(argv[++i], nullptr, 10);
+        else if (a[0] != '-') corpus = a;
+        else {
+            std::fprintf(stderr, "usage: %s [corpus] [--first-words N] [--min N] [--rest N] [--max N] [--context N] [--first-context PERCENT] [--worst N]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    std::ifstream in(corpus, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "cannot read the corpus\n");
+        return 1;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Nivo_tts::getAna().load(ETTS_DEMO_DATA);
+    const std::vector<sentence_labels::Sentence> sentences = sentence_labels::of(text);
+    Engine engine;
+    if (!engine.ok) {
+        std::fprintf(stderr, "no voice\n");
+        return 1;
+    }
+    const PhraseCutter cutter(rule);
+    std::vector<PhraseCutter::Piece> pieces;
+    std::vector<double> sentMcd, sentF0, joinMcd, joinF0;
+    Error all, joins;
+    size_t cutSentences = 0, joinCount = 0, lengthMismatch = 0, failed = 0, wordCuts = 0;
+    struct Bad {
+        double mcd;
+        size_t sentence;
+    };
+    std::vector<Bad> bad;
+    for (size_t s = 0; s < sentences.size(); ++s) {
+        Lines l(sentences[s]);
+        const size_t n = l.ptrs.size();
+        cutter.cut(l.ptrs.data(), n, pieces);
+        if (pieces.size() < 2) continue;
+        Params whole, joined;
+        bool ok = engine.generate(l.ptrs.data(), PhraseCutter::Piece{0, n, {0, false}, {n, false}}, false, whole);
+        std::vector<size_t> joinAt;
+        for (const PhraseCutter::Piece& p : pieces) {
+            if (!joined.lf0.empty()) joinAt.push_back(joined.lf0.size());
+            if (!p.begin.half && p.begin.label > 0) ++wordCuts;
+            ok = ok && engine.generate(l.ptrs.data(), p, true, joined);
+        }
+        if (!ok) {
+            ++failed;
+            continue;
+        }
+        if (whole.lf0.size() != joined.lf0.size()) {
+            ++lengthMismatch;
+            continue;
+        }
+        ++cutSentences;
+        Error e;
+        for (size_t f = 0; f < whole.lf0.size(); ++f) {
+            e.add(whole, joined, f);
+            all.add(whole, joined, f);
+        }
+        for (size_t j : joinAt) {
+            Error je;
+            for (size_t f = j > kJoinFrames ? j - kJoinFrames : 0; f < std::min(j + kJoinFrames, whole.lf0.size()); ++f) {
+                je.add(whole, joined, f);
+                joins.add(whole, joined, f);
+            }
+            joinMcd.push_back(je.meanMcd());
+            if (je.voiced) joinF0.push_back(je.f0Rmse());
+            ++joinCount;
+        }
+        sentMcd.push_back(e.meanMcd());
+        if (e.voiced) sentF0.push_back(e.f0Rmse());
+        bad.push_back(Bad{e.meanMcd(), s});
+    }
+    std::printf("rule: first cut after %zu words, pieces %zu..%zu lines, %zu left at the least, %zu lines of context "
+                "(after the first piece %zu%% of it at most)\n",
+                rule.firstWords, rule.minLines, rule.maxLines, rule.minRest, rule.context, rule.firstContextShare);
+    std::printf("sentences %zu, cut %zu (joins %zu, %zu of them at a word start), failed %zu, frame count differs %zu\n",
+                sentences.size(), cutSentences, joinCount, wordCuts, failed, lengthMismatch);
+    std::printf("cut sentences, per sentence:\n");
+    distribution("MCD dB", sentMcd);
+    distribution("F0 RMSE cents (voiced)", sentF0);
+    std::printf("joins (%zu frames either side), per join:\n", kJoinFrames);
+    distribution("MCD dB", joinMcd);
+    distribution("F0 RMSE cents (voiced)", joinF0);
+    const double uncut = static_cast<double>(sentences.size() - cutSentences);
+    std::printf("whole corpus, uncut sentences counted as 0: mean MCD %.3f dB, mean F0 RMSE %.2f cents\n",
+                [&] {
+                    double sum = 0;
+                    for (double x : sentMcd) sum += x;
+                    return sum / (static_cast<double>(sentMcd.size()) + uncut);
+                }(),
+                [&] {
+                    double sum = 0;
+                    for (double x : sentF0) sum += x;
+                    return sum / (static_cast<double>(sentF0.size()) + uncut);
+                }());
+    std::printf("all frames of cut sentences: MCD %.3f dB, F0 RMSE %.2f cents, voicing differs in %zu of %zu frames\n",
+                all.meanMcd(), all.f0Rmse(), all.flips, all.frames);
+    std::printf("join frames: MCD %.3f dB, F0 RMSE %.2f cents, voicing differs in %zu of %zu frames\n", joins.meanMcd(),
+                joins.f0Rmse(), joins.flips, joins.frames);
+    std::sort(bad.begin(), bad.end(), [](const Bad& a, const Bad& b) { return a.mcd > b.mcd; });
+    for (size_t i = 0; i < std::min(worst, bad.size()); ++i)
+        std::printf("worst %zu: sentence %zu, %zu lines, MCD %.3f dB\n", i + 1, bad[i].sentence,
+                    sentences[bad[i].sentence].size(), bad[i].mcd);
+    return 0;
+}

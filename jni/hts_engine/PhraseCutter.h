@@ -1,0 +1,74 @@
+#ifndef PHRASECUTTER_H
+#define PHRASECUTTER_H
+
+#include <cstddef>
+#include <vector>
+
+#include "HTS_engine.h"
+
+// Cuts the label lines of one sentence into the pieces the engine is called
+// on, so that the audio of the first piece streams while the rest is still to
+// be made.  Every line keeps its full context; a piece only chooses which
+// lines one engine call sees.  A cut lies in the middle of a pause inside the
+// sentence, or, where a stretch has no pause within the piece bound, at the
+// start of a word; never inside a word.  Each call also sees a few lines of
+// context on both sides of its piece, whose frames are made but not heard, so
+// that the parameters at the join come out as the whole sentence's would.
+class PhraseCutter {
+public:
+    // Where a piece begins or ends: at the start of line `label`, or, with
+    // `half`, in the middle of that line (a pause), its first half before.
+    struct Cut {
+        size_t label;
+        bool half;
+    };
+    // One engine call: lines [from, to) go to the engine; the frames from
+    // `begin` to `end` are heard.
+    struct Piece {
+        size_t from;
+        size_t to;
+        Cut begin;
+        Cut end;
+    };
+    // The frames of one engine call that are heard.
+    struct Window {
+        size_t skip;   // frames made before the heard ones
+        size_t count;  // frames heard
+    };
+
+    // The cutting rule, in label lines.
+    struct Rule {
+        size_t firstWords = 2;   // words before the first cut at the least
+        size_t minLines = 40;    // lines of a later piece at the least
+        size_t minRest = 20;     // lines a cut leaves after it at the least
+        size_t maxLines = 80;    // lines of one piece at the most, where word starts allow
+        size_t context = 30;     // lines each call sees beyond its piece on either side
+        // The first call's context after its piece, as a share of the piece
+        // (in percent): the first audio waits for all of it.
+        size_t firstContextShare = 50;
+    };
+
+    /* PhraseCutter: the default rule */
+    PhraseCutter() = default;
+    /* PhraseCutter: a rule of its own */
+    explicit PhraseCutter(const Rule& r) : rule(r) {}
+
+    /* cut: the pieces of the sentence of num_lines lines (label names, as the engine gets them), in order, into
+     * pieces (emptied first; its storage is reused); one piece when nothing is to be cut; none for no line */
+    void cut(char* const* lines, size_t num_lines, std::vector<Piece>& pieces) const;
+    /* window: the heard frames of piece p, from the state durations of the engine call just made on its lines */
+    static Window window(HTS_Engine& engine, const Piece& p);
+    /* isPause: whether the line is a pause's (its phoneme "pau") */
+    static bool isPause(const char* line);
+    /* startsWord: whether the line is the first phoneme of a word (pauses included) */
+    static bool startsWord(const char* line);
+
+    const Rule& getRule() const { return rule; }
+
+private:
+    Rule rule;
+    // What each line is, reused from sentence to sentence.
+    mutable std::vector<unsigned char> kinds;
+};
+
+#endif
