@@ -5,7 +5,7 @@ set -e
 PACKAGES="cmake make g++ clang binutils zlib1g-dev libhtsengine-dev festvox-ca-ona-hts
           libgtest-dev libbenchmark-dev libespeak-ng-dev openjdk-17-jdk-headless android-liblog-dev graphviz python3 strace
           libclang-rt-dev valgrind unicode-cldr-core libexpat1-dev libao-dev
-          speech-dispatcher speech-dispatcher-espeak-ng"
+          speech-dispatcher speech-dispatcher-espeak-ng libdotconf-dev"
 missing=""
 for p in $PACKAGES; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,0 +1,168 @@
+#include "SdSpeaker.h"
+
+#include <signal.h>
+
+#include <cmath>
+
+#include "SdLog.h"
+#include "SdOutput.h"
+#include "etts.h"
+
+SdSpeaker::SdSpeaker(SdOutput& out, size_t chunk) : out(out), chunk(chunk) {}
+
+SdSpeaker::~SdSpeaker() {
+    close();
+}
+
+int SdSpeaker::ratePercent(int value) {
+    return static_cast<int>(std::lround(100.0 * std::exp2(value / 50.0)));
+}
+
+int SdSpeaker::pitchPercent(int value) {
+    return static_cast<int>(std::lround(100.0 * std::exp2(value / 100.0)));
+}
+
+int SdSpeaker::volumePercent(int value) {
+    return (value + 100) / 2;
+}
+
+bool SdSpeaker::open(const std::string& dataDir, std::string& message) {
+    char reason[512] = "";
+    const int status = etts_open(dataDir.c_str(), reason, sizeof reason);
+    if (status != ETTS_OK) {
+        message = reason[0] ? reason : "cannot load the voice from " + dataDir;
+        return false;
+    }
+    sampleRate = etts_sample_rate();
+    // The speaking thread takes no signal: they stay with the main thread,
+    // as speech-dispatcher expects of its modules.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        quit = false;
+        running = true;
+    }
+    worker = std::thread(&SdSpeaker::run, this);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    message = std::string("etts ") + etts_version() + ": Estonian voice at " + std::to_string(sampleRate) + " Hz";
+    return true;
+}
+
+bool SdSpeaker::reserve() {
+    std::unique_lock<std::mutex> guard(lock);
+    if (!running) return false;
+    // A stopped message ends within the time a stop takes; the server may
+    // send the next one before it has seen the STOP event.
+    if (busy && stopping) wake.wait(guard, [this] { return !busy; });
+    if (busy) return false;
+    busy = true;
+    active = true;
+    stopping = false;
+    pausing = false;
+    return true;
+}
+
+void SdSpeaker::speak(std::vector<Piece> message, const std::string& icon) {
+    std::lock_guard<std::mutex> guard(lock);
+    next = std::move(message);
+    nextIcon = icon;
+    pending = true;
+    wake.notify_all();
+}
+
+void SdSpeaker::stop() {
+    if (!active) return;
+    stopping = true;
+    etts_stop();
+}
+
+void SdSpeaker::pause() {
+    if (!active) return;
+    pausing = true;
+    stop();
+}
+
+void SdSpeaker::close() {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (!running) return;
+        quit = true;
+        wake.notify_all();
+    }
+    stop();
+    worker.join();
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        running = false;
+    }
+    etts_close();
+}
+
+void SdSpeaker::run() {
+    std::unique_lock<std::mutex> guard(lock);
+    for (;;) {
+        wake.wait(guard, [this] { return quit || pending; });
+        if (!pending) break;
+        pending = false;
+        std::vector<Piece> message = std::move(next);
+        const std::string icon = nextIcon;
+        guard.unlock();
+        speakMessage(message, icon);
+        guard.lock();
+        // Under the lock, so that the next message is taken only after the
+        // server has been told this one ended.
+        const char* how = pausing ? "paused" : stopping ? "stopped" : "spoke";
+        std::string last = begun ? "" : "701 BEGIN\n";
+        last += pausing ? "704 PAUSE\n" : stopping ? "703 STOP\n" : "702 END\n";
+        out.send(last);
+        SdLog::say(4, std::string(how) + " a message: " + std::to_string(samples) + " samples");
+        busy = false;
+        active = false;
+        wake.notify_all();
+        if (quit) break;
+    }
+}
+
+void SdSpeaker::speakMessage(const std::vector<Piece>& message, const std::string& icon) {
+    // Settings go in here, on the speaking thread, between requests: called
+    // from the reader while a request runs they would wait for it.
+    etts_set_rate(rate);
+    etts_set_pitch(pitch);
+    etts_set_volume(volume);
+    begun = false;
+    samples = 0;
+    if (!icon.empty()) {
+        begin();
+        out.send("706-" + icon + "\n706 ICON\n");
+    }
+    for (const Piece& piece : message) {
+        if (stopping) break;
+        const int status = etts_speak(piece.text.c_str(), piece.flags, chunk, onAudio, onMark, this);
+        if (status != ETTS_OK && !stopping)
+            SdLog::say(1, "the library could not speak a request: error " + std::to_string(status));
+    }
+}
+
+bool SdSpeaker::begin() {
+    if (begun) return true;
+    begun = true;
+    return out.send("701 BEGIN\n");
+}
+
+int SdSpeaker::onAudio(void* user, const short* samples, size_t count) {
+    SdSpeaker& self = *static_cast<SdSpeaker*>(user);
+    if (self.stopping) return 1;
+    if (count == 0) return 0;
+    self.begin();
+    self.samples += count;
+    return self.out.audio(samples, count, self.sampleRate) ? 0 : 1;
+}
+
+void SdSpeaker::onMark(void* user, const char* name, size_t) {
+    SdSpeaker& self = *static_cast<SdSpeaker*>(user);
+    if (self.stopping || name == nullptr) return;
+    self.begin();
+    self.out.mark(name);
+}

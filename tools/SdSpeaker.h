@@ -1,0 +1,89 @@
+#ifndef SDSPEAKER_H
+#define SDSPEAKER_H
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class SdOutput;
+
+// The output module's speaker: speaks one message at a time through the
+// library's C interface on its own thread, so that the command reader stays
+// free to take STOP while synthesis runs.  It sends the message's events
+// (BEGIN, the index marks, END, STOP or PAUSE) and its audio messages.
+class SdSpeaker {
+public:
+    // One request of a message: the text and the etts_speak flags.
+    struct Piece {
+        std::string text;
+        unsigned flags;
+    };
+
+    /* SdSpeaker: writes to out; chunk = samples per audio message (0: the library's default) */
+    SdSpeaker(SdOutput& out, size_t chunk);
+    /* ~SdSpeaker: stops what is spoken and ends the speaking thread */
+    ~SdSpeaker();
+
+    /* open: loads the voice from dataDir and starts the speaking thread; false with the reason in message */
+    bool open(const std::string& dataDir, std::string& message);
+    /* reserve: takes the speaker for the next message (waiting for a stopped one to end); false while one is spoken */
+    bool reserve();
+    /* speak: after reserve, starts speaking the message, or the icon event when icon is not empty */
+    void speak(std::vector<Piece> message, const std::string& icon = std::string());
+    /* stop: ends the message being spoken soon (its STOP event follows); never blocks */
+    void stop();
+    /* pause: ends the message soon, reporting PAUSE; the position is the last index mark sent */
+    void pause();
+    /* close: stops, ends the speaking thread and unloads the voice */
+    void close();
+
+    /* setRate / setPitch / setVolume: speech-dispatcher's -100..100, from the next message */
+    void setRate(int value) { rate = ratePercent(value); }
+    void setPitch(int value) { pitch = pitchPercent(value); }
+    void setVolume(int value) { volume = volumePercent(value); }
+
+    /* ratePercent: 0 is 100 %, each 50 doubles or halves it: 25 % .. 400 % */
+    static int ratePercent(int value);
+    /* pitchPercent: 0 is 100 %, 100 an octave up, -100 an octave down */
+    static int pitchPercent(int value);
+    /* volumePercent: 100 (speech-dispatcher's default) is 100 %, -100 silence */
+    static int volumePercent(int value);
+
+private:
+    void run();
+    void speakMessage(const std::vector<Piece>& message, const std::string& icon);
+    bool begin();
+    static int onAudio(void* user, const short* samples, size_t count);
+    static void onMark(void* user, const char* name, size_t sample);
+
+    SdOutput& out;
+    const size_t chunk;
+    int sampleRate = 0;
+    std::atomic<int> rate{100};
+    std::atomic<int> pitch{100};
+    std::atomic<int> volume{100};
+
+    std::mutex lock;
+    std::condition_variable wake;
+    std::thread worker;
+    bool running = false;  // the thread runs
+    bool busy = false;     // a message is taken and its last event not yet sent
+    bool pending = false;  // a message waits for the speaking thread
+    bool quit = false;
+    std::vector<Piece> next;
+    std::string nextIcon;
+
+    // Of the message being spoken; written by the reader, read by the speaking thread.
+    std::atomic<bool> active{false};  // busy, for stop() which never waits for the lock
+    std::atomic<bool> stopping{false};
+    std::atomic<bool> pausing{false};
+    // Of the speaking thread only.
+    bool begun = false;
+    size_t samples = 0;
+};
+
+#endif

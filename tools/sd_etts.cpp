@@ -1,0 +1,93 @@
+// sd_etts: the speech-dispatcher output module of the Estonian voice.  The
+// server starts it as "sd_etts CONFIGFILE" and talks to it on standard input
+// and output (the module protocol); the audio goes to the server in the
+// protocol's audio messages, so the module needs no sound device.  Messages
+// go to standard error, which the server keeps as the module's log.
+
+#include <dotconf.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include "SdLog.h"
+#include "SdOutput.h"
+#include "SdProtocol.h"
+#include "SdSpeaker.h"
+
+namespace {
+
+const char* defaultDataDir() {
+    const char* env = std::getenv("ETTS_DATA");
+    return env != nullptr && *env ? env : ETTS_MODULE_DATA;
+}
+
+struct Config {
+    std::string dataDir = defaultDataDir();
+    std::string voiceName = "eesti";
+    long chunk = 1024;  // samples per audio message: 64 ms at 16 kHz
+};
+
+DOTCONF_CB(onDataDir) {
+    static_cast<Config*>(ctx)->dataDir = cmd->data.str;
+    return nullptr;
+}
+
+DOTCONF_CB(onVoiceName) {
+    static_cast<Config*>(ctx)->voiceName = cmd->data.str;
+    return nullptr;
+}
+
+DOTCONF_CB(onAudioChunk) {
+    if (cmd->data.value < 0 || cmd->data.value > 1 << 20) return "EttsAudioChunk must be 0 to 1048576 samples";
+    static_cast<Config*>(ctx)->chunk = cmd->data.value;
+    return nullptr;
+}
+
+const configoption_t OPTIONS[] = {{"EttsDataDir", ARG_STR, onDataDir, nullptr, CTX_ALL},
+                                  {"EttsVoiceName", ARG_STR, onVoiceName, nullptr, CTX_ALL},
+                                  {"EttsAudioChunk", ARG_INT, onAudioChunk, nullptr, CTX_ALL},
+                                  {"", 0, nullptr, nullptr, 0}};  // LAST_OPTION, spelt out for -Wextra
+
+// Reads the module's configuration file; a missing file leaves the defaults.
+void readConfig(const char* path, Config& config) {
+    configfile_t* file = dotconf_create(const_cast<char*>(path), OPTIONS, &config, CASE_INSENSITIVE);
+    if (file == nullptr) {
+        SdLog::say(2, std::string("cannot read the configuration ") + path + "; using the defaults");
+        return;
+    }
+    if (dotconf_command_loop(file) == 0) SdLog::say(1, std::string("errors in the configuration ") + path);
+    dotconf_cleanup(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A server that went away shows as a failed write, not as a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    // Which characters are capital letters: the protocol's text is UTF-8,
+    // whatever the server's environment says.
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr)
+        SdLog::say(2, "no C.UTF-8 locale: capital letters beyond ASCII are not told apart");
+    Config config;
+    if (argc >= 2) readConfig(argv[1], config);
+    // The protocol gets standard output to itself: whatever else would
+    // write there (a library's stray line) goes to the log instead.
+    const int channel = fcntl(1, F_DUPFD_CLOEXEC, 3);
+    if (channel < 0 || dup2(2, 1) < 0) {
+        SdLog::say(1, "cannot set up standard output");
+        return 1;
+    }
+    try {
+        SdOutput out(channel);
+        SdSpeaker speaker(out, static_cast<size_t>(config.chunk));
+        SdProtocol protocol(0, out, speaker, config.dataDir, config.voiceName);
+        return protocol.run();
+    } catch (...) {
+        SdLog::say(1, "out of memory");
+        return 1;
+    }
+}
