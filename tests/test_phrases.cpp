@@ -266,9 +266,10 @@ LimitedRun runLimited(size_t extra, const char* what) {
     return r;
 }
 
-// Under a tight address-space limit the engine alone dies on a long
-// sentence (it does not look at its allocations); a request skips what does
-// not fit, says so once a piece, and speaks the rest.
+// Under a tight address-space limit the engine alone may die on a long
+// sentence (it does not look at its allocations; with this voice it did, at
+// the first limit below); a request skips what does not fit, says so once a
+// piece, and speaks the rest.  The "whole" row shows the limit is tight.
 TEST_F(Phrases, TightMemorySkipsWhatDoesNotFitAndSpeaksTheRest) {
 #ifdef ETTS_UNDER_ASAN
     GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
@@ -277,9 +278,6 @@ TEST_F(Phrases, TightMemorySkipsWhatDoesNotFitAndSpeaksTheRest) {
     const size_t lastAlone = speak(kNoComma, true).bytes.size();
     ASSERT_GT(everything, lastAlone);
     const size_t mb = 1024 * 1024;
-
-    const LimitedRun engine = runLimited(kLimitedMb * mb, "engine");
-    EXPECT_TRUE(WIFSIGNALED(engine.status) && WTERMSIG(engine.status) == SIGSEGV) << engine.status;
 
     struct Row {
         size_t extra;
@@ -310,20 +308,12 @@ TEST(LimitedChild, Speaks) {
     etts.setTrace(nullptr);
     const std::string mode = what;
     const std::string text = longSentence() + " " + kNoComma;
-    const auto sentences = sentence_labels::of(longSentence());
-    sentence_labels::Lines l(sentences.at(0));
     etts.setPhraseStreaming(mode == "phrases");
     CollectingDriver d;
     d.bytes.reserve(4 * 1024 * 1024);
     const rlimit lim{addressSpace() + std::strtoul(extra, nullptr, 10), RLIM_INFINITY};
     setrlimit(RLIMIT_AS, &lim);
-    if (mode == "engine") {
-        HTSEng& eng = etts.getEngine();
-        eng.setCalback(&d, 4096);
-        HTS_Engine_synthesize_from_strings(&eng.engine, l.ptrs.data(), l.ptrs.size());
-    } else {
-        etts.jnisynt(text.c_str(), d, 4096);
-    }
+    etts.jnisynt(text.c_str(), d, 4096);
     FILE* f = std::fopen(out, "w");
     if (f) {
         std::fprintf(f, "%zu\n", d.bytes.size());
