@@ -406,7 +406,7 @@ TEST(NumberSpeller, CardinalsAndOrdinals) {
         std::string card, ord, ade;
         NumberSpeller::cardinal(c.n, card);
         NumberSpeller::ordinal(c.n, ord);
-        NumberSpeller::ordinal(c.n, ade, "l");
+        NumberSpeller::ordinal(c.n, NumberSpeller::Ade, false, ade);
         EXPECT_EQ(card, L9(c.cardinal)) << c.n;
         EXPECT_EQ(ord, L9(c.ordinal)) << c.n;
         EXPECT_EQ(ade, L9(c.adessive)) << c.n;
