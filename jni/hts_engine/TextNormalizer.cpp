@@ -223,8 +223,13 @@ const char* TextNormalizer::item(const char* p) {
         }
     }
     if (isSpace(c)) {
+        // A run of white space ends after a line end, so that a line of one character is seen from its start.
         const char* q = p + 1;
-        while (q < end && isSpace(static_cast<unsigned char>(*q))) ++q;
+        if (c != '\n' && c != '\r')
+            while (q < end && isSpace(static_cast<unsigned char>(*q))) {
+                const int d = static_cast<unsigned char>(*q++);
+                if (d == '\n' || d == '\r') break;
+            }
         copy(p, q);
         return q;
     }
@@ -544,11 +549,20 @@ const char* TextNormalizer::capitals(const char* p, const char* q) {
         Nivo_tts::getAna().analysis(lower.data(), lower.size()).pos != 'x')
         return nullptr;
     spell(p, q);
-    // TV-saade: the hyphen before the word is not read.
-    const bool joined = at(q) == '-' && isLower(at(q + 1));
+    // TV-saade: the hyphen before the word is not read; an ending (three
+    // letters at most, or a case ending) goes on the last letter's name
+    // (USA-s "uu ess aas", SMS-i "ess emm essi").
+    if (at(q) != '-' || !isLower(at(q + 1))) return q;
+    const char* e = q + 1;
+    while (isLower(at(e))) ++e;
+    const int after = at(e);
     if (starved) return q;
-    st.afterCaps = true;
-    return joined ? q + 1 : q;
+    NumberSpeller::Case c = NumberSpeller::Nom;
+    const size_t k = static_cast<size_t>(e - q - 1);
+    if (isLetter(after) || isDigit(after) || (k > 3 && !NumberSpeller::caseOf(q + 1, k, c))) return q + 1;
+    out->append(q + 1, e);
+    st.lastOut = static_cast<unsigned char>(e[-1]);
+    return e;
 }
 
 bool TextNormalizer::nounCase(const char* w, bool afterCardinal, bool one, NumberSpeller::Case& c, bool& plural) {
