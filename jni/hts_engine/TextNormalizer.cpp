@@ -521,7 +521,7 @@ const char* TextNormalizer::capitals(const char* p, const char* q) {
             if (!(w > q && isUpper(c))) {
                 NumberSpeller::Case k = NumberSpeller::Nom;
                 bool plural = false;
-                if (w > q && isLower(c) && !nounCase(w, false, false, k, plural)) {
+                if (w > q && isLower(c) && !nounCase(w, false, false, false, k, plural)) {
                     if (starved) return q;
                     k = NumberSpeller::Nom;
                 }
@@ -565,13 +565,20 @@ const char* TextNormalizer::capitals(const char* p, const char* q) {
     return e;
 }
 
-bool TextNormalizer::nounCase(const char* w, bool afterCardinal, bool one, NumberSpeller::Case& c, bool& plural) {
+bool TextNormalizer::nounCase(const char* w, bool afterCardinal, bool one, bool unit, NumberSpeller::Case& c,
+                              bool& plural) {
     const char* we = w;
     while (isLetter(at(we))) ++we;
     if (starved || we == w) return false;
     std::string noun(w, we);
     for (char& ch : noun) ch = static_cast<char>(toLower(static_cast<unsigned char>(ch)));
     if (NormTable::isMonthName(noun.data(), noun.size())) return false;
+    // A unit before a postposition is a genitive: viie euro eest.
+    if (unit && NormTable::isPostposition(noun.data(), noun.size())) {
+        c = NumberSpeller::Gen;
+        plural = false;
+        return true;
+    }
     if (const NormCaseEnding* ce = NormTable::caseEnding(noun.data(), noun.size(), afterCardinal)) {
         // After "\374ks" the noun is a nominative, and many end like an adessive or inessive (n\344dal, k\374simus).
         if (!(one && ce->afterVowel)) {
@@ -828,7 +835,7 @@ const char* TextNormalizer::number(const char* p, const char* signWord) {
         bool plural = false;
         const bool one = n % 10 == 1 && n % 100 != 11;
         if (w > r && isLower(at(w)) && (!unit || unit->genitive) && (unit || at(q) != '.') &&
-            nounCase(w, true, one && !unit, k, plural) && k != NumberSpeller::Nom) {
+            nounCase(w, true, one && !unit, unit != nullptr, k, plural) && k != NumberSpeller::Nom) {
             // After a unit the number and the unit are a genitive (seitsme kilomeetri kaugusel).
             if (unit) k = NumberSpeller::Gen;
             NumberSpeller::cardinal(n, k, false, words);
@@ -887,10 +894,13 @@ const char* TextNormalizer::ending(const char* q, uint64_t n, const NormEntry* u
     if (starved || s == r || isLetter(after) || isDigit(after)) return nullptr;
     const size_t k = static_cast<size_t>(s - r);
     NumberSpeller::Case c = NumberSpeller::Nom;
-    if (!unit && k >= 3 && r[0] == 'n' && r[1] == 'd' && r[2] == 'a') {
+    // The ordinals of 1 and 2 (esimese-, teise-) end their stem in "se": 2-sel teisel.
+    const bool se = hyphen && k >= 2 && r[0] == 's' && r[1] == 'e' && (n % 10 == 1 || n % 10 == 2) &&
+                    n % 100 != 11 && n % 100 != 12;
+    if (!unit && ((k >= 3 && r[0] == 'n' && r[1] == 'd' && r[2] == 'a') || se)) {
         // An ordinal: 3-ndal, 1980ndad, 80ndatel; what follows "nda" is its ending.
-        const char* x = r + 3;
-        const size_t m = k - 3;
+        const char* x = r + (se ? 2 : 3);
+        const size_t m = k - (se ? 2 : 3);
         bool plural = true;
         bool ok = true;
         if (m == 1 && x[0] == 'd') {
@@ -990,7 +1000,7 @@ const char* TextNormalizer::ordinal(const char* dot, const Value& v) {
     if (starved || (!noun && !range)) return nullptr;
     NumberSpeller::Case k = NumberSpeller::Nom;
     bool plural = false;
-    if (noun && !nounCase(w, false, false, k, plural)) {
+    if (noun && !nounCase(w, false, false, false, k, plural)) {
         if (starved) return nullptr;
         k = NumberSpeller::Nom;
     }

@@ -72,8 +72,9 @@ private:
     /* spell: the letters [b, e) by their names */
     void spell(const char* b, const char* e);
     /* nounCase: the case of the lower-case word at w that a number before it agrees with (after a cardinal: only
-     * clear endings, and none that a nominative after "\374ks" may have when one); false when the word shows none */
-    bool nounCase(const char* w, bool afterCardinal, bool one, NumberSpeller::Case& c, bool& plural);
+     * clear endings, and none that a nominative after "\374ks" may have when one; after a unit also a
+     * postposition itself); false when the word shows none */
+    bool nounCase(const char* w, bool afterCardinal, bool one, bool unit, NumberSpeller::Case& c, bool& plural);
     /* ending: the case ending or compound word after a number [q, ...) ("-le", "ndatel", "-aastane") read with n;
      * null when there is none */
     const char* ending(const char* q, uint64_t n, const NormEntry* unit);
