@@ -376,10 +376,22 @@ bool NormTable::isPostposition(const char* p, size_t n) {
 }
 
 unsigned NormTable::clue(const char* p, size_t n) {
+    // Most words start with a letter no clue starts with.
+    static const std::array<bool, 256> FIRST = [] {
+        std::array<bool, 256> t{};
+        for (const WordClue& c : CLUES) t[static_cast<unsigned char>(c.word[0])] = true;
+        return t;
+    }();
+    if (n == 0 || !FIRST[ex_ctype::iso15lower[static_cast<unsigned char>(*p)]]) return 0;
     for (const WordClue& c : CLUES) {
         const size_t k = std::strlen(c.word);
-        if (c.word[k - 1] == '*' ? (n >= k - 1 && std::memcmp(c.word, p, k - 1) == 0) : same(c.word, p, n))
-            return c.clue;
+        const bool prefix = c.word[k - 1] == '*';
+        const size_t m = prefix ? k - 1 : k;
+        if (prefix ? n < m : n != m) continue;
+        size_t i = 0;
+        while (i < m && ex_ctype::iso15lower[static_cast<unsigned char>(p[i])] == static_cast<unsigned char>(c.word[i]))
+            ++i;
+        if (i == m) return c.clue;
     }
     return 0;
 }

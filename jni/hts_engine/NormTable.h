@@ -76,7 +76,7 @@ public:
     static bool keepsNominative(const char* p, size_t n);
     /* isPostposition: the lower-case word [p, p + n) is a postposition that takes the genitive (jooksul, eest) */
     static bool isPostposition(const char* p, size_t n);
-    /* clue: the Clue bits of the lower-case word [p, p + n) */
+    /* clue: the Clue bits of the word [p, p + n), in any case */
     static unsigned clue(const char* p, size_t n);
     /* saidAsWord: the lower-case [p, p + n) is an acronym said as a word (nasa, unesco) */
     static bool saidAsWord(const char* p, size_t n);

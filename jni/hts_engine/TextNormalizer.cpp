@@ -430,9 +430,7 @@ const char* TextNormalizer::word(const char* p) {
         respell(p, q, words);
         copy(words.data(), words.data() + words.size());
     }
-    lower.assign(p, q);
-    for (char& ch : lower) ch = static_cast<char>(toLower(static_cast<unsigned char>(ch)));
-    const unsigned clue = NormTable::clue(lower.data(), lower.size());
+    const unsigned clue = NormTable::clue(p, static_cast<size_t>(q - p));
     st.afterKell = clue & NormTable::Kell;
     st.afterPhone = clue & NormTable::Phone;
     st.afterVersion = clue & NormTable::Version;
