@@ -239,6 +239,9 @@ const Case CASES[] = {
     {"agreement", "7 km kaugusel 5 € eest", "seitsme kilomeetri kaugusel viie euro eest"},
     {"agreement", "3 inimest 5 kassi 1 nädal 21 küsimus", "kolm inimest viis kassi üks nädal kakskümmend üks küsimus"},
     {"agreement", "kell 7 hommikul", "kell seitse hommikul"},
+    {"agreement", "1980 aastal 1990 aastatel 1980 aastat",
+     "tuhande üheksasaja kaheksakümnendal aastal tuhande üheksasaja üheksakümnendatel aastatel tuhat üheksasada "
+     "kaheksakümmend aastat"},
     {"ordinal", "3. koha 7. klassi õpilane", "kolmanda koha seitsmenda klassi õpilane"},
     {"ordinal", "2030. aasta alguses 2. aasta", "kahe tuhande kolmekümnenda aasta alguses teine aasta"},
     {"ordinal", "1990. aastatega 2. osa", "tuhande üheksasaja üheksakümnendate aastatega teine osa"},

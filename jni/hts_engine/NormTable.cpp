@@ -167,6 +167,10 @@ const NormCaseEnding CARDINAL_ENDINGS[] = {
 const char* const VOWEL_NOMINATIVES[] = {"aasta", "osa", "rida", "tase", "kuu", "liiga", "s\365da", "ooria", "klasse",
                                          "nimi", "jagu", "maja", "pere", "hooaja"};
 
+// Nouns after which a number of four digits is a year written without its
+// ordinal dot: "1980 aastal" is read as "1980. aastal".
+const char* const YEAR_NOUNS[] = {"aasta"};
+
 // Postpositions after a genitive: "seitsme p\344eva jooksul".
 const char* const POSTPOSITIONS[] = {"p\344rast", "eest",    "jooksul",  "j\344rel",    "v\365rra",   "kaupa",
                                      "tagant",    "pikkune", "pikkuse",  "kestel",     "v\344ltel",  "ajal",
@@ -367,6 +371,14 @@ bool NormTable::keepsNominative(const char* p, size_t n) {
     for (const char* w : VOWEL_NOMINATIVES) {
         const size_t k = std::strlen(w);
         if (k <= n && std::memcmp(w, p + n - k, k) == 0) return true;
+    }
+    return false;
+}
+
+bool NormTable::isYearNoun(const char* p, size_t n) {
+    for (const char* w : YEAR_NOUNS) {
+        const size_t k = std::strlen(w);
+        if (k <= n && std::memcmp(w, p, k) == 0) return true;
     }
     return false;
 }

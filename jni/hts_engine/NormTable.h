@@ -74,6 +74,8 @@ public:
     static const NormCaseEnding* caseEnding(const char* p, size_t n, bool afterCardinal = false);
     /* keepsNominative: the lower-case word [p, p + n) ending in a vowel is a nominative all the same (aasta, osa) */
     static bool keepsNominative(const char* p, size_t n);
+    /* isYearNoun: the lower-case word [p, p + n) begins with a noun that makes a number of four digits a year (aastal) */
+    static bool isYearNoun(const char* p, size_t n);
     /* isPostposition: the lower-case word [p, p + n) is a postposition that takes the genitive (jooksul, eest) */
     static bool isPostposition(const char* p, size_t n);
     /* clue: the Clue bits of the word [p, p + n), in any case */

@@ -832,7 +832,16 @@ const char* TextNormalizer::number(const char* p, const char* signWord) {
         NumberSpeller::Case k = NumberSpeller::Nom;
         bool plural = false;
         const bool one = n % 10 == 1 && n % 100 != 11;
-        if (w > r && isLower(at(w)) && (!unit || unit->genitive) && (unit || at(q) != '.') &&
+        // A year written without its dot agrees as an ordinal: 1980 aastal.
+        const bool year = !unit && n >= 1000 && n <= 2999 && w > r && isLower(at(w)) && yearNoun(w);
+        if (year && nounCase(w, false, false, false, k, plural)) {
+            NumberSpeller::ordinal(n, k, plural, words);
+            emit(words);
+            st.afterNumber = true;
+            return r;
+        }
+        if (starved) return q;
+        if (!year && w > r && isLower(at(w)) && (!unit || unit->genitive) && (unit || at(q) != '.') &&
             nounCase(w, true, one && !unit, unit != nullptr, k, plural) && k != NumberSpeller::Nom) {
             // After a unit the number and the unit are a genitive (seitsme kilomeetri kaugusel).
             if (unit) k = NumberSpeller::Gen;
@@ -869,6 +878,14 @@ const char* TextNormalizer::number(const char* p, const char* signWord) {
     emit(words);
     st.afterNumber = true;
     return q;
+}
+
+bool TextNormalizer::yearNoun(const char* w) {
+    char word[8];
+    size_t k = 0;
+    for (const char* r = w; r < end && k < sizeof word && isLetter(static_cast<unsigned char>(*r)); ++r)
+        word[k++] = static_cast<char>(toLower(static_cast<unsigned char>(*r)));
+    return NormTable::isYearNoun(word, k);
 }
 
 bool TextNormalizer::integer(const Value& v, uint64_t& n) {

@@ -98,6 +98,8 @@ private:
     const char* ordinal(const char* dot, const Value& v);
     /* readValue: the number at q (digit groups, with a decimal part when decimal); q moves past it */
     Value readValue(const char*& q, bool decimal);
+    /* yearNoun: the word at w, already read whole, makes a number before it a year (aastal) */
+    bool yearNoun(const char* w);
     /* integer: the integer v without a fraction as n; false when it has a leading zero or is above MAX */
     static bool integer(const Value& v, uint64_t& n);
     /* sayValue: v into words, followed by unit (null: none) in the form the number calls for */
