@@ -335,6 +335,10 @@ TEST(NormalizeText, PlainTextPassesByteForByte) {
         "a\253b\273 (sulud) [nurgad] {looksulud} \"jutt\" 'jutt' ; : ! ? ... --",
         "Mina olen arvuti ja r\344\344gin eesti keeles.\nHead p\344eva!",
         "  T\374hikud\t ja\r\nread  ",
+        "Peeter Tamm ja Mari Maasikas.\nTere!\n\nHead aega\r\n",
+        "#M#x#\n#M#y# Jah.\n#M#z#",
+        "#M",
+        "#Mari",
         "",
     };
     for (const std::string& t : texts) {
