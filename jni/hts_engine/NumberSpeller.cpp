@@ -61,6 +61,16 @@ const uint64_t SCALE_VALUE[3] = {1000ULL, 1000000ULL, 1000000000ULL};
 const char* const ENDINGS[NumberSpeller::CASES] = {"",  "",  "",  "sse", "s",  "st", "le",
                                                    "l", "lt", "ks", "ni", "na", "ta", "ga"};
 
+// After an ordinal's genitive stem: the plural forms that are no case ending
+// on the plural stem (kolmandad, kolmandaid), and the plural stem's mark
+// before an ending (kolmanda-te-l).
+struct PluralMark {
+    const char* written;
+    NumberSpeller::Case which;
+};
+const PluralMark PLURAL_MARKS[] = {{"d", NumberSpeller::Nom}, {"id", NumberSpeller::Par}};
+const char* const PLURAL_STEM = "te";
+
 void space(std::string& out) {
     if (!out.empty() && out.back() != ' ') out += ' ';
 }
@@ -221,6 +231,32 @@ bool NumberSpeller::caseOf(const char* p, size_t n, Case& c) {
         }
     }
     return false;
+}
+
+bool NumberSpeller::ordinalEnding(uint64_t value, const char* p, size_t n, Case& c, bool& plural) {
+    std::string stem;
+    ordinal(value, Gen, false, stem);
+    // The longest end of the stem that the written form begins with.
+    size_t k = 0;
+    for (size_t i = 2; i <= n && i <= stem.size() && i <= 4; ++i)
+        if (std::memcmp(stem.data() + stem.size() - i, p, i) == 0) k = i;
+    if (k == 0) return false;
+    const char* x = p + k;
+    const size_t m = n - k;
+    for (const PluralMark& mark : PLURAL_MARKS) {
+        if (std::strlen(mark.written) == m && std::memcmp(mark.written, x, m) == 0) {
+            c = mark.which;
+            plural = true;
+            return true;
+        }
+    }
+    const size_t t = std::strlen(PLURAL_STEM);
+    if (m >= t && std::memcmp(x, PLURAL_STEM, t) == 0 && caseOf(x + t, m - t, c)) {
+        plural = true;
+        return true;
+    }
+    plural = false;
+    return caseOf(x, m, c);
 }
 
 void NumberSpeller::digits(const char* b, const char* e, std::string& out) {

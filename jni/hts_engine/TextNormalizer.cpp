@@ -909,26 +909,9 @@ const char* TextNormalizer::ending(const char* q, uint64_t n, const NormEntry* u
     if (starved || s == r || isLetter(after) || isDigit(after)) return nullptr;
     const size_t k = static_cast<size_t>(s - r);
     NumberSpeller::Case c = NumberSpeller::Nom;
-    // The ordinals of 1 and 2 (esimese-, teise-) end their stem in "se": 2-sel teisel.
-    const bool se = hyphen && k >= 2 && r[0] == 's' && r[1] == 'e' && (n % 10 == 1 || n % 10 == 2) &&
-                    n % 100 != 11 && n % 100 != 12;
-    if (!unit && ((k >= 3 && r[0] == 'n' && r[1] == 'd' && r[2] == 'a') || se)) {
-        // An ordinal: 3-ndal, 1980ndad, 80ndatel; what follows "nda" is its ending.
-        const char* x = r + (se ? 2 : 3);
-        const size_t m = k - (se ? 2 : 3);
-        bool plural = true;
-        bool ok = true;
-        if (m == 1 && x[0] == 'd') {
-            c = NumberSpeller::Nom;
-        } else if (m == 2 && x[0] == 'i' && x[1] == 'd') {
-            c = NumberSpeller::Par;
-        } else if (m >= 2 && x[0] == 't' && x[1] == 'e') {
-            ok = NumberSpeller::caseOf(x + 2, m - 2, c);
-        } else {
-            plural = false;
-            ok = NumberSpeller::caseOf(x, m, c);
-        }
-        if (!ok) return nullptr;
+    bool plural = false;
+    if (!unit && NumberSpeller::ordinalEnding(n, r, k, c, plural)) {
+        // An ordinal: 3-ndal, 2-sel, 1980ndad, 80ndatel.
         NumberSpeller::ordinal(n, c, plural, words);
     } else if (!hyphen) {
         return nullptr;
