@@ -232,7 +232,7 @@ const Case CASES[] = {
     {"ending", "25-le 120-st 25-ga", "kahekümnele viiele sajast kahekümnest kahekümne viiega"},
     {"ending", "8%-ni ja 5 €-le", "kaheksa protsendini ja viiele eurole"},
     {"decade", "1980ndad ja 80ndatel", "tuhande üheksasaja kaheksakümnendad ja kaheksakümnendatel"},
-    {"ordinal", "3-ndal ja 2-sel", "kolmandal ja teisel"},
+    {"ordinal", "3-ndal ja 2-sel, 21-sel, 5-dal, 80ndaid", "kolmandal ja teisel , kahekümne esimesel , viiendal , kaheksakümnendaid"},
     {"adjective", "7-aastane 4-toaline 25-aastane", "seitsmeaastane neljatoaline kahekümne viieaastane"},
     {"agreement", "7 päeva jooksul 3 tunniga", "seitsme päeva jooksul kolme tunniga"},
     {"agreement", "10 inimesele 4 linnast 3 linnas", "kümnele inimesele neljast linnast kolmes linnas"},
