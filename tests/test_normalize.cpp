@@ -232,7 +232,8 @@ const Case CASES[] = {
     {"ending", "25-le 120-st 25-ga", "kahekümnele viiele sajast kahekümnest kahekümne viiega"},
     {"ending", "8%-ni ja 5 €-le", "kaheksa protsendini ja viiele eurole"},
     {"decade", "1980ndad ja 80ndatel", "tuhande üheksasaja kaheksakümnendad ja kaheksakümnendatel"},
-    {"ordinal", "3-ndal ja 2-sel, 21-sel, 5-dal, 80ndaid", "kolmandal ja teisel , kahekümne esimesel , viiendal , kaheksakümnendaid"},
+    {"ordinal", "3-ndal ja 2-sel, 21-sel, 5-dal, 80ndaid",
+     "kolmandal ja teisel , kahekümne esimesel , viiendal , kaheksakümnendaid"},
     {"adjective", "7-aastane 4-toaline 25-aastane", "seitsmeaastane neljatoaline kahekümne viieaastane"},
     {"agreement", "7 päeva jooksul 3 tunniga", "seitsme päeva jooksul kolme tunniga"},
     {"agreement", "10 inimesele 4 linnast 3 linnas", "kümnele inimesele neljast linnast kolmes linnas"},
@@ -251,7 +252,8 @@ const Case CASES[] = {
     {"roman", "I ja V ning CV ja IIII", "ii ja vee ning tsee vee ja ii ii ii ii"},
     {"fraction", "1/3 2/3 3/8 1/100", "üks kolmandik kaks kolmandikku kolm kaheksandikku üks sajandik"},
     {"fraction", "24/7 ja 1/2/3", "kakskümmend neli kaldkriips seitse ja üks kaldkriips kaks kaldkriips kolm"},
-    {"date", "2031-03-09 ja 2031-13-09", "üheksas märts kaks tuhat kolmkümmend üks ja kaks tuhat kolmkümmend üks kuni kolmteist kuni null üheksa"},
+    {"date", "2031-03-09 ja 2031-13-09",
+     "üheksas märts kaks tuhat kolmkümmend üks ja kaks tuhat kolmkümmend üks kuni kolmteist kuni null üheksa"},
     {"phone", "helista 112 ja helistage 1247", "helista üks üks kaks ja helistage üks kaks neli seitse"},
     {"house", "Pärna tn 7-3 ja Kase tänav 4a", "Pärna tänav seitse kolm ja Kase tänav neli aa"},
     {"house", "tee 5-10 korda", "tee viis kuni kümme korda"},
@@ -260,16 +262,19 @@ const Case CASES[] = {
     {"abbrev", "Pärnu mnt ja Kadrioru pst", "Pärnu maantee ja Kadrioru puiestee"},
     {"abbrev", "100 eKr ja 5 pKr", "sada enne Kristust ja viis pärast Kristust"},
     {"abbrev", "5 milj 2 mld 3 tuh", "viis miljonit kaks miljardit kolm tuhat"},
-    {"currency", "$5 5 $ £20 1 £ $2,50", "viis dollarit viis dollarit kakskümmend naela üks nael kaks dollarit viiskümmend senti"},
-    {"units", "5 GB 1 MB 2 kB 3 TB 10 MB/s", "viis gigabaiti üks megabait kaks kilobaiti kolm terabaiti kümme megabaiti sekundis"},
+    {"currency", "$5 5 $ £20 1 £ $2,50",
+     "viis dollarit viis dollarit kakskümmend naela üks nael kaks dollarit viiskümmend senti"},
+    {"units", "5 GB 1 MB 2 kB 3 TB 10 MB/s",
+     "viis gigabaiti üks megabait kaks kilobaiti kolm terabaiti kümme megabaiti sekundis"},
     {"units", "20 m² 3 m³ 5 km² 1 m²", "kakskümmend ruutmeetrit kolm kuupmeetrit viis ruutkilomeetrit üks ruutmeeter"},
 };
 
 // A request that is one character: its name.
 const Case ALONE[] = {
-    {"letter", "b", "bee"},   {"letter", "W", "kaksisvee"}, {"letter", "õ", "õõ"},   {"letter", "Š", "šaa"},
-    {"digit", "7", "seitse"}, {"punctuation", ",", "koma"}, {"punctuation", "?", "küsimärk"},
-    {"punctuation", ".", "punkt"}, {"symbol", "*", "tärn"}, {"symbol", "€", "euro"}, {"space", " ", "tühik"},
+    {"letter", "b", "bee"},           {"letter", "W", "kaksisvee"},  {"letter", "õ", "õõ"},
+    {"letter", "Š", "šaa"},           {"digit", "7", "seitse"},      {"punctuation", ",", "koma"},
+    {"punctuation", "?", "küsimärk"}, {"punctuation", ".", "punkt"}, {"symbol", "*", "tärn"},
+    {"symbol", "€", "euro"},          {"space", " ", "tühik"},
 };
 
 TEST_F(Normalize, EveryCategoryThroughTheRequest) {

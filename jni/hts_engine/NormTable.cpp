@@ -141,13 +141,13 @@ using N = NumberSpeller;
 // words in "-ta" after an ordinal are partitives ("3. kohta").
 // ending, case, plural, only after a short vowel, letters before the ending
 const NormCaseEnding ORDINAL_ENDINGS[] = {
-    {"test", N::Ela, true, true, 2},  {"dest", N::Ela, true, true, 2},  {"tele", N::All, true, true, 2},
-    {"dele", N::All, true, true, 2},  {"tega", N::Com, true, true, 2},  {"dega", N::Com, true, true, 2},
-    {"tel", N::Ade, true, true, 2},   {"del", N::Ade, true, true, 2},   {"tes", N::Ine, true, true, 2},
-    {"des", N::Ine, true, true, 2},   {"sse", N::Ill, false, false, 2}, {"ni", N::Ter, false, false, 2},
-    {"na", N::Ess, false, false, 2},  {"ga", N::Com, false, false, 2},  {"st", N::Ela, false, false, 2},
-    {"lt", N::Abl, false, false, 2},  {"le", N::All, false, false, 2},  {"ks", N::Tra, false, false, 2},
-    {"l", N::Ade, false, true, 2},    {"s", N::Ine, false, true, 2},
+    {"test", N::Ela, true, true, 2}, {"dest", N::Ela, true, true, 2},  {"tele", N::All, true, true, 2},
+    {"dele", N::All, true, true, 2}, {"tega", N::Com, true, true, 2},  {"dega", N::Com, true, true, 2},
+    {"tel", N::Ade, true, true, 2},  {"del", N::Ade, true, true, 2},   {"tes", N::Ine, true, true, 2},
+    {"des", N::Ine, true, true, 2},  {"sse", N::Ill, false, false, 2}, {"ni", N::Ter, false, false, 2},
+    {"na", N::Ess, false, false, 2}, {"ga", N::Com, false, false, 2},  {"st", N::Ela, false, false, 2},
+    {"lt", N::Abl, false, false, 2}, {"le", N::All, false, false, 2},  {"ks", N::Tra, false, false, 2},
+    {"l", N::Ade, false, true, 2},   {"s", N::Ine, false, true, 2},
 };
 
 // The fewer endings that tell the case after a cardinal.  After a cardinal
@@ -164,19 +164,19 @@ const NormCaseEnding CARDINAL_ENDINGS[] = {
 // Nominatives ending in a vowel, kept apart from genitives after an ordinal
 // ("2. aasta", "II maailmas\365da"); matched at the end of the word, so that
 // compounds count.
-const char* const VOWEL_NOMINATIVES[] = {"aasta", "osa", "rida", "tase", "kuu", "liiga", "s\365da", "ooria", "klasse",
-                                         "nimi", "jagu", "maja", "pere", "hooaja"};
+const char* const VOWEL_NOMINATIVES[] = {"aasta", "osa",    "rida", "tase", "kuu",  "liiga", "s\365da",
+                                         "ooria", "klasse", "nimi", "jagu", "maja", "pere",  "hooaja"};
 
 // Nouns after which a number of four digits is a year written without its
 // ordinal dot: "1980 aastal" is read as "1980. aastal".
 const char* const YEAR_NOUNS[] = {"aasta"};
 
 // Postpositions after a genitive: "seitsme p\344eva jooksul".
-const char* const POSTPOSITIONS[] = {"p\344rast", "eest",    "jooksul",  "j\344rel",    "v\365rra",   "kaupa",
-                                     "tagant",    "pikkune", "pikkuse",  "kestel",     "v\344ltel",  "ajal",
-                                     "ringis",    "paiku",   "ulatuses", "alguses",    "l\365pus",   "keskel",
-                                     "kohta",     "vanune",  "vanuselt",   "kaugusel",   "kaugusele",
-                                     "v\365rdi",  "m\365\365dul", "sees", "alguseks", "l\365puks"};
+const char* const POSTPOSITIONS[] = {"p\344rast",    "eest",    "jooksul",  "j\344rel", "v\365rra",  "kaupa",
+                                     "tagant",       "pikkune", "pikkuse",  "kestel",   "v\344ltel", "ajal",
+                                     "ringis",       "paiku",   "ulatuses", "alguses",  "l\365pus",  "keskel",
+                                     "kohta",        "vanune",  "vanuselt", "kaugusel", "kaugusele", "v\365rdi",
+                                     "m\365\365dul", "sees",    "alguseks", "l\365puks"};
 
 // Words that tell how the number after them is read; a "*" at the end
 // matches any ending (telefoni, helistage).
@@ -185,14 +185,20 @@ struct WordClue {
     unsigned clue;
 };
 const WordClue CLUES[] = {
-    {"kell", NormTable::Kell},          {"telefon*", NormTable::Phone},       {"helista*", NormTable::Phone},
-    {"versioon*", NormTable::Version},  {"t\344nav", NormTable::Street},      {"maantee", NormTable::Street},
-    {"puiestee", NormTable::Street},    {"p\365ik", NormTable::Street},       {"tee", NormTable::Street | NormTable::NameOnly},
+    {"kell", NormTable::Kell},
+    {"telefon*", NormTable::Phone},
+    {"helista*", NormTable::Phone},
+    {"versioon*", NormTable::Version},
+    {"t\344nav", NormTable::Street},
+    {"maantee", NormTable::Street},
+    {"puiestee", NormTable::Street},
+    {"p\365ik", NormTable::Street},
+    {"tee", NormTable::Street | NormTable::NameOnly},
 };
 
 // Acronyms said as words, though their letters could be spelled.
-const char* const SAID_AS_WORDS[] = {"unesco", "nasa", "aids", "fifa", "uefa", "nato", "unicef", "ekre", "ikea",
-                                     "esto", "saab", "isamaa", "covid"};
+const char* const SAID_AS_WORDS[] = {"unesco", "nasa", "aids", "fifa", "uefa",   "nato", "unicef",
+                                     "ekre",   "ikea", "esto", "saab", "isamaa", "covid"};
 
 // Capital letters that read as Roman numerals but are acronyms.
 const char* const NOT_ROMAN[] = {"cd", "cv", "dc", "mm", "cm", "mc", "xl", "md", "dl", "mix", "div", "liv"};

@@ -14,7 +14,7 @@ struct NormEntry {
     const char* subOne;  /* currency only: the hundredth part after 1 (sent); null otherwise */
     const char* subMany; /* currency only: the hundredth part after other numbers (senti) */
     unsigned flags;      /* NormTable::Flag bits */
-    const char* genitive; /* units: the genitive stem the other cases are built on (kilomeetri); null otherwise */
+    const char* genStem; /* units: the genitive the other cases are built on (kilomeetri); null otherwise */
 };
 
 // A case ending of the word after a number, and the case it shows.
@@ -42,10 +42,10 @@ public:
 
     /* Clue: what a word (or an abbreviation's reading) says about the number after it */
     enum Clue : unsigned {
-        Kell = 1,    /* a clock time: kell 7.15 */
-        Phone = 2,   /* digit by digit: telefon, helista */
-        Street = 4,  /* a house number: tn 7-3 */
-        Version = 8, /* dots are "punkt": versioon 3.1 */
+        Kell = 1,     /* a clock time: kell 7.15 */
+        Phone = 2,    /* digit by digit: telefon, helista */
+        Street = 4,   /* a house number: tn 7-3 */
+        Version = 8,  /* dots are "punkt": versioon 3.1 */
         NameOnly = 16 /* a street word that needs a capitalised name before it (tee) */
     };
 
@@ -74,7 +74,8 @@ public:
     static const NormCaseEnding* caseEnding(const char* p, size_t n, bool afterCardinal = false);
     /* keepsNominative: the lower-case word [p, p + n) ending in a vowel is a nominative all the same (aasta, osa) */
     static bool keepsNominative(const char* p, size_t n);
-    /* isYearNoun: the lower-case word [p, p + n) begins with a noun that makes a number of four digits a year (aastal) */
+    /* isYearNoun: the lower-case word [p, p + n) begins with a noun that makes a number of four digits a year (aastal)
+     */
     static bool isYearNoun(const char* p, size_t n);
     /* isPostposition: the lower-case word [p, p + n) is a postposition that takes the genitive (jooksul, eest) */
     static bool isPostposition(const char* p, size_t n);

@@ -26,40 +26,48 @@ const char* const UNIT[10][FORMS] = {
      "kuuendaid"},
     {"seitse", "seitsme", "seitset", "seitsmed", "seitsmete", "seitsmeid", "seitsmes", "seitsmenda", "seitsmendat",
      "seitsmendad", "seitsmendate", "seitsmendaid"},
-    {"kaheksa", "kaheksa", "kaheksat", "kaheksad", "kaheksate", "kaheksaid", "kaheksas", "kaheksanda",
-     "kaheksandat", "kaheksandad", "kaheksandate", "kaheksandaid"},
-    {"\374heksa", "\374heksa", "\374heksat", "\374heksad", "\374heksate", "\374heksaid", "\374heksas",
-     "\374heksanda", "\374heksandat", "\374heksandad", "\374heksandate", "\374heksandaid"},
+    {"kaheksa", "kaheksa", "kaheksat", "kaheksad", "kaheksate", "kaheksaid", "kaheksas", "kaheksanda", "kaheksandat",
+     "kaheksandad", "kaheksandate", "kaheksandaid"},
+    {"\374heksa", "\374heksa", "\374heksat", "\374heksad", "\374heksate", "\374heksaid", "\374heksas", "\374heksanda",
+     "\374heksandat", "\374heksandad", "\374heksandate", "\374heksandaid"},
 };
 // 10 alone, and the tails of 11 to 19 and of 20, 30, ... 90 after their unit.
-const char* const TEN[FORMS] = {"k\374mme",      "k\374mne",      "k\374mmet",      "k\374mned",
-                                "k\374mnete",    "k\374mneid",    "k\374mnes",      "k\374mnenda",
-                                "k\374mnendat",  "k\374mnendad",  "k\374mnendate",  "k\374mnendaid"};
-const char* const TEEN[FORMS] = {"teist",           "teistk\374mne",      "teist",
-                                 "teistk\374mned",  "teistk\374mnete",    "teistk\374mneid",
-                                 "teistk\374mnes",  "teistk\374mnenda",   "teistk\374mnendat",
-                                 "teistk\374mnendad", "teistk\374mnendate", "teistk\374mnendaid"};
-const char* const TENS[FORMS] = {"k\374mmend",     "k\374mne",      "k\374mmend",     "k\374mned",
-                                 "k\374mnete",     "k\374mneid",    "k\374mnes",      "k\374mnenda",
-                                 "k\374mnendat",   "k\374mnendad",  "k\374mnendate",  "k\374mnendaid"};
-const char* const HUNDRED[FORMS] = {"sada",    "saja",     "sadat",     "sajad",     "sadade",     "sadu",
-                                    "sajas",   "sajanda",  "sajandat",  "sajandad",  "sajandate",  "sajandaid"};
+const char* const TEN[FORMS] = {"k\374mme",     "k\374mne",     "k\374mmet",     "k\374mned",
+                                "k\374mnete",   "k\374mneid",   "k\374mnes",     "k\374mnenda",
+                                "k\374mnendat", "k\374mnendad", "k\374mnendate", "k\374mnendaid"};
+const char* const TEEN[FORMS] = {"teist",
+                                 "teistk\374mne",
+                                 "teist",
+                                 "teistk\374mned",
+                                 "teistk\374mnete",
+                                 "teistk\374mneid",
+                                 "teistk\374mnes",
+                                 "teistk\374mnenda",
+                                 "teistk\374mnendat",
+                                 "teistk\374mnendad",
+                                 "teistk\374mnendate",
+                                 "teistk\374mnendaid"};
+const char* const TENS[FORMS] = {"k\374mmend",   "k\374mne",     "k\374mmend",    "k\374mned",
+                                 "k\374mnete",   "k\374mneid",   "k\374mnes",     "k\374mnenda",
+                                 "k\374mnendat", "k\374mnendad", "k\374mnendate", "k\374mnendaid"};
+const char* const HUNDRED[FORMS] = {"sada",  "saja",    "sadat",    "sajad",    "sadade",    "sadu",
+                                    "sajas", "sajanda", "sajandat", "sajandad", "sajandate", "sajandaid"};
 // Thousand, million, billion; the nominative after a multiplier is the
 // partitive (kolm miljonit), alone it is the plain word.
 const char* const SCALE_ALONE[3] = {"tuhat", "miljon", "miljard"};
 const char* const SCALE[3][FORMS] = {
     {"tuhat", "tuhande", "tuhandet", "tuhanded", "tuhandete", "tuhandeid", "tuhandes", "tuhandenda", "tuhandendat",
      "tuhandendad", "tuhandendate", "tuhandendaid"},
-    {"miljonit", "miljoni", "miljonit", "miljonid", "miljonite", "miljoneid", "miljones", "miljonenda",
-     "miljonendat", "miljonendad", "miljonendate", "miljonendaid"},
+    {"miljonit", "miljoni", "miljonit", "miljonid", "miljonite", "miljoneid", "miljones", "miljonenda", "miljonendat",
+     "miljonendad", "miljonendate", "miljonendaid"},
     {"miljardit", "miljardi", "miljardit", "miljardid", "miljardite", "miljardeid", "miljardes", "miljardenda",
      "miljardendat", "miljardendad", "miljardendate", "miljardendaid"},
 };
 const uint64_t SCALE_VALUE[3] = {1000ULL, 1000000ULL, 1000000000ULL};
 
 // The endings of the cases after the genitive stem, in the order of NumberSpeller::Case.
-const char* const ENDINGS[NumberSpeller::CASES] = {"",  "",  "",  "sse", "s",  "st", "le",
-                                                   "l", "lt", "ks", "ni", "na", "ta", "ga"};
+const char* const ENDINGS[NumberSpeller::CASES] = {"",  "",   "",   "sse", "s",  "st", "le",
+                                                   "l", "lt", "ks", "ni",  "na", "ta", "ga"};
 
 // After an ordinal's genitive stem: the plural forms that are no case ending
 // on the plural stem (kolmandad, kolmandaid), and the plural stem's mark

@@ -37,7 +37,8 @@ public:
     static bool caseOf(const char* p, size_t n, Case& c);
     /* ordinalEnding: the n bytes at p are how an ordinal of value is written after its digits: the end of its
      * genitive stem (two letters at least: "nda" of kolmanda, "se" of teise) and an ending ("l" adessive, "d" plural
-     * nominative, "id" plural partitive, "te" and an ending plural: 3-ndal, 2-sel, 1980ndad, 80ndatel); false when not */
+     * nominative, "id" plural partitive, "te" and an ending plural: 3-ndal, 2-sel, 1980ndad, 80ndatel); false when not
+     */
     static bool ordinalEnding(uint64_t value, const char* p, size_t n, Case& c, bool& plural);
     /* digits: appends each digit of [b, e) as its word ("null", "\374ks", ...); non-digits are skipped */
     static void digits(const char* b, const char* e, std::string& out);

@@ -111,15 +111,24 @@ bool isVowel(unsigned char c) {
 // The code point of a Latin-9 byte: eight bytes differ from Latin-1.
 char32_t codePoint(unsigned char c) {
     switch (c) {
-        case 0xA4: return 0x20AC;
-        case 0xA6: return 0x160;
-        case 0xA8: return 0x161;
-        case 0xB4: return 0x17D;
-        case 0xB8: return 0x17E;
-        case 0xBC: return 0x152;
-        case 0xBD: return 0x153;
-        case 0xBE: return 0x178;
-        default: return c;
+        case 0xA4:
+            return 0x20AC;
+        case 0xA6:
+            return 0x160;
+        case 0xA8:
+            return 0x161;
+        case 0xB4:
+            return 0x17D;
+        case 0xB8:
+            return 0x17E;
+        case 0xBC:
+            return 0x152;
+        case 0xBD:
+            return 0x153;
+        case 0xBE:
+            return 0x178;
+        default:
+            return c;
     }
 }
 
@@ -841,14 +850,14 @@ const char* TextNormalizer::number(const char* p, const char* signWord) {
             return r;
         }
         if (starved) return q;
-        if (!year && w > r && isLower(at(w)) && (!unit || unit->genitive) && (unit || at(q) != '.') &&
+        if (!year && w > r && isLower(at(w)) && (!unit || unit->genStem) && (unit || at(q) != '.') &&
             nounCase(w, true, one && !unit, unit != nullptr, k, plural) && k != NumberSpeller::Nom) {
             // After a unit the number and the unit are a genitive (seitsme kilomeetri kaugusel).
             if (unit) k = NumberSpeller::Gen;
             NumberSpeller::cardinal(n, k, false, words);
             if (unit) {
                 words += ' ';
-                words += unit->genitive;
+                words += unit->genStem;
             }
             emit(words);
             st.afterNumber = true;
@@ -917,14 +926,14 @@ const char* TextNormalizer::ending(const char* q, uint64_t n, const NormEntry* u
         return nullptr;
     } else if (NumberSpeller::caseOf(r, k, c)) {
         // The number's own case: 7-le seitsmele; a unit takes it too, 8%-ni kaheksa protsendini.
-        if (unit && !unit->genitive) return nullptr;
+        if (unit && !unit->genStem) return nullptr;
         NumberSpeller::cardinal(n, unit && c >= NumberSpeller::Ter ? NumberSpeller::Gen : c, false, words);
         if (unit) {
             words += ' ';
             if (c == NumberSpeller::Par) {
                 words += n == 1 ? unit->one : unit->many;
             } else {
-                words += unit->genitive;
+                words += unit->genStem;
                 words += NumberSpeller::ending(c);
             }
         }

@@ -119,7 +119,8 @@ private:
     bool versionBefore = false; /* the item being read follows "versioon..." */
     bool nameBefore = false;    /* the item being read follows a Capitalised word */
     bool capsBefore = false;    /* the item being read follows a word of capitals */
-    const NormEntry* unitBefore = nullptr; /* a currency sign read before the number being read ($5) */
+    /* unitBefore: a currency sign read before the number being read ($5) */
+    const NormEntry* unitBefore = nullptr;
     std::string* out = nullptr; /* where normalize writes, during the call */
     std::string words;          /* scratch for the readings of one item */
     std::string lower;          /* scratch for a lower-cased word */
