@@ -495,6 +495,27 @@ TEST(NormalizeText, RandomBytesReadTheSameInAnyBlocks) {
     }
 }
 
+// The same for text made of what the readings of capitals, endings and
+// lines of one character look at.
+TEST(NormalizeText, RandomReadingsReadTheSameInAnyBlocks) {
+    uint32_t seed = 777;
+    auto next = [&]() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    const char* const pieces[] = {"7", "-", "le", "nda", "tel", " ", "\n", "I", "XIV", "ETV", "TV", "a", "B",
+                                  "osa", "aasta", "jooksul", "km", "%", "$", "/", "3", "2031-03-09", ".", ",",
+                                  "tn", "versioon", "helista", "Peeter", "\344RA", "m\262", "#M#", "#", "s"};
+    for (int round = 0; round < 300; ++round) {
+        std::string t;
+        const size_t n = 1 + next() % 40;
+        for (size_t i = 0; i < n; ++i) t += pieces[next() % (sizeof pieces / sizeof *pieces)];
+        const std::string whole = normalized(t);
+        EXPECT_LE(whole.size(), 16 * t.size() + 64);
+        EXPECT_EQ(normalizedInBlocks(t, 1 + static_cast<int>(next() % 9)), whole) << "round " << round << ": " << t;
+    }
+}
+
 struct Spelled {
     uint64_t n;
     const char* cardinal;
