@@ -247,18 +247,39 @@ bool matchesAt(const char* written, const char* p, size_t n, bool capitalOk) {
     return true;
 }
 
-// The bytes an entry can start with, so that most words need no search.
-constexpr std::array<bool, 256> entryStarts() {
-    std::array<bool, 256> t{};
-    for (const NormEntry& en : ENTRIES) {
+constexpr size_t ENTRY_COUNT = sizeof ENTRIES / sizeof ENTRIES[0];
+constexpr size_t MAX_SAME_START = 24;
+
+// The entries a byte can start, in table order, with their lengths: most
+// words start none, and the others are compared with a few entries only.
+struct EntryIndex {
+    size_t count;
+    unsigned char entry[MAX_SAME_START];
+    unsigned char length[MAX_SAME_START];
+};
+
+constexpr std::array<EntryIndex, 256> entryIndex() {
+    std::array<EntryIndex, 256> t{};
+    static_assert(ENTRY_COUNT < 256, "entries are indexed by a byte");
+    for (size_t i = 0; i < ENTRY_COUNT; ++i) {
+        const NormEntry& en = ENTRIES[i];
+        size_t n = 0;
+        while (en.written[n]) ++n;
         const unsigned char w = static_cast<unsigned char>(en.written[0]);
-        t[w] = true;
-        if (!(en.flags & F::Exact) && w >= 'a' && w <= 'z') t[w - 32] = true;
+        const bool capital = !(en.flags & F::Exact) && w >= 'a' && w <= 'z';
+        for (unsigned char c : {w, static_cast<unsigned char>(capital ? w - 32 : 0)}) {
+            if (c == 0) continue;
+            EntryIndex& x = t[c];
+            // More entries with one first byte than MAX_SAME_START stop the build here.
+            x.entry[x.count] = static_cast<unsigned char>(i);
+            x.length[x.count] = static_cast<unsigned char>(n);
+            ++x.count;
+        }
     }
     return t;
 }
 
-constexpr std::array<bool, 256> STARTS = entryStarts();
+constexpr std::array<EntryIndex, 256> BY_START = entryIndex();
 
 const NormEntry* findEntry(unsigned need, const char* p, const char* e, bool final, bool& starved, size_t& len) {
     const NormEntry* best = nullptr;
@@ -269,16 +290,13 @@ const NormEntry* findEntry(unsigned need, const char* p, const char* e, bool fin
         len = 0;
         return nullptr;
     }
-    const unsigned char first = static_cast<unsigned char>(*p);
+    const EntryIndex& starting = BY_START[static_cast<unsigned char>(*p)];
     len = 0;
-    if (!STARTS[first]) return nullptr;
-    for (const NormEntry& en : ENTRIES) {
+    for (size_t k = 0; k < starting.count; ++k) {
+        const NormEntry& en = ENTRIES[starting.entry[k]];
         if (!(en.flags & need)) continue;
         const bool capitalOk = !(en.flags & F::Exact);
-        // Most words differ from every entry in their first letter already.
-        const unsigned char w = static_cast<unsigned char>(en.written[0]);
-        if (first != w && !(capitalOk && isAsciiUpper(first) && first + 32 == w)) continue;
-        const size_t n = std::strlen(en.written);
+        const size_t n = starting.length[k];
         if (have < n) {
             // What the block ends with may still grow into this entry.
             if (!final && matchesAt(en.written, p, have, capitalOk)) starved = true;
@@ -394,22 +412,31 @@ bool NormTable::isPostposition(const char* p, size_t n) {
 }
 
 unsigned NormTable::clue(const char* p, size_t n) {
-    // Most words start with a letter no clue starts with.
-    static const std::array<bool, 256> FIRST = [] {
-        std::array<bool, 256> t{};
-        for (const WordClue& c : CLUES) t[static_cast<unsigned char>(c.word[0])] = true;
-        return t;
+    // Most words start with a letter no clue starts with, or have a length no clue has.
+    struct Clues {
+        std::array<bool, 256> first{};
+        size_t length[sizeof CLUES / sizeof CLUES[0]] = {};
+        bool prefix[sizeof CLUES / sizeof CLUES[0]] = {};
+    };
+    static const Clues INDEX = [] {
+        Clues x;
+        for (size_t i = 0; i < sizeof CLUES / sizeof CLUES[0]; ++i) {
+            const size_t k = std::strlen(CLUES[i].word);
+            x.first[static_cast<unsigned char>(CLUES[i].word[0])] = true;
+            x.prefix[i] = CLUES[i].word[k - 1] == '*';
+            x.length[i] = x.prefix[i] ? k - 1 : k;
+        }
+        return x;
     }();
-    if (n == 0 || !FIRST[ex_ctype::iso15lower[static_cast<unsigned char>(*p)]]) return 0;
-    for (const WordClue& c : CLUES) {
-        const size_t k = std::strlen(c.word);
-        const bool prefix = c.word[k - 1] == '*';
-        const size_t m = prefix ? k - 1 : k;
-        if (prefix ? n < m : n != m) continue;
+    if (n == 0 || !INDEX.first[ex_ctype::iso15lower[static_cast<unsigned char>(*p)]]) return 0;
+    for (size_t c = 0; c < sizeof CLUES / sizeof CLUES[0]; ++c) {
+        const size_t m = INDEX.length[c];
+        if (INDEX.prefix[c] ? n < m : n != m) continue;
         size_t i = 0;
-        while (i < m && ex_ctype::iso15lower[static_cast<unsigned char>(p[i])] == static_cast<unsigned char>(c.word[i]))
+        while (i < m &&
+               ex_ctype::iso15lower[static_cast<unsigned char>(p[i])] == static_cast<unsigned char>(CLUES[c].word[i]))
             ++i;
-        if (i == m) return c.clue;
+        if (i == m) return CLUES[c].clue;
     }
     return 0;
 }

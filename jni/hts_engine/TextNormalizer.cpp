@@ -1,5 +1,6 @@
 #include "TextNormalizer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -416,16 +417,14 @@ const char* TextNormalizer::word(const char* p) {
         if (starved) return q;
     }
 
+    // Most words show at their second letter that they are no capitals.
     bool caps = true;
-    bool vowel = false;
-    for (const char* r = p; r < q; ++r) {
-        caps = caps && isUpper(static_cast<unsigned char>(*r));
-        vowel = vowel || isVowel(static_cast<unsigned char>(*r));
-    }
+    for (const char* r = p; caps && r < q; ++r) caps = isUpper(static_cast<unsigned char>(*r));
     if (caps) {
         if (const char* r = capitals(p, q)) return r;
         if (starved) return q;
-    } else if ((q - p == 1 && isDigit(st.lastIn)) || (!vowel && isDigit(at(q)))) {
+    } else if ((q - p == 1 && isDigit(st.lastIn)) ||
+               (isDigit(next) && std::none_of(p, q, [](char ch) { return isVowel(static_cast<unsigned char>(ch)); }))) {
         // Letters glued to digits: Kase 4a, mp4.
         spell(p, q);
         return q;
