@@ -247,6 +247,7 @@ const Case CASES[] = {
     {"ordinal", "2030. aasta alguses 2. aasta", "kahe tuhande kolmekümnenda aasta alguses teine aasta"},
     {"ordinal", "1990. aastatega 2. osa", "tuhande üheksasaja üheksakümnendate aastatega teine osa"},
     {"roman", "Peeter I ja Louis XIV", "Peeter esimene ja Louis neljateistkümnes"},
+    {"roman", "XXI Olümpiamängud ja III OSA", "kahekümne esimene Olümpiamängud ja III OSA"},
     {"roman", "III osa XIX sajandil IV kvartalis", "kolmas osa üheksateistkümnendal sajandil neljandas kvartalis"},
     {"roman", "II maailmasõda ja II maailmasõja ajal", "teine maailmasõda ja teise maailmasõja ajal"},
     {"roman", "I ja V ning CV ja IIII", "ii ja vee ning tsee vee ja ii ii ii ii"},

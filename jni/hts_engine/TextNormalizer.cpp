@@ -523,8 +523,9 @@ const char* TextNormalizer::capitals(const char* p, const char* q) {
             // Before a word it agrees with it (XIX sajandil); in a sentence of capitals it is a word.
             const char* w = skipBlanks(q, false);
             const int c = at(w);
+            const bool capsNext = w > q && isUpper(c) && isUpper(at(w + 1));
             if (starved) return q;
-            if (!(w > q && isUpper(c))) {
+            if (!capsNext) {
                 NumberSpeller::Case k = NumberSpeller::Nom;
                 bool plural = false;
                 if (w > q && isLower(c) && !nounCase(w, false, false, false, k, plural)) {
