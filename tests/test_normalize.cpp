@@ -226,7 +226,8 @@ const Case CASES[] = {
     {"acronym", "ÄRA PUUTU!", "ÄRA PUUTU !"},
     {"acronym", "HTML5 ja CD", "haa tee emm ell viis ja tsee dee"},
     {"acronym", "TV-saade, 5G, mp4", "tee vee saade , viis gee , emm pee neli"},
-    {"acronym", "USA-s ja SMS-i", "uu ess aas ja ess emm essi"},
+    {"acronym", "USA-s ja SMS-i, ERR-il", "uu ess aas ja ess emm essi , ee err erril"},
+    {"letter", "C-vitamiin ja B-osa", "tsee vitamiin ja bee osa"},
     {"letter", "vitamiin C ja plaan B", "vitamiin tsee ja plaan bee"},
     {"ending", "7-le 4-st 6-ga 9-ni 30-l", "seitsmele neljast kuuega üheksani kolmekümnel"},
     {"ending", "25-le 120-st 25-ga", "kahekümnele viiele sajast kahekümnest kahekümne viiega"},
@@ -504,9 +505,10 @@ TEST(NormalizeText, RandomReadingsReadTheSameInAnyBlocks) {
         seed = seed * 1103515245u + 12345u;
         return seed >> 16;
     };
-    const char* const pieces[] = {"7", "-", "le", "nda", "tel", " ", "\n", "I", "XIV", "ETV", "TV", "a", "B",
-                                  "osa", "aasta", "jooksul", "km", "%", "$", "/", "3", "2031-03-09", ".", ",",
-                                  "tn", "versioon", "helista", "Peeter", "\344RA", "m\262", "#M#", "#", "s"};
+    const char* const pieces[] = {
+        "7", "-", "le",  "nda",      "tel",     " ",      "\n",     "I",     "XIV", "ETV", "TV",
+        "a", "B", "osa", "aasta",    "jooksul", "km",     "%",      "$",     "/",   "3",   "2031-03-09",
+        ".", ",", "tn",  "versioon", "helista", "Peeter", "\344RA", "m\262", "#M#", "#",   "s"};
     for (int round = 0; round < 300; ++round) {
         std::string t;
         const size_t n = 1 + next() % 40;

@@ -196,6 +196,10 @@ const WordClue CLUES[] = {
     {"tee", NormTable::Street | NormTable::NameOnly},
 };
 
+// Endings written after an acronym and its hyphen besides the case endings
+// (SMS-i, MT\334-d, ETV-sid).
+const char* const ACRONYM_ENDINGS[] = {"i", "d", "id", "de", "sid", "t", "il", "ile", "ilt", "is", "ist", "iga"};
+
 // Acronyms said as words, though their letters could be spelled.
 const char* const SAID_AS_WORDS[] = {"unesco", "nasa", "aids", "fifa", "uefa",   "nato", "unicef",
                                      "ekre",   "ikea", "esto", "saab", "isamaa", "covid"};
@@ -439,6 +443,11 @@ unsigned NormTable::clue(const char* p, size_t n) {
         if (i == m) return CLUES[c].clue;
     }
     return 0;
+}
+
+bool NormTable::isAcronymEnding(const char* p, size_t n) {
+    NumberSpeller::Case c = NumberSpeller::Nom;
+    return listed(ACRONYM_ENDINGS, p, n) || (n > 0 && NumberSpeller::caseOf(p, n, c));
 }
 
 bool NormTable::saidAsWord(const char* p, size_t n) {

@@ -81,6 +81,8 @@ public:
     static bool isPostposition(const char* p, size_t n);
     /* clue: the Clue bits of the word [p, p + n), in any case */
     static unsigned clue(const char* p, size_t n);
+    /* isAcronymEnding: the lower-case [p, p + n) after an acronym and a hyphen is its ending (s, le, i, d) */
+    static bool isAcronymEnding(const char* p, size_t n);
     /* saidAsWord: the lower-case [p, p + n) is an acronym said as a word (nasa, unesco) */
     static bool saidAsWord(const char* p, size_t n);
     /* notRoman: the lower-case [p, p + n) is an acronym that is never a Roman numeral (cd, cv, xl) */

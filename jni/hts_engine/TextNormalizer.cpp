@@ -539,34 +539,30 @@ const char* TextNormalizer::capitals(const char* p, const char* q) {
             }
         }
     }
-    if (n == 1) {
-        // A capital alone stands for the letter: vitamiin C, plaan B.
-        spell(p, q);
-        return q;
+    // A capital alone stands for the letter: vitamiin C, plaan B.
+    if (n > 1) {
+        // A sentence of capitals (\304RA PUUTU) is words.
+        bool sentence = capsBefore;
+        if (!sentence) {
+            const char* w = skipBlanks(q, false);
+            sentence = w > q && isUpper(at(w)) && isUpper(at(w + 1));
+            if (starved) return q;
+        }
+        st.afterCaps = true;
+        if (sentence || NormTable::saidAsWord(lower.data(), lower.size()) || pronounceable(lower) ||
+            Nivo_tts::getAna().analysis(lower.data(), lower.size()).pos != 'x')
+            return nullptr;
     }
-    // A sentence of capitals (\304RA PUUTU) is words.
-    bool sentence = capsBefore;
-    if (!sentence) {
-        const char* w = skipBlanks(q, false);
-        sentence = w > q && isUpper(at(w)) && isUpper(at(w + 1));
-        if (starved) return q;
-    }
-    st.afterCaps = true;
-    if (sentence || NormTable::saidAsWord(lower.data(), lower.size()) || pronounceable(lower) ||
-        Nivo_tts::getAna().analysis(lower.data(), lower.size()).pos != 'x')
-        return nullptr;
     spell(p, q);
-    // TV-saade: the hyphen before the word is not read; an ending (three
-    // letters at most, or a case ending) goes on the last letter's name
-    // (USA-s "uu ess aas", SMS-i "ess emm essi").
+    // TV-saade: the hyphen before the word is not read; an ending goes on
+    // the last letter's name (USA-s "uu ess aas", SMS-i "ess emm essi").
     if (at(q) != '-' || !isLower(at(q + 1))) return q;
     const char* e = q + 1;
     while (isLower(at(e))) ++e;
     const int after = at(e);
     if (starved) return q;
-    NumberSpeller::Case c = NumberSpeller::Nom;
     const size_t k = static_cast<size_t>(e - q - 1);
-    if (isLetter(after) || isDigit(after) || (k > 3 && !NumberSpeller::caseOf(q + 1, k, c))) return q + 1;
+    if (isLetter(after) || isDigit(after) || !NormTable::isAcronymEnding(q + 1, k)) return q + 1;
     out->append(q + 1, e);
     st.lastOut = static_cast<unsigned char>(e[-1]);
     return e;
