@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the C++ table of Estonian speech names for UnicodeNames.
+"""Writes the C++ tables of UnicodeNames: Estonian speech names, letters, marks.
 
 Reads the type="tts" annotations of the CLDR files given (annotations/et.xml
 first, then annotationsDerived/et.xml) and writes sorted arrays that the
@@ -8,6 +8,12 @@ library searches as they are: nothing is parsed or built when it loads.
 Names are lower-cased and brought to ISO-8859-15, the front end's text: a
 character Latin-9 lacks is transliterated, and a name that still cannot be
 written fails the build, so that it gets an entry in OVERRIDES below.
+
+The letters are those outside Latin-9 that are a Latin-9 letter with a
+diacritic Latin-9 lacks (č is c, ǘ is ü), from Python's Unicode database:
+they are read as that letter rather than lost.  The marks are the combining
+marks and format characters (categories Mn, Mc, Me, Cf): part of the
+character before them, without a sound of their own.
 
 usage: cldr_names.py OUTPUT annotations/et.xml annotationsDerived/et.xml
 """
@@ -30,6 +36,9 @@ OVERRIDES = {
     # Not named by CLDR in Estonian.
     '"': "jutumärk",
     "(": "algussulg",
+    # "nool ON!" and "nupp UP!": an exclamation mark inside a sentence ends it.
+    "\U0001F51B": "nool on",
+    "\U0001F199": "nupp up",
     # "klahv: #" and "klahv: *" would hand the symbol itself to the reader.
     "#\u20e3": "klahv: trellimärk",
     "*\u20e3": "klahv: tärn",
@@ -44,6 +53,51 @@ TRANSLITERATION = {
     "\u2013": "-",
     "\u2014": "-",
 }
+
+
+# Letters with a stroke or without a dot have no canonical decomposition;
+# they are read as the letter they are drawn from.
+STROKED = {"\u0141": "L", "\u0142": "l", "\u0110": "D", "\u0111": "d", "\u0126": "H", "\u0127": "h",
+           "\u0131": "i", "\u0166": "T", "\u0167": "t", "\u0180": "b", "\u0197": "I", "\u0268": "i"}
+
+
+def encodable(s):
+    try:
+        s.encode("iso8859-15")
+        return True
+    except UnicodeEncodeError:
+        return False
+
+
+def base_letters():
+    """(code point, Latin-9 byte) of every letter outside Latin-9 that is a Latin-9 letter with more marks."""
+    letters = {ord(k): v for k, v in STROKED.items()}
+    for cp in range(0x100, 0x30000):
+        ch = chr(cp)
+        if cp in letters or not unicodedata.category(ch).startswith("L") or encodable(ch):
+            continue
+        # Marks are left off from the last, so that ǘ keeps its diaeresis.
+        d = unicodedata.normalize("NFD", ch)
+        while len(d) > 1 and unicodedata.combining(d[-1]):
+            d = d[:-1]
+            c = unicodedata.normalize("NFC", d)
+            if len(c) == 1 and encodable(c):
+                letters[cp] = c
+                break
+    return sorted((cp, c.encode("iso8859-15")[0]) for cp, c in letters.items())
+
+
+def mark_ranges():
+    """[first, last] code point ranges of the combining marks and format characters (joiners, selectors, tags)."""
+    ranges = []
+    for cp in range(0x300, 0x110000):
+        if unicodedata.category(chr(cp)) not in ("Mn", "Mc", "Me", "Cf"):
+            continue
+        if ranges and ranges[-1][1] == cp - 1:
+            ranges[-1][1] = cp
+        else:
+            ranges.append([cp, cp])
+    return ranges
 
 
 def latin9(cp, name):
@@ -62,7 +116,11 @@ def latin9(cp, name):
                          "give it an entry in OVERRIDES" % (" ".join("U+%04X" % ord(c) for c in cp), name))
             ch = base
         out.append(ch)
-    return "".join(out).encode("iso8859-15")
+    spoken = "".join(out)
+    if any(mark in spoken for mark in ".!?"):
+        sys.exit("cldr_names.py: the name of %s (%r) would end the sentence it stands in; "
+                 "give it an entry in OVERRIDES" % (" ".join("U+%04X" % ord(c) for c in cp), name))
+    return spoken.encode("iso8859-15")
 
 
 def c_string(b):
@@ -121,6 +179,26 @@ def main():
         at = [f[1] for f in firsts] + [len(entries)]
         for i in range(0, len(at), 12):
             out.write("    " + ", ".join("%d" % a for a in at[i:i + 12]) + ",\n")
+        out.write("};\n\n")
+        letters = base_letters()
+        out.write("const size_t LETTER_COUNT = %d;\n" % len(letters))
+        out.write("const char32_t LETTER_CP[] = {\n")
+        for i in range(0, len(letters), 12):
+            out.write("    " + ", ".join("0x%X" % l[0] for l in letters[i:i + 12]) + ",\n")
+        out.write("};\n\n")
+        out.write("const unsigned char LETTER_BYTE[] = {\n")
+        for i in range(0, len(letters), 12):
+            out.write("    " + ", ".join("0x%X" % l[1] for l in letters[i:i + 12]) + ",\n")
+        out.write("};\n\n")
+        marks = mark_ranges()
+        out.write("const size_t MARK_COUNT = %d;\n" % len(marks))
+        out.write("const char32_t MARK_LAST[] = {  // sorted ranges, by their last code points\n")
+        for i in range(0, len(marks), 12):
+            out.write("    " + ", ".join("0x%X" % m[1] for m in marks[i:i + 12]) + ",\n")
+        out.write("};\n\n")
+        out.write("const char32_t MARK_FIRST[] = {\n")
+        for i in range(0, len(marks), 12):
+            out.write("    " + ", ".join("0x%X" % m[0] for m in marks[i:i + 12]) + ",\n")
         out.write("};\n\n")
         out.write("const char NAME_POOL[] =\n")
         line = bytearray()

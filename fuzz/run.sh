@@ -1,7 +1,7 @@
 #!/bin/sh
 # run.sh BUILD SECONDS [TARGET...]: runs the libFuzzer targets of BUILD (a
 # build made with -DETTS_FUZZ=ON and clang) for SECONDS each, all at the same
-# time.  TARGET is text, stdin, dictionary or voice; default: all four.
+# time.  TARGET is text, stdin, dictionary, voice or unicode; default: all five.
 # The seeds in fuzz/corpus/<target> are read, never written; what a run
 # learns goes to WORK/<target>/corpus, and any input that crashes, hangs,
 # leaks or runs out of memory to WORK/<target>/ (crash-*, timeout-*, leak-*,
@@ -9,13 +9,13 @@
 # so CTest replays it in every build.  ETTS_FUZZ_FORK=N runs N processes per
 # target.  Exits non-zero when any target found something.
 set -e
-[ $# -ge 2 ] || { echo "usage: $0 BUILD SECONDS [text|stdin|dictionary|voice]..." >&2; exit 2; }
+[ $# -ge 2 ] || { echo "usage: $0 BUILD SECONDS [text|stdin|dictionary|voice|unicode]..." >&2; exit 2; }
 build=$(cd "$1" && pwd)
 secs=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 workdir=${ETTS_FUZZ_WORK:-$build/fuzz-work}
-targets=${*:-text stdin dictionary voice}
+targets=${*:-text stdin dictionary voice unicode}
 fork=${ETTS_FUZZ_FORK:+-fork=$ETTS_FUZZ_FORK}
 status=0
 pids=""

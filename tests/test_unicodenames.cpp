@@ -73,6 +73,33 @@ TEST(UnicodeNames, OneCodePoint) {
         EXPECT_EQ(UnicodeNames::name(none), nullptr) << std::hex << static_cast<unsigned long>(none);
 }
 
+TEST(UnicodeNames, LettersWithDiacriticsLatin9Lacks) {
+    const struct {
+        char32_t cp;
+        char letter;
+    } cases[] = {
+        {0x010D, 'c'}, {0x010C, 'C'}, {0x01D8, '\xfc'}, {0x0142, 'l'}, {0x0151, 'o'},
+        {0x1EC7, 'e'}, {0x00E4, 0},   {0x0161, 0},      {0x0416, 0},   {0x1F44B, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UnicodeNames::latin9Letter(c.cp), c.letter) << std::hex << static_cast<unsigned long>(c.cp);
+}
+
+TEST(UnicodeNames, MarksBelongToTheCharacterBefore) {
+    for (char32_t cp : {0x0301, 0x0308, 0x20E3, 0x200D, 0x200B, 0xFE0F, 0xFE00, 0xE0067, 0x0BCD})
+        EXPECT_TRUE(UnicodeNames::mark(cp)) << std::hex << static_cast<unsigned long>(cp);
+    for (char32_t cp : {0x61, 0x00E4, 0x0416, 0x1F44B, 0x1F3FB, 0x2212, 0x10FFFF})
+        EXPECT_FALSE(UnicodeNames::mark(cp)) << std::hex << static_cast<unsigned long>(cp);
+}
+
+TEST(UnicodeNames, NoNameEndsTheSentenceItStandsIn) {
+    for (char32_t cp = 0x80; cp < 0x20000; ++cp) {
+        const char* name = UnicodeNames::name(cp);
+        if (!name) continue;
+        EXPECT_EQ(std::string(name).find_first_of(".!?"), std::string::npos) << name;
+    }
+}
+
 TEST(UnicodeNames, EveryNameIsLowerCaseLatin9Text) {
     // Walks every one-code-point name of the planes that hold them.
     size_t named = 0;

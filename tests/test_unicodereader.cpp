@@ -60,15 +60,24 @@ TEST(UnicodeReader, WhatTheScannerGets) {
         // Latin-9 passes as it is, also "©" with a selector and the euro.
         {"Šokk €5 ©️", "Šokk €5 ©"},
         {"„Tere“ – ‘sina’…", "\"Tere\" - 'sina'..."},
-        {"a—b‐c", "a-b-c"},
-        {"−5 ja 3 − 2", "-5 ja 3  miinusmärk  2"},
+        {"a—b‐c ‹d›", "a-b-c \"d\""},
+        {"−5 ja 3 − 2, 3−2", "-5 ja 3 - 2, 3 -2"},
+        {"− ja −x", " miinusmärk  ja  miinusmärk x"},
         {"2½ ja ½, 3¼ ¾", "2 ja pool  ja  pool , 3 ja veerand   kolmveerand "},
         {"a\u2009b\u2028c", "a b\nc"},
-        // Nothing without a name: letters Latin-9 lacks, a lone combining
-        // mark, selector, joiner or skin tone, a regional indicator alone.
-        {"ж中x", "x"},
+        // Nothing without a name, but it keeps the words apart as the
+        // skipped byte did: letters of other scripts, a regional indicator
+        // alone, a broken byte.  A lone combining mark, selector, joiner,
+        // tag or skin tone belongs to what stands before it.
+        {"ж中x", "  x"},
+        {"kala中kass kala\uFFFDkass", "kala kass kala kass"},
+        // A letter with a diacritic Latin-9 lacks is its Latin-9 letter,
+        // composed or not.
+        {"Dvořák Čapek Łódź ǘ", "Dvorák Capek Lódz ü"},
+        {"Dvor\u030Cák C\u030Capek", "Dvorák Capek"},
         {"e\u0301\u0301", "e"},
-        {"\u0301\uFE0F\u200D🏿x🇪", "x"},
+        {"\u0301\uFE0F\u200D🏿x🇪", "x "},
+        {"ka\u200Bla\U000E0067\u2060", "kala"},
         // A broken ZWJ sequence is named as far as it goes.
         {"👨‍👩‍x", " mees  naine x"},
         {"", ""},
@@ -166,6 +175,7 @@ TEST_F(UnicodeSpeech, TypographicMarksMakeTheSentencesOfTheirAsciiForms) {
         {"Ta ütles: „Tere“, ja läks – kiiresti… Jah.", "Ta ütles: \"Tere\", ja läks - kiiresti... Jah."},
         {"‘Jah’ — ütles ta.", "'Jah' - ütles ta."},
         {"Külma on −5 kraadi.", "Külma on -5 kraadi."},
+        {"Vahe on 5 − 3 ehk 5−3.", "Vahe on 5 - 3 ehk 5 -3."},
         {"Ootasin 2½ tundi ja ¾ tunnist.", "Ootasin 2 ja pool tundi ja kolmveerand tunnist."},
     };
     for (const auto& c : cases) {

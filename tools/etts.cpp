@@ -46,7 +46,8 @@ const int SKIPPED = 3;  // spoken, but a token too long for the scanner was left
 const char* const HELP =
     "usage: etts [options] [TEXT...]\n"
     "Speaks TEXT (the arguments, joined by spaces), else the files given with -f,\n"
-    "else standard input, with an Estonian HTS voice.  Text is UTF-8.\n"
+    "else standard input, with an Estonian HTS voice.  Text is UTF-8; emoji and\n"
+    "symbols that ISO-8859-15 lacks are read by their names.\n"
     "\n"
     "Input:\n"
     "  -f FILE          read text from FILE; repeatable; - is standard input\n"
@@ -54,6 +55,7 @@ const char* const HELP =
     "  --latin9         the text is ISO-8859-15 bytes, not UTF-8\n"
     "                     etts --latin9 -f vana.txt --raw vana.raw\n"
     "  --no-normalize   leave numbers, symbols and abbreviations as they are written\n"
+    "                   (and skip emoji)\n"
     "                     etts --no-normalize --phonemes \"Kell 10:30\"\n"
     "Audio (16-bit mono at the voice's rate; FILE - is standard output):\n"
     "  --wav FILE       a RIFF WAV file; on a pipe its sizes say \"unknown length\"\n"

@@ -13,7 +13,9 @@ struct Entry {
 
 // NAME_COUNT, MAX_SEQUENCE, KEY_POOL, ENTRIES (sorted by their sequences),
 // FIRST_CP and FIRST_ENTRY (where the entries of each first code point
-// begin) and NAME_POOL, written by cmake/cldr_names.py.
+// begin), NAME_POOL, LETTER_COUNT, LETTER_CP (sorted) and LETTER_BYTE, and
+// MARK_COUNT, MARK_LAST and MARK_FIRST (ranges), written by
+// cmake/cldr_names.py.
 #include "UnicodeNamesData.inc"
 
 bool selector(char32_t cp) {
@@ -64,6 +66,16 @@ const char* UnicodeNames::longest(const char32_t* cps, size_t n, size_t* used) {
 const char* UnicodeNames::name(char32_t cp) {
     size_t used = 0;
     return longest(&cp, 1, &used);
+}
+
+char UnicodeNames::latin9Letter(char32_t cp) {
+    const char32_t* at = std::lower_bound(LETTER_CP, LETTER_CP + LETTER_COUNT, cp);
+    return at != LETTER_CP + LETTER_COUNT && *at == cp ? static_cast<char>(LETTER_BYTE[at - LETTER_CP]) : 0;
+}
+
+bool UnicodeNames::mark(char32_t cp) {
+    const char32_t* at = std::lower_bound(MARK_LAST, MARK_LAST + MARK_COUNT, cp);
+    return at != MARK_LAST + MARK_COUNT && MARK_FIRST[at - MARK_LAST] <= cp;
 }
 
 size_t UnicodeNames::maxSequence() {

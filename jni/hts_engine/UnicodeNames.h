@@ -18,6 +18,12 @@ public:
     /* name: the name of the one code point cp (also ASCII and Latin-9 punctuation and symbols: ',' "koma",
      * '?' "küsimärk", '*' "tärn"), null when it has none */
     static const char* name(char32_t cp);
+    /* latin9Letter: the Latin-9 letter that the letter cp outside Latin-9 is with its diacritics Latin-9 lacks left
+     * off (č c, ǘ ü, ł l), 0 when cp is no such letter */
+    static char latin9Letter(char32_t cp);
+    /* mark: true for a combining mark or a format character (joiner, selector, tag), which belongs to the character
+     * before it and has no sound of its own */
+    static bool mark(char32_t cp);
     /* maxSequence: the most code points a named sequence has, selectors not counted */
     static size_t maxSequence();
 };

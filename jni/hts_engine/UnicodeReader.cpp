@@ -47,7 +47,7 @@ const struct {
     {0x2010, "-"},   {0x2011, "-"},   {0x2012, "-"}, {0x2013, "-"},   {0x2014, "-"},   {0x2015, "-"},
     {0x2018, "'"},   {0x2019, "'"},   {0x201A, "'"}, {0x201B, "'"},   {0x201C, "\""},  {0x201D, "\""},
     {0x201E, "\""},  {0x201F, "\""},  {0x2026, "..."}, {0x2028, "\n"}, {0x2029, "\n"}, {0x202F, " "},
-    {0x205F, " "},   {0x3000, " "},
+    {0x2039, "\""},  {0x203A, "\""},  {0x205F, " "}, {0x3000, " "},
 };
 
 const char* typographic(char32_t c) {
@@ -79,10 +79,10 @@ const char* fraction(char32_t c) {
     }
 }
 
-// What only modifies the character before it: alone it is not read.
+// What only modifies the character before it: alone it is not read.  A
+// skin tone has a name of its own, but is read only with its emoji.
 bool modifier(char32_t c) {
-    return c == 0x200D || c == 0xFE0E || c == 0xFE0F || (c >= 0x1F3FB && c <= 0x1F3FF) ||
-           (c >= 0xE0020 && c <= 0xE007F);
+    return (c >= 0x1F3FB && c <= 0x1F3FF) || UnicodeNames::mark(c);
 }
 
 bool selector(char32_t c) {
@@ -139,8 +139,11 @@ size_t UnicodeReader::step(const char32_t* cps, size_t i, size_t n, std::string&
         append(ascii, std::strlen(ascii), out);
         return 1;
     }
-    // The normalizer reads "-5" as a negative number; U+2212 elsewhere is named.
-    if (c == 0x2212 && i + 1 < n && digit(cps[i + 1])) {
+    // The normalizer reads "-5" and "5 - 3" with miinus, but "5-3" as a
+    // range: a minus right after a digit is set off.  U+2212 not before a
+    // number is named.
+    if (c == 0x2212 && i + 1 < n && (digit(cps[i + 1]) || (cps[i + 1] == ' ' && i + 2 < n && digit(cps[i + 2])))) {
+        if (digit(static_cast<unsigned char>(last))) append(" ", 1, out);
         append("-", 1, out);
         return 1;
     }
@@ -151,12 +154,20 @@ size_t UnicodeReader::step(const char32_t* cps, size_t i, size_t n, std::string&
         return 1;
     }
     if (modifier(c)) return 1;
+    // "Dvořák" is read as "Dvorák", not "Dvoák", as its decomposed form is.
+    if (const char letter = UnicodeNames::latin9Letter(c)) {
+        last = letter;
+        out += letter;
+        return 1;
+    }
     size_t used = 0;
     if (const char* name = UnicodeNames::longest(cps + i, n - i, &used)) {
         say(name, out);
         return used;
     }
-    // No name: nothing is said, as for a combining mark without its base.
+    // No name: nothing is said, but the words on either side stay apart,
+    // as they did when such a character was a byte the scanner skips.
+    append(" ", 1, out);
     return 1;
 }
 

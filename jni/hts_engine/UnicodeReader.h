@@ -8,8 +8,10 @@
 // lacks is read rather than lost: an emoji or symbol becomes its Estonian
 // name (UnicodeNames), set off with spaces; typographic punctuation becomes
 // the ASCII mark whose pause it makes; U+2212 before a digit is a minus;
-// ½ ¼ ¾ are read as words.  A character without a name is skipped, and so
-// are a lone emoji selector, joiner, skin tone or combining mark.  Code points
+// ½ ¼ ¾ are read as words; a letter that is a Latin-9 letter with another
+// diacritic is read as that letter (č as c).  A character without a name is
+// skipped, and so are a lone emoji selector, joiner, skin tone or combining
+// mark.  Code points
 // Latin-9 has pass as their bytes.  Used only when the text is normalized:
 // without normalization the text is converted character by character (cnv).
 //
