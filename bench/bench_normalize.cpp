@@ -72,6 +72,22 @@ BENCHMARK(BM_FrontEnd_Prose_On)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrontEnd_Numbers_Off)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrontEnd_Numbers_On)->Unit(benchmark::kMillisecond);
 
+// What a screen reader sends beside prose: acronyms, Roman numerals and
+// numbers that decline with their endings or the next word.
+const char* const READING =
+    "ETV n\344itas TV-saadet USA-s ja SMS-i teel. Peeter I valitses XVIII sajandil, II maailmas\365da l\365ppes. "
+    "Ta tuli 7-le ja 4-st, 1980ndatel oli 7-aastane ja s\365itis 7 km kaugusel 3 tunniga. "
+    "Sai 3. koha 2030. aasta alguses, 2/3 ja 2031-03-09, helista 112, P\344rna tn 7-3, versioon 3.1. ";
+
+void BM_FrontEnd_Reading_Off(benchmark::State& s) {
+    frontEnd(s, READING, false);
+}
+void BM_FrontEnd_Reading_On(benchmark::State& s) {
+    frontEnd(s, READING, true);
+}
+BENCHMARK(BM_FrontEnd_Reading_Off)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrontEnd_Reading_On)->Unit(benchmark::kMillisecond);
+
 // The stage alone, for scale.
 void BM_NormalizerAlone_Prose(benchmark::State& state) {
     const std::string latin9 = corpus(PROSE);

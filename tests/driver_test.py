@@ -381,6 +381,26 @@ class VoiceControls(unittest.TestCase):
         self.assertIn(b"| k y m - m e |", read_aloud.stdout)
         self.assertEqual(as_written.stdout, b"pau | k e l l | o n | pau\n")
 
+    def test_lines_of_one_character_are_named(self):
+        # Moving letter by letter: each line of standard input that is one
+        # character is its name; with --no-normalize the letter is as written.
+        cases = [("b\n", b"pau | b e e | pau\n"), (",\n", b"pau | k o - m a | pau\n"),
+                 (" \n", b"pau | t y - h i k | pau\n"), ("\u00f5\n", b"pau | q q | pau\n")]
+        for text, phonemes in cases:
+            r = run(["--phonemes"], stdin=text.encode())
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertEqual(r.stdout, phonemes, text)
+        self.assertEqual(run(["--phonemes", "--no-normalize"], stdin=b"b\n").stdout, b"pau | b | pau\n")
+
+    def test_acronyms_roman_numerals_and_endings(self):
+        # Read as the words a reader says, written out and not normalized.
+        cases = [("ETV", "ee tee vee"), ("7-le", "seitsmele"), ("XIX sajandil", "üheksateistkümnendal sajandil"),
+                 ("3 tunniga", "kolme tunniga"), ("2031-03-09", "üheksas märts kaks tuhat kolmkümmend üks")]
+        for text, words in cases:
+            r = run(["--phonemes", text])
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertEqual(r.stdout, run(["--phonemes", "--no-normalize", words]).stdout, text)
+
 
 class LookInside(unittest.TestCase):
     def test_labels_are_the_debug_label_files(self):

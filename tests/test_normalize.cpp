@@ -221,12 +221,76 @@ const Case CASES[] = {
      "haa tee tee pee ess koolon kaldkriips kaldkriips vee vee vee punkt neti punkt ee kaldkriips"},
     {"address", "Vaata neti.ee/uudised. Siis", "Vaata neti punkt ee kaldkriips uudised . Siis"},
     {"marks", "#M#a 1.5# 5 kassi.", "viis kassi ."},
+    {"acronym", "ETV, SMS, OÜ, BMW ja TTÜ", "ee tee vee , ess emm ess , oo üü , bee emm kaksisvee ja tee tee üü"},
+    {"acronym", "NASA ja TARTU ja UNESCO", "NASA ja TARTU ja UNESKO"},
+    {"acronym", "ÄRA PUUTU!", "ÄRA PUUTU !"},
+    {"acronym", "HTML5 ja CD", "haa tee emm ell viis ja tsee dee"},
+    {"acronym", "TV-saade, 5G, mp4", "tee vee saade , viis gee , emm pee neli"},
+    {"acronym", "USA-s ja SMS-i, ERR-il", "uu ess aas ja ess emm essi , ee err erril"},
+    {"letter", "C-vitamiin ja B-osa", "tsee vitamiin ja bee osa"},
+    {"letter", "vitamiin C ja plaan B", "vitamiin tsee ja plaan bee"},
+    {"ending", "7-le 4-st 6-ga 9-ni 30-l", "seitsmele neljast kuuega üheksani kolmekümnel"},
+    {"ending", "25-le 120-st 25-ga", "kahekümnele viiele sajast kahekümnest kahekümne viiega"},
+    {"ending", "8%-ni ja 5 €-le", "kaheksa protsendini ja viiele eurole"},
+    {"decade", "1980ndad ja 80ndatel", "tuhande üheksasaja kaheksakümnendad ja kaheksakümnendatel"},
+    {"ordinal", "3-ndal ja 2-sel, 21-sel, 5-dal, 80ndaid",
+     "kolmandal ja teisel , kahekümne esimesel , viiendal , kaheksakümnendaid"},
+    {"adjective", "7-aastane 4-toaline 25-aastane", "seitsmeaastane neljatoaline kahekümne viieaastane"},
+    {"agreement", "7 päeva jooksul 3 tunniga", "seitsme päeva jooksul kolme tunniga"},
+    {"agreement", "10 inimesele 4 linnast 3 linnas", "kümnele inimesele neljast linnast kolmes linnas"},
+    {"agreement", "7 km kaugusel 5 € eest", "seitsme kilomeetri kaugusel viie euro eest"},
+    {"agreement", "3 inimest 5 kassi 1 nädal 21 küsimus", "kolm inimest viis kassi üks nädal kakskümmend üks küsimus"},
+    {"agreement", "kell 7 hommikul", "kell seitse hommikul"},
+    {"agreement", "1980 aastal 1990 aastatel 1980 aastat",
+     "tuhande üheksasaja kaheksakümnendal aastal tuhande üheksasaja üheksakümnendatel aastatel tuhat üheksasada "
+     "kaheksakümmend aastat"},
+    {"ordinal", "3. koha 7. klassi õpilane", "kolmanda koha seitsmenda klassi õpilane"},
+    {"ordinal", "2030. aasta alguses 2. aasta", "kahe tuhande kolmekümnenda aasta alguses teine aasta"},
+    {"ordinal", "1990. aastatega 2. osa", "tuhande üheksasaja üheksakümnendate aastatega teine osa"},
+    {"roman", "Peeter I ja Louis XIV", "Peeter esimene ja Louis neljateistkümnes"},
+    {"roman", "XXI Olümpiamängud ja III OSA", "kahekümne esimene Olümpiamängud ja III OSA"},
+    {"roman", "III osa XIX sajandil IV kvartalis", "kolmas osa üheksateistkümnendal sajandil neljandas kvartalis"},
+    {"roman", "II maailmasõda ja II maailmasõja ajal", "teine maailmasõda ja teise maailmasõja ajal"},
+    {"roman", "I ja V ning CV ja IIII", "ii ja vee ning tsee vee ja ii ii ii ii"},
+    {"fraction", "1/3 2/3 3/8 1/100", "üks kolmandik kaks kolmandikku kolm kaheksandikku üks sajandik"},
+    {"fraction", "24/7 ja 1/2/3", "kakskümmend neli kaldkriips seitse ja üks kaldkriips kaks kaldkriips kolm"},
+    {"date", "2031-03-09 ja 2031-13-09",
+     "üheksas märts kaks tuhat kolmkümmend üks ja kaks tuhat kolmkümmend üks kuni kolmteist kuni null üheksa"},
+    {"phone", "helista 112 ja helistage 1247", "helista üks üks kaks ja helistage üks kaks neli seitse"},
+    {"house", "Pärna tn 7-3 ja Kase tänav 4a", "Pärna tänav seitse kolm ja Kase tänav neli aa"},
+    {"house", "tee 5-10 korda", "tee viis kuni kümme korda"},
+    {"version", "versioon 3.1 ja versiooni 2.10.1", "versioon kolm punkt üks ja versiooni kaks punkt kümme punkt üks"},
+    {"abbrev", "kl 10.30 Lp klient", "kell kümme kolmkümmend lugupeetud klient"},
+    {"abbrev", "Pärnu mnt ja Kadrioru pst", "Pärnu maantee ja Kadrioru puiestee"},
+    {"abbrev", "100 eKr ja 5 pKr", "sada enne Kristust ja viis pärast Kristust"},
+    {"abbrev", "5 milj 2 mld 3 tuh", "viis miljonit kaks miljardit kolm tuhat"},
+    {"currency", "$5 5 $ £20 1 £ $2,50",
+     "viis dollarit viis dollarit kakskümmend naela üks nael kaks dollarit viiskümmend senti"},
+    {"units", "5 GB 1 MB 2 kB 3 TB 10 MB/s",
+     "viis gigabaiti üks megabait kaks kilobaiti kolm terabaiti kümme megabaiti sekundis"},
+    {"units", "20 m² 3 m³ 5 km² 1 m²", "kakskümmend ruutmeetrit kolm kuupmeetrit viis ruutkilomeetrit üks ruutmeeter"},
+};
+
+// A request that is one character: its name.
+const Case ALONE[] = {
+    {"letter", "b", "bee"},           {"letter", "W", "kaksisvee"},  {"letter", "õ", "õõ"},
+    {"letter", "Š", "šaa"},           {"digit", "7", "seitse"},      {"punctuation", ",", "koma"},
+    {"punctuation", "?", "küsimärk"}, {"punctuation", ".", "punkt"}, {"symbol", "*", "tärn"},
+    {"symbol", "€", "euro"},          {"space", " ", "tühik"},
 };
 
 TEST_F(Normalize, EveryCategoryThroughTheRequest) {
     for (const Case& c : CASES) {
         EXPECT_EQ(tokensOf(L9(c.text), true), L9(c.tokens)) << c.category << ": " << c.text;
     }
+}
+
+TEST_F(Normalize, ACharacterAloneIsNamed) {
+    for (const Case& c : ALONE) EXPECT_EQ(tokensOf(L9(c.text), true), L9(c.tokens)) << c.category << ": " << c.text;
+    // Not alone, punctuation keeps its job; with the stage off nothing is named.
+    EXPECT_EQ(tokensOf(L9("a, b."), true), "a , b .");
+    EXPECT_EQ(tokensOf(",", false), ",");
+    EXPECT_EQ(tokensOf(" ", false), "");
 }
 
 TEST_F(Normalize, OffGivesTheLabelsOfTheScannerAlone) {
@@ -278,6 +342,10 @@ TEST(NormalizeText, PlainTextPassesByteForByte) {
         "a\253b\273 (sulud) [nurgad] {looksulud} \"jutt\" 'jutt' ; : ! ? ... --",
         "Mina olen arvuti ja r\344\344gin eesti keeles.\nHead p\344eva!",
         "  T\374hikud\t ja\r\nread  ",
+        "Peeter Tamm ja Mari Maasikas.\nTere!\n\nHead aega\r\n",
+        "#M#x#\n#M#y# Jah.\n#M#z#",
+        "#M",
+        "#Mari",
         "",
     };
     for (const std::string& t : texts) {
@@ -309,6 +377,61 @@ TEST_F(Normalize, StandardInputInSmallBlocks) {
         }
         EXPECT_EQ(tokens.text, expected) << "blocks of " << size;
     }
+}
+
+// Each line of standard input that is one character is named; the lines
+// around it are read as usual.
+TEST_F(Normalize, LinesOfOneCharacterOnStandardInput) {
+    const std::string text = L9("b\n,\n \nw\r\n7-le\n  \nETV\n");
+    const std::string expected = L9("bee koma tühik kaksisvee seitsmele ee tee vee");
+    for (int size : {1, 2, 3, 64}) {
+        std::istringstream in(text);
+        ibStdin input(in, size);
+        TokenRecorder tokens;
+        {
+            Quiet quiet;
+            etts.synteesi(input, {&tokens});
+        }
+        EXPECT_EQ(tokens.text, expected) << "blocks of " << size;
+    }
+}
+
+// Every new reading is the same whole and cut into blocks of every size.
+TEST(NormalizeText, ReadingsAcrossBlocksOfEverySize) {
+    const std::string text =
+        L9("b\nETV ja TV-saade, USA-s. 7-le, 8%-ni, 1980ndad, 7-aastane, 7 päeva jooksul, 7 km kaugusel, 3. koha, "
+           "Peeter I, XIX sajandil, 2/3, 2031-03-09, helista 112, Pärna tn 7-3, versioon 3.1, kl 10.30, $5, 5 GB, "
+           "20 m², 5 MB/s, 100 eKr. ÄRA PUUTU 5G mp4\n,\n");
+    const std::string whole = normalized(text);
+    for (int size = 1; size <= static_cast<int>(text.size()); ++size)
+        ASSERT_EQ(normalizedInBlocks(text, size), whole) << "blocks of " << size;
+}
+
+// Many Roman numerals and hyphen endings: read in one pass, every one of them.
+TEST(NormalizeText, ManyRomanNumeralsAndEndingsAreAllRead) {
+    auto count = [](const std::string& s, const std::string& w) {
+        size_t n = 0;
+        for (size_t p = 0; (p = s.find(w, p)) != std::string::npos; p += w.size()) ++n;
+        return n;
+    };
+    std::string roman;
+    for (int i = 0; i < 10000; ++i) roman += i % 2 ? "XIV osa, " : "MMMCMXCIX. ";
+    const std::string romanOut = normalized(roman);
+    EXPECT_EQ(count(romanOut, L9("neljateistkümnes osa")), 5000u);
+    EXPECT_EQ(count(romanOut, L9("kolme tuhande üheksasaja üheksakümne üheksas")), 5000u);
+    EXPECT_LE(romanOut.size(), 16 * roman.size());
+    EXPECT_EQ(normalizedInBlocks(roman, 4096), romanOut);
+    std::string endings;
+    for (int i = 0; i < 100000; ++i) endings += "7-le ";
+    const std::string endingsOut = normalized(endings);
+    EXPECT_EQ(count(endingsOut, "seitsmele"), 100000u);
+    EXPECT_EQ(normalizedInBlocks(endings, 8000), endingsOut);
+    // Without spaces the endings run into one word, which is still read on.
+    std::string glued;
+    for (int i = 0; i < 20000; ++i) glued += "7-le";
+    const std::string gluedOut = normalized(glued);
+    EXPECT_EQ(std::count_if(gluedOut.begin(), gluedOut.end(), [](char c) { return c >= '0' && c <= '9'; }), 0);
+    EXPECT_EQ(normalizedInBlocks(glued, 8000), gluedOut);
 }
 
 TEST(NormalizeText, BadInputIsBoundedAndKeepsEveryDigit) {
@@ -374,6 +497,28 @@ TEST(NormalizeText, RandomBytesReadTheSameInAnyBlocks) {
     }
 }
 
+// The same for text made of what the readings of capitals, endings and
+// lines of one character look at.
+TEST(NormalizeText, RandomReadingsReadTheSameInAnyBlocks) {
+    uint32_t seed = 777;
+    auto next = [&]() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    const char* const pieces[] = {
+        "7", "-", "le",  "nda",      "tel",     " ",      "\n",     "I",     "XIV", "ETV", "TV",
+        "a", "B", "osa", "aasta",    "jooksul", "km",     "%",      "$",     "/",   "3",   "2031-03-09",
+        ".", ",", "tn",  "versioon", "helista", "Peeter", "\344RA", "m\262", "#M#", "#",   "s"};
+    for (int round = 0; round < 300; ++round) {
+        std::string t;
+        const size_t n = 1 + next() % 40;
+        for (size_t i = 0; i < n; ++i) t += pieces[next() % (sizeof pieces / sizeof *pieces)];
+        const std::string whole = normalized(t);
+        EXPECT_LE(whole.size(), 16 * t.size() + 64);
+        EXPECT_EQ(normalizedInBlocks(t, 1 + static_cast<int>(next() % 9)), whole) << "round " << round << ": " << t;
+    }
+}
+
 struct Spelled {
     uint64_t n;
     const char* cardinal;
@@ -406,11 +551,71 @@ TEST(NumberSpeller, CardinalsAndOrdinals) {
         std::string card, ord, ade;
         NumberSpeller::cardinal(c.n, card);
         NumberSpeller::ordinal(c.n, ord);
-        NumberSpeller::ordinal(c.n, ade, "l");
+        NumberSpeller::ordinal(c.n, NumberSpeller::Ade, false, ade);
         EXPECT_EQ(card, L9(c.cardinal)) << c.n;
         EXPECT_EQ(ord, L9(c.ordinal)) << c.n;
         EXPECT_EQ(ade, L9(c.adessive)) << c.n;
     }
+}
+
+struct Declined {
+    uint64_t n;
+    NumberSpeller::Case c;
+    bool plural;
+    const char* cardinal;
+    const char* ordinal;
+};
+
+TEST(NumberSpeller, EveryCaseSingularAndPlural) {
+    using N = NumberSpeller;
+    const Declined cases[] = {
+        {7, N::Gen, false, "seitsme", "seitsmenda"},
+        {7, N::Par, false, "seitset", "seitsmendat"},
+        {7, N::Ill, false, "seitsmesse", "seitsmendasse"},
+        {4, N::Ine, false, "neljas", "neljandas"},
+        {4, N::Ela, false, "neljast", "neljandast"},
+        {10, N::All, false, "kümnele", "kümnendale"},
+        {30, N::Ade, false, "kolmekümnel", "kolmekümnendal"},
+        {5, N::Abl, false, "viielt", "viiendalt"},
+        {2, N::Tra, false, "kaheks", "teiseks"},
+        {9, N::Ter, false, "üheksani", "üheksandani"},
+        {1, N::Ess, false, "ühena", "esimesena"},
+        {100, N::Abe, false, "sajata", "sajandata"},
+        {6, N::Com, false, "kuuega", "kuuendaga"},
+        {25, N::All, false, "kahekümnele viiele", "kahekümne viiendale"},
+        {25, N::Com, false, "kahekümne viiega", "kahekümne viiendaga"},
+        {120, N::Ela, false, "sajast kahekümnest", "saja kahekümnendast"},
+        {120, N::Ter, false, "saja kahekümneni", "saja kahekümnendani"},
+        {11, N::Par, false, "ühtteist", "üheteistkümnendat"},
+        {21, N::Par, false, "kahtkümmend üht", "kahekümne esimest"},
+        {2000, N::All, false, "kahele tuhandele", "kahe tuhandendale"},
+        {2000, N::Com, false, "kahe tuhandega", "kahe tuhandendaga"},
+        {3000000, N::Gen, false, "kolme miljoni", "kolme miljonenda"},
+        {3, N::Nom, true, "kolmed", "kolmandad"},
+        {3, N::Gen, true, "kolmede", "kolmandate"},
+        {3, N::Par, true, "kolmesid", "kolmandaid"},
+        {2, N::Ade, true, "kahtedel", "teistel"},
+        {1980, N::Nom, true, "tuhanded üheksasajad kaheksakümned", "tuhande üheksasaja kaheksakümnendad"},
+    };
+    for (const Declined& c : cases) {
+        std::string card, ord;
+        NumberSpeller::cardinal(c.n, c.c, c.plural, card);
+        NumberSpeller::ordinal(c.n, c.c, c.plural, ord);
+        EXPECT_EQ(card, L9(c.cardinal)) << c.n << " case " << c.c << (c.plural ? " plural" : "");
+        EXPECT_EQ(ord, L9(c.ordinal)) << c.n << " case " << c.c << (c.plural ? " plural" : "");
+    }
+    const std::pair<uint64_t, const char*> fractions[] = {{3, "kolmandik"}, {8, "kaheksandik"}, {100, "sajandik"}};
+    for (const auto& f : fractions) {
+        std::string one, many;
+        EXPECT_TRUE(NumberSpeller::fraction(f.first, false, one));
+        EXPECT_TRUE(NumberSpeller::fraction(f.first, true, many));
+        EXPECT_EQ(one, f.second);
+        EXPECT_EQ(many, std::string(f.second) + "ku");
+    }
+    std::string none;
+    EXPECT_FALSE(NumberSpeller::fraction(21, false, none));
+    EXPECT_FALSE(NumberSpeller::fraction(1, false, none));
+    EXPECT_TRUE(none.empty());
 }
 
 // Every value has a reading of single-spaced words, and no reading is read

@@ -69,14 +69,14 @@ TEST(UnicodeReader, WhatTheScannerGets) {
         // skipped byte did: letters of other scripts, a regional indicator
         // alone, a broken byte.  A lone combining mark, selector, joiner,
         // tag or skin tone belongs to what stands before it.
-        {"ж中x", "  x"},
-        {"kala中kass kala\uFFFDkass", "kala kass kala kass"},
+        {"ж中x", "\x1F\x1Fx"},
+        {"kala中kass kala\uFFFDkass", "kala\x1Fkass kala\x1Fkass"},
         // A letter with a diacritic Latin-9 lacks is its Latin-9 letter,
         // composed or not.
         {"Dvořák Čapek Łódź ǘ", "Dvorák Capek Lódz ü"},
         {"Dvor\u030Cák C\u030Capek", "Dvorák Capek"},
         {"e\u0301\u0301", "e"},
-        {"\u0301\uFE0F\u200D🏿x🇪", "x "},
+        {"\u0301\uFE0F\u200D🏿x🇪", "x\x1F"},
         {"ka\u200Bla\U000E0067\u2060", "kala"},
         // A broken ZWJ sequence is named as far as it goes.
         {"👨‍👩‍x", " mees  naine x"},

@@ -15,56 +15,75 @@ using F = NormTable::Flag;
 
 // Abbreviations and units.  To add one, add a line; the longest written form
 // wins, so "km/h" is found before "km" and "min" before "m".
-// written, one (nominative), many (partitive, units only), hundredth part (currency only), flags
+// written, one (nominative), many (partitive, units only), hundredth part (currency only), flags, genitive (units)
 constexpr NormEntry ENTRIES[] = {
     // units after a number
-    {"kg", "kilogramm", "kilogrammi", nullptr, nullptr, F::Unit | F::Exact},
-    {"g", "gramm", "grammi", nullptr, nullptr, F::Unit | F::Exact},
-    {"mg", "milligramm", "milligrammi", nullptr, nullptr, F::Unit | F::Exact},
-    {"km/h", "kilomeeter tunnis", "kilomeetrit tunnis", nullptr, nullptr, F::Unit | F::Exact},
-    {"m/s", "meeter sekundis", "meetrit sekundis", nullptr, nullptr, F::Unit | F::Exact},
-    {"km", "kilomeeter", "kilomeetrit", nullptr, nullptr, F::Unit | F::Exact},
-    {"m", "meeter", "meetrit", nullptr, nullptr, F::Unit | F::Exact},
-    {"cm", "sentimeeter", "sentimeetrit", nullptr, nullptr, F::Unit | F::Exact},
-    {"mm", "millimeeter", "millimeetrit", nullptr, nullptr, F::Unit | F::Exact},
-    {"l", "liiter", "liitrit", nullptr, nullptr, F::Unit | F::Exact},
-    {"ml", "milliliiter", "milliliitrit", nullptr, nullptr, F::Unit | F::Exact},
-    {"h", "tund", "tundi", nullptr, nullptr, F::Unit | F::Exact},
-    {"min", "minut", "minutit", nullptr, nullptr, F::Unit | F::Exact},
-    {"s", "sekund", "sekundit", nullptr, nullptr, F::Unit | F::Exact},
-    {"\260C", "kraad", "kraadi", nullptr, nullptr, F::Unit | F::Exact},
-    {"\260", "kraad", "kraadi", nullptr, nullptr, F::Unit | F::Exact},
-    {"%", "protsent", "protsenti", nullptr, nullptr, F::Unit | F::Exact},
-    {"x", "kord", "korda", nullptr, nullptr, F::Unit | F::Exact},
-    {"\244", "euro", "eurot", "sent", "senti", F::Unit | F::Exact},
-    {"EUR", "euro", "eurot", "sent", "senti", F::Unit | F::Exact},
-    {"$", "dollar", "dollarit", "sent", "senti", F::Unit | F::Exact},
-    {"tk", "t\374kk", "t\374kki", nullptr, nullptr, F::Unit | F::Abbrev},
+    {"kg", "kilogramm", "kilogrammi", nullptr, nullptr, F::Unit | F::Exact, "kilogrammi"},
+    {"g", "gramm", "grammi", nullptr, nullptr, F::Unit | F::Exact, "grammi"},
+    {"mg", "milligramm", "milligrammi", nullptr, nullptr, F::Unit | F::Exact, "milligrammi"},
+    {"km/h", "kilomeeter tunnis", "kilomeetrit tunnis", nullptr, nullptr, F::Unit | F::Exact, "kilomeetri tunnis"},
+    {"m/s", "meeter sekundis", "meetrit sekundis", nullptr, nullptr, F::Unit | F::Exact, "meetri sekundis"},
+    {"km", "kilomeeter", "kilomeetrit", nullptr, nullptr, F::Unit | F::Exact, "kilomeetri"},
+    {"m", "meeter", "meetrit", nullptr, nullptr, F::Unit | F::Exact, "meetri"},
+    {"cm", "sentimeeter", "sentimeetrit", nullptr, nullptr, F::Unit | F::Exact, "sentimeetri"},
+    {"mm", "millimeeter", "millimeetrit", nullptr, nullptr, F::Unit | F::Exact, "millimeetri"},
+    {"m\262", "ruutmeeter", "ruutmeetrit", nullptr, nullptr, F::Unit | F::Exact, "ruutmeetri"},
+    {"m\263", "kuupmeeter", "kuupmeetrit", nullptr, nullptr, F::Unit | F::Exact, "kuupmeetri"},
+    {"km\262", "ruutkilomeeter", "ruutkilomeetrit", nullptr, nullptr, F::Unit | F::Exact, "ruutkilomeetri"},
+    {"cm\262", "ruutsentimeeter", "ruutsentimeetrit", nullptr, nullptr, F::Unit | F::Exact, "ruutsentimeetri"},
+    {"cm\263", "kuupsentimeeter", "kuupsentimeetrit", nullptr, nullptr, F::Unit | F::Exact, "kuupsentimeetri"},
+    {"l", "liiter", "liitrit", nullptr, nullptr, F::Unit | F::Exact, "liitri"},
+    {"ml", "milliliiter", "milliliitrit", nullptr, nullptr, F::Unit | F::Exact, "milliliitri"},
+    {"h", "tund", "tundi", nullptr, nullptr, F::Unit | F::Exact, "tunni"},
+    {"min", "minut", "minutit", nullptr, nullptr, F::Unit | F::Exact, "minuti"},
+    {"s", "sekund", "sekundit", nullptr, nullptr, F::Unit | F::Exact, "sekundi"},
+    {"\260C", "kraad", "kraadi", nullptr, nullptr, F::Unit | F::Exact, "kraadi"},
+    {"\260", "kraad", "kraadi", nullptr, nullptr, F::Unit | F::Exact, "kraadi"},
+    {"%", "protsent", "protsenti", nullptr, nullptr, F::Unit | F::Exact, "protsendi"},
+    {"x", "kord", "korda", nullptr, nullptr, F::Unit | F::Exact, "korra"},
+    {"kB", "kilobait", "kilobaiti", nullptr, nullptr, F::Unit | F::Exact, "kilobaidi"},
+    {"MB", "megabait", "megabaiti", nullptr, nullptr, F::Unit | F::Exact, "megabaidi"},
+    {"GB", "gigabait", "gigabaiti", nullptr, nullptr, F::Unit | F::Exact, "gigabaidi"},
+    {"TB", "terabait", "terabaiti", nullptr, nullptr, F::Unit | F::Exact, "terabaidi"},
+    {"MB/s", "megabait sekundis", "megabaiti sekundis", nullptr, nullptr, F::Unit | F::Exact, "megabaidi sekundis"},
+    {"\244", "euro", "eurot", "sent", "senti", F::Unit | F::Exact | F::Before, "euro"},
+    {"EUR", "euro", "eurot", "sent", "senti", F::Unit | F::Exact, "euro"},
+    {"$", "dollar", "dollarit", "sent", "senti", F::Unit | F::Exact | F::Before, "dollari"},
+    {"\243", "nael", "naela", "penn", "penni", F::Unit | F::Exact | F::Before, "naela"},
+    {"tk", "t\374kk", "t\374kki", nullptr, nullptr, F::Unit | F::Abbrev, "t\374ki"},
+    {"tuh", "tuhat", "tuhat", nullptr, nullptr, F::Unit | F::Abbrev, "tuhande"},
+    {"milj", "miljon", "miljonit", nullptr, nullptr, F::Unit | F::Abbrev, "miljoni"},
+    {"mld", "miljard", "miljardit", nullptr, nullptr, F::Unit | F::Abbrev, "miljardi"},
     // abbreviations
-    {"jne", "ja nii edasi", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence},
-    {"jm", "ja muud", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence},
-    {"jms", "ja muud sellist", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence},
-    {"jt", "ja teised", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence},
-    {"jpt", "ja paljud teised", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence},
-    {"vms", "v\365i muu selline", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence},
-    {"nt", "n\344iteks", nullptr, nullptr, nullptr, F::Abbrev},
-    {"vt", "vaata", nullptr, nullptr, nullptr, F::Abbrev},
-    {"s.t", "see t\344hendab", nullptr, nullptr, nullptr, F::Abbrev},
-    {"s.o", "see on", nullptr, nullptr, nullptr, F::Abbrev},
-    {"v.a", "v\344lja arvatud", nullptr, nullptr, nullptr, F::Abbrev},
-    {"k.a", "kaasa arvatud", nullptr, nullptr, nullptr, F::Abbrev},
-    {"sh", "sealhulgas", nullptr, nullptr, nullptr, F::Abbrev},
-    {"mh", "muu hulgas", nullptr, nullptr, nullptr, F::Abbrev},
-    {"nr", "number", nullptr, nullptr, nullptr, F::Abbrev},
-    {"lk", "lehek\374lg", nullptr, nullptr, nullptr, F::Abbrev},
-    {"tel", "telefon", nullptr, nullptr, nullptr, F::Abbrev},
-    {"dr", "doktor", nullptr, nullptr, nullptr, F::Abbrev},
-    {"prof", "professor", nullptr, nullptr, nullptr, F::Abbrev},
-    {"hr", "h\344rra", nullptr, nullptr, nullptr, F::Abbrev},
-    {"pr", "proua", nullptr, nullptr, nullptr, F::Abbrev},
-    {"u", "umbes", nullptr, nullptr, nullptr, F::Abbrev | F::Exact},
-    {"tn", "t\344nav", nullptr, nullptr, nullptr, F::Abbrev},
-    {"mnt", "maantee", nullptr, nullptr, nullptr, F::Abbrev},
+    {"jne", "ja nii edasi", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence, nullptr},
+    {"jm", "ja muud", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence, nullptr},
+    {"jms", "ja muud sellist", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence, nullptr},
+    {"jt", "ja teised", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence, nullptr},
+    {"jpt", "ja paljud teised", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence, nullptr},
+    {"vms", "v\365i muu selline", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence, nullptr},
+    {"eKr", "enne Kristust", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence | F::Exact, nullptr},
+    {"pKr", "p\344rast Kristust", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence | F::Exact, nullptr},
+    {"nt", "n\344iteks", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"vt", "vaata", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"s.t", "see t\344hendab", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"s.o", "see on", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"v.a", "v\344lja arvatud", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"k.a", "kaasa arvatud", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"sh", "sealhulgas", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"mh", "muu hulgas", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"nr", "number", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"lk", "lehek\374lg", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"tel", "telefon", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"kl", "kell", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"lp", "lugupeetud", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"dr", "doktor", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"prof", "professor", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"hr", "h\344rra", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"pr", "proua", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"u", "umbes", nullptr, nullptr, nullptr, F::Abbrev | F::Exact, nullptr},
+    {"tn", "t\344nav", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"mnt", "maantee", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"pst", "puiestee", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
 };
 
 // Symbols standing on their own (after a number, "%", "\244" and "\260" are units).
@@ -82,16 +101,19 @@ constexpr ByteText ADDRESS_MARKS[] = {
     {'.', "punkt"}, {'@', "\344t"}, {'/', "kaldkriips"}, {'-', "sidekriips"}, {'_', "alakriips"}, {':', "koolon"},
 };
 
-// Letter names, for address parts without a vowel (www, ftp).  "w" is named
-// as it is said in "www"; its formal name is "kaksisvee".
+// Letter names: a letter spoken on its own, an acronym spelled, an address
+// part without a vowel (www, ftp).
 constexpr ByteText LETTER_NAMES[] = {
-    {'a', "aa"},  {'b', "bee"},     {'c', "tsee"},      {'d', "dee"},       {'e', "ee"},        {'f', "eff"},
-    {'g', "gee"}, {'h', "haa"},     {'i', "ii"},        {'j', "jott"},      {'k', "kaa"},       {'l', "ell"},
-    {'m', "emm"}, {'n', "enn"},     {'o', "oo"},        {'p', "pee"},       {'q', "kuu"},       {'r', "err"},
-    {'s', "ess"}, {0xA8, "\250aa"}, {'z', "zett"},      {0xB8, "\270ee"},   {'t', "tee"},       {'u', "uu"},
-    {'v', "vee"}, {'w', "vee"},     {0xF5, "\365\365"}, {0xE4, "\344\344"}, {0xF6, "\366\366"}, {0xFC, "\374\374"},
+    {'a', "aa"},  {'b', "bee"},       {'c', "tsee"},      {'d', "dee"},       {'e', "ee"},        {'f', "ef"},
+    {'g', "gee"}, {'h', "haa"},       {'i', "ii"},        {'j', "jott"},      {'k', "kaa"},       {'l', "ell"},
+    {'m', "emm"}, {'n', "enn"},       {'o', "oo"},        {'p', "pee"},       {'q', "kuu"},       {'r', "err"},
+    {'s', "ess"}, {0xA8, "\250aa"},   {'z', "zett"},      {0xB8, "\270ee"},   {'t', "tee"},       {'u', "uu"},
+    {'v', "vee"}, {'w', "kaksisvee"}, {0xF5, "\365\365"}, {0xE4, "\344\344"}, {0xF6, "\366\366"}, {0xFC, "\374\374"},
     {'x', "iks"}, {'y', "igrek"},
 };
+
+// Inside an address "w" is said as in "www".
+constexpr ByteText ADDRESS_LETTER_NAMES[] = {{'w', "vee"}};
 
 // Letters outside the Estonian alphabet, spelled the Estonian way.  "c"
 // depends on the next letter and is decided by the normalizer (k, ts).
@@ -111,19 +133,79 @@ constexpr ByteText FOREIGN[] = {
 const char* const MONTHS[12] = {"jaanuar", "veebruar", "m\344rts",  "aprill",   "mai",      "juuni",
                                 "juuli",   "august",   "september", "oktoober", "november", "detsember"};
 
+using N = NumberSpeller;
+
 // The case of the word after an ordinal, told by its ending (a heuristic:
-// the noun's ending is copied onto the ordinal's genitive stem).  A word
-// without a listed ending leaves the ordinal in the nominative.  The
-// abessive "-ta" is left out: far more words in "-ta" after an ordinal are
-// partitives ("3. kohta"), and their ordinal (kolmandat, but esimest) is not
-// the genitive stem plus an ending.
-// ending, suffix for the ordinal, plural stem, only after a vowel
-const NormCaseEnding CASE_ENDINGS[] = {
-    {"test", "st", true, true}, {"tele", "le", true, true},   {"tel", "l", true, true},   {"del", "l", true, true},
-    {"tes", "s", true, true},   {"sse", "sse", false, false}, {"ni", "", false, false},   {"na", "", false, false},
-    {"ga", "", false, false},   {"st", "st", false, false},   {"lt", "lt", false, false}, {"le", "le", false, false},
-    {"ks", "ks", false, false}, {"l", "l", false, true},      {"s", "s", false, true},
+// the ordinal agrees with the noun).  A word without a listed ending leaves
+// the ordinal in the nominative.  The abessive "-ta" is left out: far more
+// words in "-ta" after an ordinal are partitives ("3. kohta").
+// ending, case, plural, only after a short vowel, letters before the ending
+const NormCaseEnding ORDINAL_ENDINGS[] = {
+    {"test", N::Ela, true, true, 2}, {"dest", N::Ela, true, true, 2},  {"tele", N::All, true, true, 2},
+    {"dele", N::All, true, true, 2}, {"tega", N::Com, true, true, 2},  {"dega", N::Com, true, true, 2},
+    {"tel", N::Ade, true, true, 2},  {"del", N::Ade, true, true, 2},   {"tes", N::Ine, true, true, 2},
+    {"des", N::Ine, true, true, 2},  {"sse", N::Ill, false, false, 2}, {"ni", N::Ter, false, false, 2},
+    {"na", N::Ess, false, false, 2}, {"ga", N::Com, false, false, 2},  {"st", N::Ela, false, false, 2},
+    {"lt", N::Abl, false, false, 2}, {"le", N::All, false, false, 2},  {"ks", N::Tra, false, false, 2},
+    {"l", N::Ade, false, true, 2},   {"s", N::Ine, false, true, 2},
 };
+
+// The fewer endings that tell the case after a cardinal.  After a cardinal
+// the noun mostly stands in the partitive, and many partitives end in "-st"
+// (inimest, last, meest) or "-ta" (kohta): only elatives in "-ast" and "-ist"
+// with a longer stem (linnast, tunnist) are taken.
+const NormCaseEnding CARDINAL_ENDINGS[] = {
+    {"sse", N::Ill, false, false, 2}, {"ast", N::Ela, false, false, 3}, {"ist", N::Ela, false, false, 4},
+    {"le", N::All, false, false, 2},  {"lt", N::Abl, false, false, 3},  {"ga", N::Com, false, false, 2},
+    {"ni", N::Ter, false, false, 3},  {"ks", N::Tra, false, false, 3},  {"l", N::Ade, false, true, 2},
+    {"s", N::Ine, false, true, 2},
+};
+
+// Nominatives ending in a vowel, kept apart from genitives after an ordinal
+// ("2. aasta", "II maailmas\365da"); matched at the end of the word, so that
+// compounds count.
+const char* const VOWEL_NOMINATIVES[] = {"aasta", "osa",    "rida", "tase", "kuu",  "liiga", "s\365da",
+                                         "ooria", "klasse", "nimi", "jagu", "maja", "pere",  "hooaja"};
+
+// Nouns after which a number of four digits is a year written without its
+// ordinal dot: "1980 aastal" is read as "1980. aastal".
+const char* const YEAR_NOUNS[] = {"aasta"};
+
+// Postpositions after a genitive: "seitsme p\344eva jooksul".
+const char* const POSTPOSITIONS[] = {"p\344rast",    "eest",    "jooksul",  "j\344rel", "v\365rra",  "kaupa",
+                                     "tagant",       "pikkune", "pikkuse",  "kestel",   "v\344ltel", "ajal",
+                                     "ringis",       "paiku",   "ulatuses", "alguses",  "l\365pus",  "keskel",
+                                     "kohta",        "vanune",  "vanuselt", "kaugusel", "kaugusele", "v\365rdi",
+                                     "m\365\365dul", "sees",    "alguseks", "l\365puks"};
+
+// Words that tell how the number after them is read; a "*" at the end
+// matches any ending (telefoni, helistage).
+struct WordClue {
+    const char* word;
+    unsigned clue;
+};
+const WordClue CLUES[] = {
+    {"kell", NormTable::Kell},
+    {"telefon*", NormTable::Phone},
+    {"helista*", NormTable::Phone},
+    {"versioon*", NormTable::Version},
+    {"t\344nav", NormTable::Street},
+    {"maantee", NormTable::Street},
+    {"puiestee", NormTable::Street},
+    {"p\365ik", NormTable::Street},
+    {"tee", NormTable::Street | NormTable::NameOnly},
+};
+
+// Endings written after an acronym and its hyphen besides the case endings
+// (SMS-i, MT\334-d, ETV-sid).
+const char* const ACRONYM_ENDINGS[] = {"i", "d", "id", "de", "sid", "t", "il", "ile", "ilt", "is", "ist", "iga"};
+
+// Acronyms said as words, though their letters could be spelled.
+const char* const SAID_AS_WORDS[] = {"unesco", "nasa", "aids", "fifa", "uefa",   "nato", "unicef",
+                                     "ekre",   "ikea", "esto", "saab", "isamaa", "covid"};
+
+// Capital letters that read as Roman numerals but are acronyms.
+const char* const NOT_ROMAN[] = {"cd", "cv", "dc", "mm", "cm", "mc", "xl", "md", "dl", "mix", "div", "liv"};
 
 const char* const TOP_LEVEL_DOMAINS[] = {"ee", "com", "org", "net", "eu",   "fi",  "lv",  "lt", "ru",
                                          "de", "uk",  "se",  "no",  "info", "gov", "edu", "io"};
@@ -142,6 +224,8 @@ constexpr size_t count(const ByteText (&)[N]) {
 constexpr std::array<const char*, 256> SYMBOL_OF = byteTable(SYMBOLS, count(SYMBOLS));
 constexpr std::array<const char*, 256> ADDRESS_MARK_OF = byteTable(ADDRESS_MARKS, count(ADDRESS_MARKS));
 constexpr std::array<const char*, 256> LETTER_NAME_OF = byteTable(LETTER_NAMES, count(LETTER_NAMES));
+constexpr std::array<const char*, 256> ADDRESS_LETTER_NAME_OF =
+    byteTable(ADDRESS_LETTER_NAMES, count(ADDRESS_LETTER_NAMES));
 constexpr std::array<const char*, 256> FOREIGN_OF = byteTable(FOREIGN, count(FOREIGN));
 
 bool isAsciiUpper(unsigned char c) {
@@ -167,18 +251,39 @@ bool matchesAt(const char* written, const char* p, size_t n, bool capitalOk) {
     return true;
 }
 
-// The bytes an entry can start with, so that most words need no search.
-constexpr std::array<bool, 256> entryStarts() {
-    std::array<bool, 256> t{};
-    for (const NormEntry& en : ENTRIES) {
+constexpr size_t ENTRY_COUNT = sizeof ENTRIES / sizeof ENTRIES[0];
+constexpr size_t MAX_SAME_START = 24;
+
+// The entries a byte can start, in table order, with their lengths: most
+// words start none, and the others are compared with a few entries only.
+struct EntryIndex {
+    size_t count;
+    unsigned char entry[MAX_SAME_START];
+    unsigned char length[MAX_SAME_START];
+};
+
+constexpr std::array<EntryIndex, 256> entryIndex() {
+    std::array<EntryIndex, 256> t{};
+    static_assert(ENTRY_COUNT < 256, "entries are indexed by a byte");
+    for (size_t i = 0; i < ENTRY_COUNT; ++i) {
+        const NormEntry& en = ENTRIES[i];
+        size_t n = 0;
+        while (en.written[n]) ++n;
         const unsigned char w = static_cast<unsigned char>(en.written[0]);
-        t[w] = true;
-        if (!(en.flags & F::Exact) && w >= 'a' && w <= 'z') t[w - 32] = true;
+        const bool capital = !(en.flags & F::Exact) && w >= 'a' && w <= 'z';
+        for (unsigned char c : {w, static_cast<unsigned char>(capital ? w - 32 : 0)}) {
+            if (c == 0) continue;
+            EntryIndex& x = t[c];
+            // More entries with one first byte than MAX_SAME_START stop the build here.
+            x.entry[x.count] = static_cast<unsigned char>(i);
+            x.length[x.count] = static_cast<unsigned char>(n);
+            ++x.count;
+        }
     }
     return t;
 }
 
-constexpr std::array<bool, 256> STARTS = entryStarts();
+constexpr std::array<EntryIndex, 256> BY_START = entryIndex();
 
 const NormEntry* findEntry(unsigned need, const char* p, const char* e, bool final, bool& starved, size_t& len) {
     const NormEntry* best = nullptr;
@@ -189,16 +294,13 @@ const NormEntry* findEntry(unsigned need, const char* p, const char* e, bool fin
         len = 0;
         return nullptr;
     }
-    const unsigned char first = static_cast<unsigned char>(*p);
+    const EntryIndex& starting = BY_START[static_cast<unsigned char>(*p)];
     len = 0;
-    if (!STARTS[first]) return nullptr;
-    for (const NormEntry& en : ENTRIES) {
+    for (size_t k = 0; k < starting.count; ++k) {
+        const NormEntry& en = ENTRIES[starting.entry[k]];
         if (!(en.flags & need)) continue;
         const bool capitalOk = !(en.flags & F::Exact);
-        // Most words differ from every entry in their first letter already.
-        const unsigned char w = static_cast<unsigned char>(en.written[0]);
-        if (first != w && !(capitalOk && isAsciiUpper(first) && first + 32 == w)) continue;
-        const size_t n = std::strlen(en.written);
+        const size_t n = starting.length[k];
         if (have < n) {
             // What the block ends with may still grow into this entry.
             if (!final && matchesAt(en.written, p, have, capitalOk)) starved = true;
@@ -257,21 +359,107 @@ bool NormTable::isMonthName(const char* p, size_t n) {
     return false;
 }
 
-const NormCaseEnding* NormTable::caseEnding(const char* p, size_t n) {
+const NormCaseEnding* NormTable::caseEnding(const char* p, size_t n, bool afterCardinal) {
     static const char VOWELS[] = "aeiou\365\344\366\374";
     const NormCaseEnding* best = nullptr;
     size_t bestLen = 0;
-    for (const NormCaseEnding& c : CASE_ENDINGS) {
+    auto look = [&](const NormCaseEnding& c) {
         const size_t k = std::strlen(c.ending);
-        // The stem must keep at least two letters.
-        if (k <= bestLen || n < k + 2 || std::memcmp(p + n - k, c.ending, k) != 0) continue;
+        if (k <= bestLen || n < k + c.minStem || std::memcmp(p + n - k, c.ending, k) != 0) return;
         // After a long vowel the word is mostly a nominative: kool, mees.
         if (c.afterVowel && (p[n - k - 1] == 0 || !std::strchr(VOWELS, p[n - k - 1]) || p[n - k - 2] == p[n - k - 1]))
-            continue;
+            return;
         best = &c;
         bestLen = k;
+    };
+    if (afterCardinal) {
+        for (const NormCaseEnding& c : CARDINAL_ENDINGS) look(c);
+    } else {
+        for (const NormCaseEnding& c : ORDINAL_ENDINGS) look(c);
     }
     return best;
+}
+
+namespace {
+
+bool same(const char* word, const char* p, size_t n) {
+    return std::strlen(word) == n && std::memcmp(word, p, n) == 0;
+}
+
+template <size_t N>
+bool listed(const char* const (&list)[N], const char* p, size_t n) {
+    for (const char* w : list)
+        if (same(w, p, n)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool NormTable::keepsNominative(const char* p, size_t n) {
+    for (const char* w : VOWEL_NOMINATIVES) {
+        const size_t k = std::strlen(w);
+        if (k <= n && std::memcmp(w, p + n - k, k) == 0) return true;
+    }
+    return false;
+}
+
+bool NormTable::isYearNoun(const char* p, size_t n) {
+    for (const char* w : YEAR_NOUNS) {
+        const size_t k = std::strlen(w);
+        if (k <= n && std::memcmp(w, p, k) == 0) return true;
+    }
+    return false;
+}
+
+bool NormTable::isPostposition(const char* p, size_t n) {
+    return listed(POSTPOSITIONS, p, n);
+}
+
+unsigned NormTable::clue(const char* p, size_t n) {
+    // Most words start with a letter no clue starts with, or have a length no clue has.
+    struct Clues {
+        std::array<bool, 256> first{};
+        size_t length[sizeof CLUES / sizeof CLUES[0]] = {};
+        bool prefix[sizeof CLUES / sizeof CLUES[0]] = {};
+    };
+    static const Clues INDEX = [] {
+        Clues x;
+        for (size_t i = 0; i < sizeof CLUES / sizeof CLUES[0]; ++i) {
+            const size_t k = std::strlen(CLUES[i].word);
+            x.first[static_cast<unsigned char>(CLUES[i].word[0])] = true;
+            x.prefix[i] = CLUES[i].word[k - 1] == '*';
+            x.length[i] = x.prefix[i] ? k - 1 : k;
+        }
+        return x;
+    }();
+    if (n == 0 || !INDEX.first[ex_ctype::iso15lower[static_cast<unsigned char>(*p)]]) return 0;
+    for (size_t c = 0; c < sizeof CLUES / sizeof CLUES[0]; ++c) {
+        const size_t m = INDEX.length[c];
+        if (INDEX.prefix[c] ? n < m : n != m) continue;
+        size_t i = 0;
+        while (i < m &&
+               ex_ctype::iso15lower[static_cast<unsigned char>(p[i])] == static_cast<unsigned char>(CLUES[c].word[i]))
+            ++i;
+        if (i == m) return CLUES[c].clue;
+    }
+    return 0;
+}
+
+bool NormTable::isAcronymEnding(const char* p, size_t n) {
+    NumberSpeller::Case c = NumberSpeller::Nom;
+    return listed(ACRONYM_ENDINGS, p, n) || (n > 0 && NumberSpeller::caseOf(p, n, c));
+}
+
+bool NormTable::saidAsWord(const char* p, size_t n) {
+    return listed(SAID_AS_WORDS, p, n);
+}
+
+bool NormTable::notRoman(const char* p, size_t n) {
+    return listed(NOT_ROMAN, p, n);
+}
+
+const char* NormTable::addressLetterName(unsigned char c) {
+    return ADDRESS_LETTER_NAME_OF[c] ? ADDRESS_LETTER_NAME_OF[c] : LETTER_NAME_OF[c];
 }
 
 bool NormTable::isTopLevelDomain(const char* p, size_t n) {

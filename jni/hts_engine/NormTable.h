@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "NumberSpeller.h"
+
 // One written form the normalizer reads aloud: an abbreviation, a unit after
 // a number, or both.  All texts are Latin-9 bytes.
 struct NormEntry {
@@ -12,14 +14,16 @@ struct NormEntry {
     const char* subOne;  /* currency only: the hundredth part after 1 (sent); null otherwise */
     const char* subMany; /* currency only: the hundredth part after other numbers (senti) */
     unsigned flags;      /* NormTable::Flag bits */
+    const char* genStem; /* units: the genitive the other cases are built on (kilomeetri); null otherwise */
 };
 
-// A case ending of the word after an ordinal, and what the ordinal takes.
+// A case ending of the word after a number, and the case it shows.
 struct NormCaseEnding {
-    const char* ending; /* the noun's ending (lower case) */
-    const char* suffix; /* appended to the ordinal's genitive stem; "" = plain genitive */
-    bool plural;        /* the plural genitive stem (kolmandate-) instead of the singular (kolmanda-) */
-    bool afterVowel;    /* the ending counts only after a short vowel (so "kool" and "mees" stay nominatives) */
+    const char* ending;        /* the noun's ending (lower case) */
+    NumberSpeller::Case which; /* the case the noun is in */
+    bool plural;               /* a plural ending (aastatel) */
+    bool afterVowel;           /* the ending counts only after a short vowel (so "kool" and "mees" stay nominatives) */
+    unsigned char minStem;     /* the letters that must stand before the ending */
 };
 
 // The linguistic data of the text normalizer, kept apart from the algorithm
@@ -32,7 +36,17 @@ public:
         Unit = 1,         /* read after a number: one / many */
         Abbrev = 2,       /* read on its own as one */
         EndsSentence = 4, /* its own dot before a capitalised word also ends the sentence (jne.) */
-        Exact = 8         /* matched in exactly this case only (units, EUR); otherwise also Capitalised */
+        Exact = 8,        /* matched in exactly this case only (units, EUR); otherwise also Capitalised */
+        Before = 16       /* a currency sign that may also stand before the amount ($5, \2435) */
+    };
+
+    /* Clue: what a word (or an abbreviation's reading) says about the number after it */
+    enum Clue : unsigned {
+        Kell = 1,     /* a clock time: kell 7.15 */
+        Phone = 2,    /* digit by digit: telefon, helista */
+        Street = 4,   /* a house number: tn 7-3 */
+        Version = 8,  /* dots are "punkt": versioon 3.1 */
+        NameOnly = 16 /* a street word that needs a capitalised name before it (tee) */
     };
 
     /* findUnit: the longest Unit entry written at [p, e) with no letter right after it; its length in len; null when
@@ -43,9 +57,11 @@ public:
     static const NormEntry* findAbbrev(const char* p, const char* e, bool final, bool& starved, size_t& len);
     /* symbol: the reading of a symbol byte standing on its own, null when it is no symbol */
     static const char* symbol(unsigned char c);
+    /* spaceName: the name of a space standing alone ("t\374hik") */
+    static const char* spaceName() { return "t\374hik"; }
     /* addressMark: the reading of a separator inside a web or mail address (".", "@", "/", "-", "_", ":"), or null */
     static const char* addressMark(unsigned char c);
-    /* letterName: the Estonian name of a letter, for spelling a part without vowels; null for non-letters */
+    /* letterName: the Estonian name of a lower-case letter (w kaksisvee), for spelling; null for non-letters */
     static const char* letterName(unsigned char c);
     /* foreign: the Estonian spelling of a letter outside the Estonian alphabet (c is handled by the caller), or null */
     static const char* foreign(unsigned char c);
@@ -53,8 +69,27 @@ public:
     static const char* month(int m);
     /* isMonthName: the lower-case word [p, p + n) is a month name in the nominative */
     static bool isMonthName(const char* p, size_t n);
-    /* caseEnding: the entry whose ending ends the lower-case word [p, p + n), longest ending first; null when none */
-    static const NormCaseEnding* caseEnding(const char* p, size_t n);
+    /* caseEnding: the entry whose ending ends the lower-case word [p, p + n), longest ending first, from the endings
+     * an ordinal agrees with, or (afterCardinal) the fewer that are clear enough after a cardinal; null when none */
+    static const NormCaseEnding* caseEnding(const char* p, size_t n, bool afterCardinal = false);
+    /* keepsNominative: the lower-case word [p, p + n) ending in a vowel is a nominative all the same (aasta, osa) */
+    static bool keepsNominative(const char* p, size_t n);
+    /* isYearNoun: the lower-case word [p, p + n) begins with a noun that makes a number of four digits a year (aastal)
+     */
+    static bool isYearNoun(const char* p, size_t n);
+    /* isPostposition: the lower-case word [p, p + n) is a postposition that takes the genitive (jooksul, eest) */
+    static bool isPostposition(const char* p, size_t n);
+    /* clue: the Clue bits of the word [p, p + n), in any case */
+    static unsigned clue(const char* p, size_t n);
+    /* isAcronymEnding: the lower-case [p, p + n) after an acronym and a hyphen is its ending (s, le, i, d) */
+    static bool isAcronymEnding(const char* p, size_t n);
+    /* saidAsWord: the lower-case [p, p + n) is an acronym said as a word (nasa, unesco) */
+    static bool saidAsWord(const char* p, size_t n);
+    /* notRoman: the lower-case [p, p + n) is an acronym that is never a Roman numeral (cd, cv, xl) */
+    static bool notRoman(const char* p, size_t n);
+    /* addressLetterName: the name of a letter spelled inside an address (w is "vee" in www), else letterName */
+    static const char* addressLetterName(unsigned char c);
+
     /* isTopLevelDomain: the lower-case [p, p + n) is a known top-level domain (ee, com, ...) */
     static bool isTopLevelDomain(const char* p, size_t n);
 };

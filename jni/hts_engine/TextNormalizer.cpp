@@ -1,12 +1,16 @@
 #include "TextNormalizer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 
+#include "LispAna.h"
 #include "NormTable.h"
 #include "NumberSpeller.h"
+#include "UnicodeNames.h"
 #include "ex_ctype.h"
+#include "nivo_tts.h"
 #include "tokenMashine.h"
 
 namespace {
@@ -105,11 +109,45 @@ bool isVowel(unsigned char c) {
     return std::strchr("aeiouy", c) != nullptr || c == 0xF5 || c == 0xE4 || c == 0xF6 || c == 0xFC;
 }
 
-// The word [b, e) begins with the lower-case ASCII prefix, in any case.
-bool startsLower(const char* b, const char* e, const char* prefix) {
-    for (; *prefix; ++prefix, ++b)
-        if (b == e || (*b | 0x20) != *prefix) return false;
-    return true;
+// The code point of a Latin-9 byte: eight bytes differ from Latin-1.
+char32_t codePoint(unsigned char c) {
+    switch (c) {
+        case 0xA4:
+            return 0x20AC;
+        case 0xA6:
+            return 0x160;
+        case 0xA8:
+            return 0x161;
+        case 0xB4:
+            return 0x17D;
+        case 0xB8:
+            return 0x17E;
+        case 0xBC:
+            return 0x152;
+        case 0xBD:
+            return 0x153;
+        case 0xBE:
+            return 0x178;
+        default:
+            return c;
+    }
+}
+
+// Capitals that can be said as a word: four letters or more, two vowels at
+// least, never three consonants in a row (TARTU, NATO; not HTML, BMW).
+bool pronounceable(const std::string& lower) {
+    if (lower.size() < 4) return false;
+    int vowels = 0;
+    int run = 0;
+    for (char ch : lower) {
+        if (isVowel(static_cast<unsigned char>(ch))) {
+            ++vowels;
+            run = 0;
+        } else if (++run == 3) {
+            return false;
+        }
+    }
+    return vowels >= 2 && vowels < static_cast<int>(lower.size());
 }
 
 int twoDigits(const char* b, const char* e) {
@@ -117,6 +155,9 @@ int twoDigits(const char* b, const char* e) {
     for (const char* p = b; p < e; ++p) v = v * 10 + (*p - '0');
     return v;
 }
+
+// The longest run of capitals read as an acronym or a Roman numeral.
+constexpr size_t MAX_ACRONYM = 12;
 
 }  // namespace
 
@@ -182,9 +223,23 @@ void TextNormalizer::copy(const char* b, const char* e) {
 
 const char* TextNormalizer::item(const char* p) {
     const int c = static_cast<unsigned char>(*p);
+    // A character alone on its line (a screen reader moving letter by letter) is named.
+    if ((st.lastIn == 0 || st.lastIn == '\n' || st.lastIn == '\r') && (c == ' ' || !isSpace(c))) {
+        const int next = at(p + 1);
+        if (starved) return p + 1;
+        if (next == -1 || next == '\n' || next == '\r') {
+            lone(static_cast<unsigned char>(c));
+            return p + 1;
+        }
+    }
     if (isSpace(c)) {
+        // A run of white space ends after a line end, so that a line of one character is seen from its start.
         const char* q = p + 1;
-        while (q < end && isSpace(static_cast<unsigned char>(*q))) ++q;
+        if (c != '\n' && c != '\r')
+            while (q < end && isSpace(static_cast<unsigned char>(*q))) {
+                const int d = static_cast<unsigned char>(*q++);
+                if (d == '\n' || d == '\r') break;
+            }
         copy(p, q);
         return q;
     }
@@ -193,6 +248,11 @@ const char* TextNormalizer::item(const char* p) {
     phoneBefore = st.afterPhone;
     st.afterNumber = false;
     st.afterKell = false;
+    streetBefore = st.afterStreet;
+    versionBefore = st.afterVersion;
+    nameBefore = st.afterName;
+    capsBefore = st.afterCaps;
+    st.afterStreet = st.afterVersion = st.afterName = st.afterCaps = false;
     // "tel: 5123 4567": the colon keeps the number a phone number.
     st.afterPhone = phoneBefore && c == ':';
     // A digit or letter right after one was cut from its item because the
@@ -224,6 +284,18 @@ const char* TextNormalizer::item(const char* p) {
         emit("kuni");
         return p + 1;
     }
+    // A currency sign before the amount: $5, \2435.
+    if (isDigit(at(p + 1))) {
+        size_t len = 0;
+        bool more = false;
+        const NormEntry* en = NormTable::findUnit(p, p + 1, true, more, len);
+        if (en && (en->flags & NormTable::Before)) {
+            unitBefore = en;
+            const char* r = number(p + 1, nullptr);
+            unitBefore = nullptr;
+            return r;
+        }
+    }
     if (const char* s = NormTable::symbol(static_cast<unsigned char>(c))) {
         emit(s);
         return p + 1;
@@ -243,7 +315,8 @@ const char* TextNormalizer::item(const char* p) {
 
 const char* TextNormalizer::mark(const char* p) {
     // Exactly the scanner's marks: "#M#", 1 to 25 bytes other than "#", "#".
-    if (at(p + 1) == 'M' && at(p + 2) == '#') {
+    const int m = at(p + 1);
+    if (m == 'M' && at(p + 2) == '#') {
         const char* q = p + 3;
         int n = 0;
         int c = at(q);
@@ -257,15 +330,18 @@ const char* TextNormalizer::mark(const char* p) {
             copy(p, q + 1);
             return q + 1;
         }
-        copy(p, p + 1);
+        // The "M" of a mark that is none stays as it is written, no letter
+        // to name.
+        copy(p, p + 2);
         // An identifier too long for a mark is text; readings shorter than
         // their digits (1 000 000) must not shrink it into a mark.  The
         // scanner gives the same tokens with the space.
         if (n > 25) *out += ' ';
-        return p + 1;
+        return p + 2;
     }
-    copy(p, p + 1);
-    return p + 1;
+    if (starved) return p + 1;
+    copy(p, m == 'M' ? p + 2 : p + 1);
+    return m == 'M' ? p + 2 : p + 1;
 }
 
 const char* TextNormalizer::sign(const char* p) {
@@ -323,7 +399,10 @@ const char* TextNormalizer::word(const char* p) {
         if (const NormEntry* en = NormTable::findAbbrev(p, end, final, starved, len)) {
             if (starved) return q;
             emit(en->one);
-            st.afterPhone = std::strcmp(en->one, "telefon") == 0;
+            const unsigned clue = NormTable::clue(en->one, std::strlen(en->one));
+            st.afterPhone = clue & NormTable::Phone;
+            st.afterKell = clue & NormTable::Kell;
+            st.afterStreet = clue & NormTable::Street;
             const char* r = p + len;
             if (at(r) != '.') return r;
             // Its own dot ends the sentence only at the end of the text, or
@@ -338,6 +417,20 @@ const char* TextNormalizer::word(const char* p) {
         if (starved) return q;
     }
 
+    // Most words show at their second letter that they are no capitals.
+    bool caps = true;
+    for (const char* r = p; caps && r < q; ++r) caps = isUpper(static_cast<unsigned char>(*r));
+    if (caps) {
+        if (const char* r = capitals(p, q)) return r;
+        if (starved) return q;
+    } else if ((q - p == 1 && isDigit(st.lastIn)) ||
+               (isDigit(next) && std::none_of(p, q, [](char ch) { return isVowel(static_cast<unsigned char>(ch)); }))) {
+        // Letters glued to digits: Kase 4a, mp4.
+        spell(p, q);
+        return q;
+    }
+    if (starved) return q;
+
     if (plain) {
         copy(p, q);
     } else {
@@ -345,9 +438,179 @@ const char* TextNormalizer::word(const char* p) {
         respell(p, q, words);
         copy(words.data(), words.data() + words.size());
     }
-    st.afterKell = q - p == 4 && startsLower(p, q, "kell");
-    st.afterPhone = q - p >= 7 && startsLower(p, q, "telefon");
+    const unsigned clue = NormTable::clue(p, static_cast<size_t>(q - p));
+    st.afterKell = clue & NormTable::Kell;
+    st.afterPhone = clue & NormTable::Phone;
+    st.afterVersion = clue & NormTable::Version;
+    st.afterStreet = (clue & NormTable::Street) && (!(clue & NormTable::NameOnly) || nameBefore);
+    st.afterName = q - p >= 2 && isUpper(static_cast<unsigned char>(*p)) && !caps;
+    st.afterCaps = caps && q - p >= 2;
     return q;
+}
+
+void TextNormalizer::lone(unsigned char c) {
+    const char ch = static_cast<char>(c);
+    if (isDigit(c)) {
+        words.clear();
+        NumberSpeller::digits(&ch, &ch + 1, words);
+        emit(words);
+    } else if (isLetter(c)) {
+        spell(&ch, &ch + 1);
+    } else if (c == ' ') {
+        emit(NormTable::spaceName());
+    } else if (const char* name = UnicodeNames::name(codePoint(c))) {
+        emit(name);
+    }
+    // A character without a name is left out: no stray sound.
+}
+
+void TextNormalizer::spell(const char* b, const char* e) {
+    for (const char* r = b; r < e; ++r) {
+        const unsigned char c = toLower(static_cast<unsigned char>(*r));
+        const char* name = NormTable::letterName(c);
+        if (!name) {
+            // A foreign letter by the name of its Estonian spelling: \351 as e.
+            const char* f = NormTable::foreign(c);
+            if (f) name = NormTable::letterName(toLower(static_cast<unsigned char>(*f)));
+        }
+        if (name) emit(name);
+    }
+}
+
+unsigned TextNormalizer::roman(const char* p, const char* q) {
+    static const char* const DIGITS[4][10] = {
+        {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"},
+        {"", "X", "XX", "XXX", "XL", "L", "LX", "LXX", "LXXX", "XC"},
+        {"", "C", "CC", "CCC", "CD", "D", "DC", "DCC", "DCCC", "CM"},
+        {"", "M", "MM", "MMM", "", "", "", "", "", ""},
+    };
+    // Read greedily, place by place from the thousands; only the canonical spelling counts.
+    unsigned value = 0;
+    const char* r = p;
+    for (int place = 3; place >= 0; --place) {
+        int best = 0;
+        size_t bestLen = 0;
+        for (int d = 1; d < 10; ++d) {
+            const size_t k = std::strlen(DIGITS[place][d]);
+            if (k > bestLen && k <= static_cast<size_t>(q - r) && std::memcmp(r, DIGITS[place][d], k) == 0) {
+                best = d;
+                bestLen = k;
+            }
+        }
+        r += bestLen;
+        value = value * 10 + static_cast<unsigned>(best);
+    }
+    return r == q ? value : 0;
+}
+
+const char* TextNormalizer::capitals(const char* p, const char* q) {
+    const size_t n = static_cast<size_t>(q - p);
+    // Longer runs of capitals are no acronyms (a pasted code, a shouted word).
+    if (n > MAX_ACRONYM) return nullptr;
+    lower.assign(p, q);
+    for (char& ch : lower) ch = static_cast<char>(toLower(static_cast<unsigned char>(ch)));
+    const unsigned value = roman(p, q);
+    if (value != 0 && !NormTable::notRoman(lower.data(), lower.size())) {
+        // After a name a nominative ordinal (Peeter I, Louis XIV); a lone I, V or X needs the name.
+        const bool single = n == 1;
+        if (nameBefore && (!single || *p == 'I' || *p == 'V' || *p == 'X')) {
+            words.clear();
+            NumberSpeller::ordinal(value, words);
+            emit(words);
+            return q;
+        }
+        if (!single && !capsBefore) {
+            // Before a word it agrees with it (XIX sajandil); in a sentence of capitals it is a word.
+            const char* w = skipBlanks(q, false);
+            const int c = at(w);
+            const bool capsNext = w > q && isUpper(c) && isUpper(at(w + 1));
+            if (starved) return q;
+            if (!capsNext) {
+                NumberSpeller::Case k = NumberSpeller::Nom;
+                bool plural = false;
+                if (w > q && isLower(c) && !nounCase(w, false, false, false, k, plural)) {
+                    if (starved) return q;
+                    k = NumberSpeller::Nom;
+                }
+                words.clear();
+                NumberSpeller::ordinal(value, k, plural, words);
+                emit(words);
+                return q;
+            }
+        }
+    }
+    // A capital alone stands for the letter: vitamiin C, plaan B.
+    if (n > 1) {
+        // A sentence of capitals (\304RA PUUTU) is words.
+        bool sentence = capsBefore;
+        if (!sentence) {
+            const char* w = skipBlanks(q, false);
+            sentence = w > q && isUpper(at(w)) && isUpper(at(w + 1));
+            if (starved) return q;
+        }
+        st.afterCaps = true;
+        if (sentence || NormTable::saidAsWord(lower.data(), lower.size()) || pronounceable(lower) ||
+            Nivo_tts::getAna().analysis(lower.data(), lower.size()).pos != 'x')
+            return nullptr;
+    }
+    spell(p, q);
+    // TV-saade: the hyphen before the word is not read; an ending goes on
+    // the last letter's name (USA-s "uu ess aas", SMS-i "ess emm essi").
+    if (at(q) != '-' || !isLower(at(q + 1))) return q;
+    const char* e = q + 1;
+    while (isLower(at(e))) ++e;
+    const int after = at(e);
+    if (starved) return q;
+    const size_t k = static_cast<size_t>(e - q - 1);
+    if (isLetter(after) || isDigit(after) || !NormTable::isAcronymEnding(q + 1, k)) return q + 1;
+    out->append(q + 1, e);
+    st.lastOut = static_cast<unsigned char>(e[-1]);
+    return e;
+}
+
+bool TextNormalizer::nounCase(const char* w, bool afterCardinal, bool one, bool unit, NumberSpeller::Case& c,
+                              bool& plural) {
+    const char* we = w;
+    while (isLetter(at(we))) ++we;
+    if (starved || we == w) return false;
+    std::string noun(w, we);
+    for (char& ch : noun) ch = static_cast<char>(toLower(static_cast<unsigned char>(ch)));
+    if (NormTable::isMonthName(noun.data(), noun.size())) return false;
+    // A unit before a postposition is a genitive: viie euro eest.
+    if (unit && NormTable::isPostposition(noun.data(), noun.size())) {
+        c = NumberSpeller::Gen;
+        plural = false;
+        return true;
+    }
+    if (const NormCaseEnding* ce = NormTable::caseEnding(noun.data(), noun.size(), afterCardinal)) {
+        // After "\374ks" the noun is a nominative, and many end like an adessive or inessive (n\344dal, k\374simus).
+        if (!(one && ce->afterVowel)) {
+            // Before "-ni", "-na", "-ta" and "-ga" only the noun takes the ending: kolme tunniga.
+            c = ce->which >= NumberSpeller::Ter ? NumberSpeller::Gen : ce->which;
+            plural = ce->plural;
+            return true;
+        }
+    }
+    if (!isVowel(static_cast<unsigned char>(noun.back()))) return false;
+    // A genitive: before a postposition (seitsme p\344eva jooksul), or after an ordinal a word in a vowel that is
+    // no nominative (3. koha).
+    const char* v = skipBlanks(we, false);
+    if (v > we && isLower(at(v))) {
+        const char* ve = v;
+        while (isLetter(at(ve))) ++ve;
+        if (starved) return false;
+        std::string next(v, ve);
+        for (char& ch : next) ch = static_cast<char>(toLower(static_cast<unsigned char>(ch)));
+        if (NormTable::isPostposition(next.data(), next.size())) {
+            c = NumberSpeller::Gen;
+            plural = false;
+            return true;
+        }
+    }
+    if (starved || afterCardinal || NormTable::keepsNominative(noun.data(), noun.size())) return false;
+    c = NumberSpeller::Gen;
+    plural = false;
+    return true;
 }
 
 const char* TextNormalizer::address(const char* p) {
@@ -408,7 +671,7 @@ const char* TextNormalizer::address(const char* p) {
             } else {
                 // No vowel: spelt out letter by letter (www, ftp).
                 for (const char* t = r; t < s; ++t)
-                    emit(NormTable::letterName(toLower(static_cast<unsigned char>(*t))));
+                    emit(NormTable::addressLetterName(toLower(static_cast<unsigned char>(*t))));
             }
             r = s;
         } else {
@@ -510,12 +773,19 @@ const char* TextNormalizer::number(const char* p, const char* signWord) {
             return q;
         }
         if (starved) return p + 1;
+        if (const char* q = fraction(p)) {
+            emit(words);
+            st.afterNumber = true;
+            return q;
+        }
+        if (starved) return p + 1;
     }
     if (signWord) words += signWord;
     if (phoneBefore) return phone(p);
 
     const char* q = p;
-    Value v = readValue(q, true);
+    // After "versioon" the dots stay: 3.1 is "kolm punkt \374ks".
+    Value v = readValue(q, !versionBefore);
     bool single = true;
     // The rest of what the scanner takes as one number: ranges, numberings,
     // lists and other joined numbers.
@@ -526,7 +796,9 @@ const char* TextNormalizer::number(const char* p, const char* signWord) {
         if (!isJoin) break;
         sayValue(v, nullptr);
         single = false;
-        if (c == '-' || c == 0xA2) {
+        if (c == '-' && streetBefore) {
+            // A house number: Pärna tn 7-3 is "seitse kolm".
+        } else if (c == '-' || c == 0xA2) {
             // 0xA2 is what an en dash becomes in Latin-9: "10\2612" is a range too.
             words += " kuni";
         } else if (c == '.') {
@@ -549,6 +821,46 @@ const char* TextNormalizer::number(const char* p, const char* signWord) {
     size_t len = 0;
     const NormEntry* unit = NormTable::findUnit(u, end, final, starved, len);
     if (starved) return q;
+    if (!unit && unitBefore) {
+        unit = unitBefore;
+        u = q;
+        len = 0;
+    }
+    // A whole number may decline: with an ending (7-le, 8%-ni, 1980ndad, 7-aastane) or agreeing with the next word.
+    uint64_t n = 0;
+    const bool declines = single && !v.fb && !kellBefore && !streetBefore && integer(v, n);
+    if (declines) {
+        const char* r = unit ? u + len : q;
+        if (const char* e = ending(r, n, unit)) return e;
+        if (starved) return q;
+        const char* w = skipBlanks(r, false);
+        NumberSpeller::Case k = NumberSpeller::Nom;
+        bool plural = false;
+        const bool one = n % 10 == 1 && n % 100 != 11;
+        // A year written without its dot agrees as an ordinal: 1980 aastal.
+        const bool year = !unit && n >= 1000 && n <= 2999 && w > r && isLower(at(w)) && yearNoun(w);
+        if (year && nounCase(w, false, false, false, k, plural)) {
+            NumberSpeller::ordinal(n, k, plural, words);
+            emit(words);
+            st.afterNumber = true;
+            return r;
+        }
+        if (starved) return q;
+        if (!year && w > r && isLower(at(w)) && (!unit || unit->genStem) && (unit || at(q) != '.') &&
+            nounCase(w, true, one && !unit, unit != nullptr, k, plural) && k != NumberSpeller::Nom) {
+            // After a unit the number and the unit are a genitive (seitsme kilomeetri kaugusel).
+            if (unit) k = NumberSpeller::Gen;
+            NumberSpeller::cardinal(n, k, false, words);
+            if (unit) {
+                words += ' ';
+                words += unit->genStem;
+            }
+            emit(words);
+            st.afterNumber = true;
+            return r;
+        }
+        if (starved) return q;
+    }
     if (unit) {
         sayValue(v, unit);
         q = u + len;
@@ -571,6 +883,91 @@ const char* TextNormalizer::number(const char* p, const char* signWord) {
     emit(words);
     st.afterNumber = true;
     return q;
+}
+
+bool TextNormalizer::yearNoun(const char* w) {
+    char word[8];
+    size_t k = 0;
+    for (const char* r = w; r < end && k < sizeof word && isLetter(static_cast<unsigned char>(*r)); ++r)
+        word[k++] = static_cast<char>(toLower(static_cast<unsigned char>(*r)));
+    return NormTable::isYearNoun(word, k);
+}
+
+bool TextNormalizer::integer(const Value& v, uint64_t& n) {
+    char digits[16];
+    size_t k = 0;
+    for (const char* r = v.ib; r < v.ie; ++r) {
+        if (!isDigit(static_cast<unsigned char>(*r))) continue;
+        if (k == sizeof digits) return false;
+        digits[k++] = *r;
+    }
+    // A leading zero is read digit by digit and does not decline.
+    return k > 0 && (k == 1 || digits[0] != '0') && NumberSpeller::value(digits, digits + k, n);
+}
+
+const char* TextNormalizer::ending(const char* q, uint64_t n, const NormEntry* unit) {
+    const bool hyphen = at(q) == '-';
+    const char* r = hyphen ? q + 1 : q;
+    const char* s = r;
+    while (isLower(at(s))) ++s;
+    const int after = at(s);
+    if (starved || s == r || isLetter(after) || isDigit(after)) return nullptr;
+    const size_t k = static_cast<size_t>(s - r);
+    NumberSpeller::Case c = NumberSpeller::Nom;
+    bool plural = false;
+    if (!unit && NumberSpeller::ordinalEnding(n, r, k, c, plural)) {
+        // An ordinal: 3-ndal, 2-sel, 1980ndad, 80ndatel.
+        NumberSpeller::ordinal(n, c, plural, words);
+    } else if (!hyphen) {
+        return nullptr;
+    } else if (NumberSpeller::caseOf(r, k, c)) {
+        // The number's own case: 7-le seitsmele; a unit takes it too, 8%-ni kaheksa protsendini.
+        if (unit && !unit->genStem) return nullptr;
+        NumberSpeller::cardinal(n, unit && c >= NumberSpeller::Ter ? NumberSpeller::Gen : c, false, words);
+        if (unit) {
+            words += ' ';
+            if (c == NumberSpeller::Par) {
+                words += n == 1 ? unit->one : unit->many;
+            } else {
+                words += unit->genStem;
+                words += NumberSpeller::ending(c);
+            }
+        }
+    } else if (!unit && k >= 3) {
+        // A compound adjective on the genitive: 7-aastane seitsmeaastane.
+        NumberSpeller::cardinal(n, NumberSpeller::Gen, false, words);
+        respell(r, s, words);
+    } else {
+        return nullptr;
+    }
+    emit(words);
+    st.afterNumber = true;
+    return s;
+}
+
+const char* TextNormalizer::fraction(const char* p) {
+    // 1/3 "\374ks kolmandik", 3/8 "kolm kaheksandikku"; not 24/7 nor 1/2/3.
+    const char* q = p;
+    while (isDigit(at(q))) ++q;
+    if (at(q) != '/') return nullptr;
+    const char* d = q + 1;
+    const char* de = d;
+    while (isDigit(at(de))) ++de;
+    const int c = at(de);
+    if (starved || de == d) return nullptr;
+    if (c >= 0 && c < 0x80 && tokenMashine::byteClass[c] == tokenMashine::P && isDigit(at(de + 1))) return nullptr;
+    uint64_t a = 0;
+    uint64_t b = 0;
+    if (starved || *p == '0' || *d == '0' || !NumberSpeller::value(p, q, a) || !NumberSpeller::value(d, de, b) ||
+        a >= b || b > 1000)
+        return nullptr;
+    const size_t mark = words.size();
+    NumberSpeller::cardinal(a, words);
+    if (!NumberSpeller::fraction(b, a != 1, words)) {
+        words.resize(mark);
+        return nullptr;
+    }
+    return de;
 }
 
 const char* TextNormalizer::phone(const char* p) {
@@ -604,31 +1001,38 @@ const char* TextNormalizer::ordinal(const char* dot, const Value& v) {
     const char* w = skipBlanks(nounDot + 1, false);
     const bool noun = w > nounDot + 1 && isLower(at(w));
     if (starved || (!noun && !range)) return nullptr;
-    const NormCaseEnding* ce = nullptr;
-    if (noun) {
-        const char* we = w;
-        while (isLetter(at(we))) ++we;
+    NumberSpeller::Case k = NumberSpeller::Nom;
+    bool plural = false;
+    if (noun && !nounCase(w, false, false, false, k, plural)) {
         if (starved) return nullptr;
-        lower.assign(w, we);
-        for (char& ch : lower) ch = static_cast<char>(toLower(static_cast<unsigned char>(ch)));
-        if (!NormTable::isMonthName(lower.data(), lower.size())) ce = NormTable::caseEnding(lower.data(), lower.size());
+        k = NumberSpeller::Nom;
     }
     uint64_t n = 0;
-    char digits[16];
-    size_t k = 0;
-    for (const char* r = v.ib; r < v.ie && k < sizeof digits; ++r)
-        if (isDigit(static_cast<unsigned char>(*r))) digits[k++] = *r;
-    if (!NumberSpeller::value(digits, digits + k, n) || n == 0) return nullptr;
-    if (ce)
-        NumberSpeller::ordinal(n, words, ce->suffix, ce->plural);
-    else
-        NumberSpeller::ordinal(n, words);
+    if (!integer(v, n) || n == 0) return nullptr;
+    NumberSpeller::ordinal(n, k, plural, words);
     if (!range) return dot + 1;
     words += " kuni";
     return dot + 2;
 }
 
 const char* TextNormalizer::dateOrTime(const char* p) {
+    // An ISO date, 2031-03-09, is a date like 09.03.2031, not two ranges.
+    if (isDigit(at(p + 1)) && isDigit(at(p + 2)) && isDigit(at(p + 3)) && at(p + 4) == '-' && isDigit(at(p + 5)) &&
+        isDigit(at(p + 6)) && at(p + 7) == '-' && isDigit(at(p + 8)) && isDigit(at(p + 9))) {
+        const int next = at(p + 10);
+        if (starved) return p + 10;
+        const int month = twoDigits(p + 5, p + 7);
+        const int day = twoDigits(p + 8, p + 10);
+        if (!isDigit(next) && !(next == '-' && isDigit(at(p + 11))) && month >= 1 && month <= 12 && day >= 1 &&
+            day <= 31) {
+            NumberSpeller::ordinal(static_cast<uint64_t>(day), words);
+            words += ' ';
+            words += NormTable::month(month);
+            NumberSpeller::cardinal(static_cast<uint64_t>(twoDigits(p, p + 4)), words);
+            return p + 10;
+        }
+    }
+    if (starved) return p + 1;
     // The digit groups and separators of the scanner's number, up to four groups.
     const char* g[4];
     const char* ge[4];

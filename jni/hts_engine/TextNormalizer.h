@@ -2,7 +2,10 @@
 #define TEXTNORMALIZER_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+#include "NumberSpeller.h"
 
 struct NormEntry;
 
@@ -33,6 +36,10 @@ private:
         bool afterKell = false;    /* the last item other than white space was the word "kell" */
         bool afterPhone = false;   /* the last such item was "tel", "telefon..." or a calling code (+372) */
         bool needSpace = false;    /* words were written last: a word byte copied next is kept apart */
+        bool afterStreet = false;  /* the last such item was a street word: a house number follows */
+        bool afterVersion = false; /* the last such item was "versioon...": its number keeps its dots */
+        bool afterName = false;    /* the last such item was a Capitalised word (Peeter) */
+        bool afterCaps = false;    /* the last such item was a word of two or more capitals */
     };
 
     // A number as written: integer digits (with group spaces) and an optional fraction.
@@ -56,6 +63,23 @@ private:
 
     /* item: reads one item at p (white space, number, word, mark, sign, symbol or other bytes); returns its end */
     const char* item(const char* p);
+    /* lone: the name of the character c that stands alone on its line or in its text */
+    void lone(unsigned char c);
+    /* capitals: a word of capitals [p, q): words, spelled letters or a Roman numeral; the end of what it read */
+    const char* capitals(const char* p, const char* q);
+    /* roman: the value of the Roman numeral [p, q) (canonical, upper case), 0 when it is none */
+    static unsigned roman(const char* p, const char* q);
+    /* spell: the letters [b, e) by their names */
+    void spell(const char* b, const char* e);
+    /* nounCase: the case of the lower-case word at w that a number before it agrees with (after a cardinal: only
+     * clear endings, and none that a nominative after "\374ks" may have when one; after a unit also a
+     * postposition itself); false when the word shows none */
+    bool nounCase(const char* w, bool afterCardinal, bool one, bool unit, NumberSpeller::Case& c, bool& plural);
+    /* ending: the case ending or compound word after a number [q, ...) ("-le", "ndatel", "-aastane") read with n;
+     * null when there is none */
+    const char* ending(const char* q, uint64_t n, const NormEntry* unit);
+    /* fraction: "1/3" at p as a fraction; null when it is none */
+    const char* fraction(const char* p);
     /* mark: an utterance-identifier mark copied whole, or a lone "#" */
     const char* mark(const char* p);
     /* sign: "-" or "+" as a sign, a spaced minus, a range dash, "pluss", or copied */
@@ -74,6 +98,10 @@ private:
     const char* ordinal(const char* dot, const Value& v);
     /* readValue: the number at q (digit groups, with a decimal part when decimal); q moves past it */
     Value readValue(const char*& q, bool decimal);
+    /* yearNoun: the word at w, already read whole, makes a number before it a year (aastal) */
+    bool yearNoun(const char* w);
+    /* integer: the integer v without a fraction as n; false when it has a leading zero or is above MAX */
+    static bool integer(const Value& v, uint64_t& n);
     /* sayValue: v into words, followed by unit (null: none) in the form the number calls for */
     void sayValue(const Value& v, const NormEntry* unit);
     /* sayInteger: the integer part of v into words */
@@ -87,6 +115,12 @@ private:
     bool starved = false;       /* the current item looked past end before the text ended */
     bool kellBefore = false;    /* the item being read follows the word "kell" */
     bool phoneBefore = false;   /* the item being read follows a word for a telephone or a calling code */
+    bool streetBefore = false;  /* the item being read follows a street word */
+    bool versionBefore = false; /* the item being read follows "versioon..." */
+    bool nameBefore = false;    /* the item being read follows a Capitalised word */
+    bool capsBefore = false;    /* the item being read follows a word of capitals */
+    /* unitBefore: a currency sign read before the number being read ($5) */
+    const NormEntry* unitBefore = nullptr;
     std::string* out = nullptr; /* where normalize writes, during the call */
     std::string words;          /* scratch for the readings of one item */
     std::string lower;          /* scratch for a lower-cased word */

@@ -166,8 +166,10 @@ size_t UnicodeReader::step(const char32_t* cps, size_t i, size_t n, std::string&
         return used;
     }
     // No name: nothing is said, but the words on either side stay apart,
-    // as they did when such a character was a byte the scanner skips.
-    append(" ", 1, out);
+    // as they did when such a character was a byte the scanner skips.  The
+    // unit separator, not a space: a line of one space is read as "tühik",
+    // and a space would join digit groups (5 000).
+    append("\x1F", 1, out);
     return 1;
 }
 
