@@ -6,7 +6,6 @@
 #include "Token.h"
 
 Phrase::Phrase() {
-    me = 'r';
     MToken pause;
     pause.setPau(true);
     addChild(new Token(pause));

@@ -5,12 +5,9 @@
 #include "ex_ctype.h"
 #include "nivo_tts.h"
 
-Token::Token() : printable(true) {
-    me = 't';
-}
+Token::Token() : printable(true) {}
 
 Token::Token(MToken& token) : tokenText(token.toString()), printable(true), marksBefore(token.marksBefore) {
-    me = 't';
     // "," and "." only shape the sentence; they carry no sound.  ":", "!"
     // and "?" go through the analysis like any other text.
     if (tokenText == "," || tokenText == ".") return;

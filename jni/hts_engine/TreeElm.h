@@ -90,7 +90,6 @@ public:
     int countChildrenFromLevel(int numLevels, CountCondition* cc);
 
 protected:
-    char me;  // level letter, set by the concrete class
     TreeElm* parentElement;
     TreeElmIt PosInParent;  // meaningful only while parentElement is set
     std::list<TreeElm*> TreeElms;
