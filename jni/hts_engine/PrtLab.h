@@ -16,8 +16,8 @@ class HTSEng;
 // so a sentence costs time in proportion to its length.
 class PrtLab : public PrtFile {
 public:
-    /* PrtLab: no engine, no file output */
-    PrtLab();
+    // Made without an engine and without file output.
+    PrtLab() = default;
     /* ~PrtLab: closes an open label file and releases collected lines; no engine call */
     ~PrtLab() override;
 

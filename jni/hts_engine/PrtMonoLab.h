@@ -9,10 +9,7 @@
 // the debug directory, holding one phoneme name per line.
 class PrtMonoLab : public PrtFile {
 public:
-    /* PrtMonoLab: no file output until setOutPath */
-    PrtMonoLab();
-    /* ~PrtMonoLab: closes a file left open */
-    ~PrtMonoLab() override;
+    // No file output until setOutPath; a file left open is closed by PrtFile.
 
     /* doOpenFile: closes the previous file, opens the sentence's file when file output is on */
     void doOpenFile(Utterance* u) override;

@@ -10,10 +10,8 @@
 // " ssil" between words and " " + name for every phoneme.
 class PrtPhSeq : public PrtFile {
 public:
-    /* PrtPhSeq: no file output until setOutPath (the whole path of the file) */
-    PrtPhSeq();
-    /* ~PrtPhSeq: closes the sequence file */
-    ~PrtPhSeq() override;
+    // No file output until setOutPath (the whole path of the file); PrtFile
+    // closes the file.
 
     /* doOpenFile: opens the file on first use (retried each sentence), then writes the id */
     void doOpenFile(Utterance* u) override;
