@@ -19,7 +19,7 @@ Token::Token(MToken& token) : tokenText(token.toString()), printable(true), mark
     }
 
     std::string lower(tokenText);
-    for (char& c : lower) c = static_cast<char>(ex_ctype::iso15lower[static_cast<unsigned char>(c)]);
+    ex_ctype::toLower(lower);
 
     dequeStemDataPair words;
     if (Nivo_tts::getAna().CWanalysisR(words, lower.data(), lower.size())) {
