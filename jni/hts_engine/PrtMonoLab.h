@@ -1,8 +1,6 @@
 #ifndef PRTMONOLAB_H
 #define PRTMONOLAB_H
 
-#include <string>
-
 #include "PrtFile.h"
 
 // Writes a mono label file per sentence, its name followed by ".m" ".lab" in
@@ -18,11 +16,8 @@ public:
     /* doPhoneme: emits the phoneme's name as one line */
     void doPhoneme(Phoneme* p) override;
 
-    /* printLine: writes labTextP and a line feed when file output is on */
-    virtual void printLine();
-
-protected:
-    std::string labTextP; /* name of the current phoneme */
+    /* printLine: writes labTextP, the phoneme's name, and a line feed when file output is on */
+    void printLine() override;
 };
 
 #endif

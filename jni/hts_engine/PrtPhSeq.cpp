@@ -37,7 +37,3 @@ void PrtPhSeq::doPhoneme(Phoneme* p) {
     wb = false;
     printLine();
 }
-
-void PrtPhSeq::printLine() {
-    if (toFile) write(labTextP);
-}

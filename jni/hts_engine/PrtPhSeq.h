@@ -1,8 +1,6 @@
 #ifndef PRTPHSEQ_H
 #define PRTPHSEQ_H
 
-#include <string>
-
 #include "PrtFile.h"
 
 // Writes one phoneme sequence line per sentence into a single file kept open
@@ -22,12 +20,8 @@ public:
     /* doPhoneme: emits the phoneme's item */
     void doPhoneme(Phoneme* p) override;
 
-    /* printLine: writes labTextP (no line feed) when file output is on */
-    virtual void printLine();
-
 protected:
     bool wb = false;      /* a word has started; cleared by every phoneme */
-    std::string labTextP; /* item of the current phoneme */
 };
 
 #endif
