@@ -9,8 +9,6 @@ Phoneme::Phoneme(const char& in) : palatalized(false), q3(false), stressed(false
     makeOutString();
 }
 
-Phoneme::~Phoneme() {}
-
 std::string Phoneme::toString() {
     return outString;
 }

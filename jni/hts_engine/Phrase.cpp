@@ -11,8 +11,6 @@ Phrase::Phrase() {
     addChild(new Token(pause));
 }
 
-Phrase::~Phrase() {}
-
 std::string Phrase::toString() {
     std::string out;
     for (TreeElm* child : TreeElms) {

@@ -15,8 +15,7 @@ class Phoneme;
 // overrides the ones it needs.  The nodes are not owned by the printer.
 class Printer {
 public:
-    /* ~Printer: nothing to release */
-    virtual ~Printer();
+    virtual ~Printer() = default;
     /* doOpenFile: a sentence begins, before any node hook */
     virtual void doOpenFile(Utterance* u);
     /* doCloseFile: the sentence ends, after every node hook */

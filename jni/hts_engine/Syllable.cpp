@@ -21,8 +21,6 @@ Syllable::Syllable(const std::string& str, stemData& stIn, size_t firstPhonemeNu
     for (const char& c : syllable) addChild(new Phoneme(c));
 }
 
-Syllable::~Syllable() {}
-
 std::string Syllable::toString() {
     return syllable;
 }

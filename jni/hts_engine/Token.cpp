@@ -34,8 +34,6 @@ Token::Token(MToken& token) : tokenText(token.toString()), printable(true), mark
     }
 }
 
-Token::~Token() {}
-
 std::string Token::toString() {
     return tokenText;
 }

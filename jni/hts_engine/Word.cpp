@@ -16,8 +16,6 @@ Word::Word(stemDataPair& in) : word(in.first) {
     Syllabificator::syllabify(word.c_str(), in.second, this);
 }
 
-Word::~Word() {}
-
 std::string Word::toString() {
     return word;
 }

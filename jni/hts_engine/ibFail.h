@@ -13,8 +13,7 @@ class ibFail : public InBuffer {
 public:
     /* ibFail: opens the file at path for binary reading */
     explicit ibFail(const std::string& path);
-    /* ~ibFail: releases the working buffer and closes the file */
-    ~ibFail() override;
+    ~ibFail() override = default;
 
     /* openBufferReader: closes any open file, then opens the path; a failed open leaves the stream failed */
     void openBufferReader() override;

@@ -34,8 +34,6 @@ Nivo_tts::Nivo_tts() {
     setDebugDir(fromEnvironment("ETTS_DEBUG_DIR", DEFAULT_DEBUG_DIR));
 }
 
-Nivo_tts::~Nivo_tts() {}
-
 LispAna& Nivo_tts::getAna() {
     return analyys;
 }

@@ -23,10 +23,9 @@ class SoundDriver;
 // pipeline (utterance, printers, input source, sound driver, scanner).
 class Nivo_tts {
 public:
-    /* Nivo_tts: an engine without a voice; the debug settings from the environment */
+    /* Nivo_tts: an engine without a voice; the debug directory from ETTS_DEBUG_DIR, else /tmp/etts-debug/ */
     Nivo_tts();
-    /* ~Nivo_tts: destroys the engine wrapper */
-    virtual ~Nivo_tts();
+    virtual ~Nivo_tts() = default;
 
     /* getAna: the process-wide analyser used by the token nodes */
     static LispAna& getAna();
@@ -64,7 +63,7 @@ public:
 
     /* stop: ends the running request and those waiting for it; any thread, never blocks, takes no lock */
     void stop() { htseng.stop(); }
-    /* stopTicket: taken when a request is entered, for jnisynt: stops after it reach the request */
+    /* stopTicket: taken when a request is entered, for jnisynt and speak: every stop() after it ends that request */
     unsigned long stopTicket() const { return htseng.stopTicket(); }
     /* insideRequest: true on the thread that runs a request now (a call from its audio callback) */
     bool insideRequest() const { return requestThread.load() == std::this_thread::get_id(); }
@@ -104,7 +103,7 @@ public:
     /* setDebugSpeech: whether the debug request's label printer feeds the engine (on unless set) */
     void setDebugSpeech(bool on) { debugSpeech = on; }
 
-    /* htseng: the engine wrapper, for the native driver's own requests */
+    /* getEngine: the engine wrapper, for the native driver's own requests */
     HTSEng& getEngine() { return htseng; }
 
 private:
