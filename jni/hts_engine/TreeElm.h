@@ -37,7 +37,7 @@ public:
     /* NO_LAST: no last node to count to */
     static constexpr int NO_LAST = -44;
 
-    /* TreeElm: no children, no parent; the derived class sets the level letter */
+    /* TreeElm: no children, no parent */
     TreeElm();
     /* ~TreeElm: deletes the whole subtree (deleteAllChildren) */
     virtual ~TreeElm();
