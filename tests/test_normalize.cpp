@@ -139,7 +139,7 @@ std::string normalizedInBlocks(const std::string& latin9, int blockSize) {
 class Normalize : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        Nivo_tts::analyys.load(ETTS_DEMO_DATA);
+        Nivo_tts::getAna().load(ETTS_DEMO_DATA);
         const std::string dir = std::string(ETTS_TEST_TMP) + "/normalize/";
         std::filesystem::create_directories(dir);
         etts.setDebugDir(dir);

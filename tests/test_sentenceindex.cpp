@@ -19,7 +19,7 @@ namespace {
 
 class Node : public TreeElm {
 public:
-    Node() { me = 'n'; }
+    Node() {}
 };
 
 // A tree written as nested parentheses, "." for a node without children:

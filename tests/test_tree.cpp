@@ -13,7 +13,7 @@ namespace {
 // node is deleted exactly once.
 class Node : public TreeElm {
 public:
-    Node(const std::string& name, std::map<std::string, int>* deaths) : name(name), deaths(deaths) { me = 'n'; }
+    Node(const std::string& name, std::map<std::string, int>* deaths) : name(name), deaths(deaths) {}
     ~Node() override { ++(*deaths)[name]; }
     std::string toString() override { return name; }
 

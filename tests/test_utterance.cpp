@@ -77,23 +77,14 @@ TEST(MTokenRecord, FreshRecord) {
     EXPECT_EQ("", t.getUttID());
     EXPECT_EQ(0, t.getUttNum());
     EXPECT_FALSE(t.isPau());
-    EXPECT_FALSE(t.isLast());
-    EXPECT_EQ(0, t.tokenNumber);
-    EXPECT_EQ(0, t.tokenInUtterance);
 }
 
 TEST(MTokenRecord, CountersAcrossSentences) {
     MToken t;
-    t.countersFoundToken();
-    t.countersFoundToken();
-    t.countersNextUtt();  // the second token ended a sentence
-    t.countersFoundToken();
-    EXPECT_EQ(3, t.tokenNumber);
-    EXPECT_EQ(1, t.tokenInUtterance);
-    EXPECT_EQ(1, t.getUttNum());
+    t.countersNextUtt();
+    t.countersNextUtt();
+    EXPECT_EQ(2, t.getUttNum());
     t.countersInit();
-    EXPECT_EQ(0, t.tokenNumber);
-    EXPECT_EQ(0, t.tokenInUtterance);
     EXPECT_EQ(0, t.getUttNum());
 }
 
@@ -114,12 +105,9 @@ TEST(MTokenRecord, TextAndIdentifier) {
     EXPECT_EQ("", t.getUttID());
 
     t.setPau(true);
-    t.setLast(true);
     EXPECT_TRUE(t.isPau());
-    EXPECT_TRUE(t.isLast());
     t.reset();
     EXPECT_FALSE(t.isPau());
-    EXPECT_FALSE(t.isLast());
     EXPECT_EQ("", t.toString());
 }
 

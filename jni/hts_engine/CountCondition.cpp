@@ -2,8 +2,6 @@
 
 CountCondition CountCondition::cc;
 
-CountCondition::~CountCondition() {}
-
 bool CountCondition::testCount(TreeElm*) {
     return true;
 }

@@ -7,8 +7,7 @@ class TreeElm;
 // This one counts every node; a subclass could count selectively.
 class CountCondition {
 public:
-    /* ~CountCondition: nothing to release */
-    virtual ~CountCondition();
+    virtual ~CountCondition() = default;
     /* testCount: whether the node is counted; always true here */
     virtual bool testCount(TreeElm* elm);
 

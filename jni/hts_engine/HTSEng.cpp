@@ -72,9 +72,6 @@ HTSEng::~HTSEng() {
     // HTS_Engine_clear initialises the engine again, which leaves an
     // interface record behind that nobody else will free.
     HTS_Audio_release_interface(&engine.audio);
-    FILE* streams[] = {durfp, mgcfp, lf0fp, lpffp, wavfp, rawfp, tracefp};
-    for (FILE* f : streams)
-        if (f) std::fclose(f);
 }
 
 int HTSEng::init(const std::string& rootdir) {
@@ -300,13 +297,6 @@ int HTSEng::speak(const PhraseCutter::Piece& piece, bool windowed, const std::ve
         HTS_Engine_refresh(&engine);
         return result;
     }
-    if (tracefp) HTS_Engine_save_information(&engine, tracefp);
-    if (durfp) HTS_Engine_save_label(&engine, durfp);
-    if (rawfp) HTS_Engine_save_generated_speech(&engine, rawfp);
-    if (wavfp) HTS_Engine_save_riff(&engine, wavfp);
-    if (mgcfp) HTS_Engine_save_generated_parameter(&engine, 0, mgcfp);
-    if (lf0fp) HTS_Engine_save_generated_parameter(&engine, 1, lf0fp);
-    if (lpffp) HTS_Engine_save_generated_parameter(&engine, 2, lpffp);
     HTS_Engine_refresh(&engine);
     return result;
 }

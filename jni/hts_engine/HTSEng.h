@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,9 +16,9 @@ class SoundDriver;
 // label lines of one sentence into speech.
 class HTSEng {
 public:
-    /* HTSEng: an initialised engine without a voice; the debug streams null */
+    /* HTSEng: an initialised engine without a voice */
     HTSEng();
-    /* ~HTSEng: clears the engine, then closes each debug stream that is set */
+    /* ~HTSEng: clears the engine and frees the audio module's interface record */
     virtual ~HTSEng();
 
     /* init: loads rootdir + "/vork.htsvoice"; 1 on success, 0 on failure (the engine then empty, said in one line) */
@@ -81,15 +80,6 @@ public:
 private:
     HTSEng(const HTSEng&) = delete;
     HTSEng& operator=(const HTSEng&) = delete;
-
-
-    FILE* durfp = nullptr;
-    FILE* mgcfp = nullptr;
-    FILE* lf0fp = nullptr;
-    FILE* lpffp = nullptr;
-    FILE* wavfp = nullptr;
-    FILE* rawfp = nullptr;
-    FILE* tracefp = nullptr;
 
     bool voiceLoaded = false;      // the last init loaded a voice
     bool noVoiceReported = false;  // the missing voice was reported since the last init

@@ -4,8 +4,6 @@
 
 InBuffer::InBuffer() : messages(&std::cout) {}
 
-InBuffer::~InBuffer() {}
-
 void InBuffer::openBufferReader() {}
 
 void InBuffer::closeBufferReader() {}

@@ -13,8 +13,7 @@ public:
 
     /* InBuffer: the hooks write to standard output */
     InBuffer();
-    /* ~InBuffer: nothing to release here */
-    virtual ~InBuffer();
+    virtual ~InBuffer() = default;
 
     /* setMessages: where the two hooks write their lines (not owned, must outlive the source); null: nowhere */
     void setMessages(std::ostream* out) { messages = out; }

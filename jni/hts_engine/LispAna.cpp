@@ -42,8 +42,6 @@ bool better(char oldPos, char oldType, char pos, char type) {
 
 LispAna::LispAna() : stems(STEM_LAYOUT), formatives(FORM_LAYOUT) {}
 
-LispAna::~LispAna() {}
-
 bool LispAna::load(const std::string& rootDir) {
     return loadFiles(rootDir + "/stems.gzxt", rootDir + "/format.gzxt");
 }

@@ -45,8 +45,7 @@ class LispAna {
 public:
     /* LispAna: both tables empty */
     LispAna();
-    /* ~LispAna: frees every entry of both tables */
-    virtual ~LispAna();
+    virtual ~LispAna() = default;
 
     /* load: loadFiles of rootDir (no trailing separator) + "/stems.gzxt" and + "/format.gzxt" */
     bool load(const std::string& rootDir);

@@ -5,28 +5,17 @@ MToken::MToken() {
     reset();
 }
 
-MToken::~MToken() {}
-
 void MToken::countersInit() {
     utteranceNum = 0;
-    tokenNumber = 0;
-    tokenInUtterance = 0;
 }
 
 void MToken::reset() {
     ts = nullptr;
     te = nullptr;
-    visLast = false;
     visPau = false;
 }
 
-void MToken::countersFoundToken() {
-    ++tokenNumber;
-    ++tokenInUtterance;
-}
-
 void MToken::countersNextUtt() {
-    tokenInUtterance = 0;
     ++utteranceNum;
 }
 
@@ -61,12 +50,4 @@ bool MToken::isPau() {
 
 void MToken::setPau(bool in) {
     visPau = in;
-}
-
-bool MToken::isLast() {
-    return visLast;
-}
-
-void MToken::setLast(bool in) {
-    visLast = in;
 }

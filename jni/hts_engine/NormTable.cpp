@@ -228,14 +228,32 @@ constexpr std::array<const char*, 256> ADDRESS_LETTER_NAME_OF =
     byteTable(ADDRESS_LETTER_NAMES, count(ADDRESS_LETTER_NAMES));
 constexpr std::array<const char*, 256> FOREIGN_OF = byteTable(FOREIGN, count(FOREIGN));
 
+// The letters the normalizer reads words of: ASCII, the Estonian letters of
+// Latin-9, and the foreign letters it spells the Estonian way.  A table,
+// because every byte of every word is looked up.
+constexpr std::array<unsigned char, 256> letterClassTable() {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const bool up = (c >= 'A' && c <= 'Z') || c == 0xA6 || c == 0xB4 || c == 0xBC || c == 0xBE ||
+                        (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+        const bool lo = (c >= 'a' && c <= 'z') || c == 0xA8 || c == 0xB8 || c == 0xBD || (c >= 0xDF && c != 0xF7);
+        const bool estonian = c == 0xA6 || c == 0xA8 || c == 0xB4 || c == 0xB8 || c == 0xC4 || c == 0xD5 || c == 0xD6 ||
+                              c == 0xDC || c == 0xE4 || c == 0xF5 || c == 0xF6 || c == 0xFC;
+        const int l = c | 0x20;
+        const bool foreign = c >= 0x80 ? (up || lo) && !estonian
+                                       : (up || lo) && (l == 'c' || l == 'q' || l == 'w' || l == 'x' || l == 'y');
+        t[c] = static_cast<unsigned char>((up ? NormTable::Upper : 0) | (lo ? NormTable::Lower : 0) |
+                                            (foreign ? NormTable::Foreign : 0));
+    }
+    return t;
+}
+
 bool isAsciiUpper(unsigned char c) {
     return c >= 'A' && c <= 'Z';
 }
 
-// A byte the normalizer takes as a letter (ASCII, Estonian and foreign letters).
 bool isLetterByte(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || isAsciiUpper(c) || c == 0xA6 || c == 0xA8 || c == 0xB4 || c == 0xB8 || c == 0xBC ||
-           c == 0xBD || c == 0xBE || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+    return NormTable::letterClass(c) != 0;
 }
 
 // The first n bytes at p spell the first n bytes of the entry, in its case or
@@ -324,6 +342,8 @@ const NormEntry* findEntry(unsigned need, const char* p, const char* e, bool fin
 }
 
 }  // namespace
+
+const std::array<unsigned char, 256> NormTable::letterClasses = letterClassTable();
 
 const NormEntry* NormTable::findUnit(const char* p, const char* e, bool final, bool& starved, size_t& len) {
     return findEntry(Unit, p, e, final, starved, len);

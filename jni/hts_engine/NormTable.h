@@ -1,6 +1,7 @@
 #ifndef NORMTABLE_H
 #define NORMTABLE_H
 
+#include <array>
 #include <cstddef>
 
 #include "NumberSpeller.h"
@@ -49,6 +50,16 @@ public:
         NameOnly = 16 /* a street word that needs a capitalised name before it (tee) */
     };
 
+    /* LetterClass: the classes of a letter byte, as letterClass gives them */
+    enum LetterClass : unsigned char {
+        Upper = 1,  /* an upper-case letter */
+        Lower = 2,  /* a lower-case letter */
+        Foreign = 4 /* not of the Estonian alphabet, spelled the Estonian way (c q w x y and Latin-9's foreign ones) */
+    };
+    /* letterClass: the classes of byte c among the letters the normalizer reads words of (ASCII, the Estonian letters
+     * of Latin-9 and the foreign ones); 0 for no letter; a table, because every byte of every word is looked up */
+    static unsigned char letterClass(unsigned char c) { return letterClasses[c]; }
+
     /* findUnit: the longest Unit entry written at [p, e) with no letter right after it; its length in len; null when
      * none (or when more bytes are needed to decide: starved is set, unless final) */
     static const NormEntry* findUnit(const char* p, const char* e, bool final, bool& starved, size_t& len);
@@ -92,6 +103,9 @@ public:
 
     /* isTopLevelDomain: the lower-case [p, p + n) is a known top-level domain (ee, com, ...) */
     static bool isTopLevelDomain(const char* p, size_t n);
+
+private:
+    static const std::array<unsigned char, 256> letterClasses;
 };
 
 #endif

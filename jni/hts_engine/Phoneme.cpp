@@ -3,16 +3,11 @@
 #include "CountCondition.h"
 #include "ex_ctype.h"
 
-Phoneme::Phoneme() : palatalized(false), q3(false), stressed(false), pau(false), phoneme(0) {
-    me = 'p';
-}
+Phoneme::Phoneme() : palatalized(false), q3(false), stressed(false), pau(false), phoneme(0) {}
 
 Phoneme::Phoneme(const char& in) : palatalized(false), q3(false), stressed(false), pau(false), phoneme(in) {
-    me = 'p';
     makeOutString();
 }
-
-Phoneme::~Phoneme() {}
 
 std::string Phoneme::toString() {
     return outString;

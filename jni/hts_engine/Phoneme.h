@@ -21,8 +21,7 @@ public:
     Phoneme();
     /* Phoneme: the letter in, flags false, out string made */
     explicit Phoneme(const char& in);
-    /* ~Phoneme: a leaf, nothing of its own to delete */
-    ~Phoneme() override;
+    ~Phoneme() override = default;
 
     /* toString: the out string */
     std::string toString() override;

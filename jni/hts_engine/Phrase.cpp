@@ -6,13 +6,10 @@
 #include "Token.h"
 
 Phrase::Phrase() {
-    me = 'r';
     MToken pause;
     pause.setPau(true);
     addChild(new Token(pause));
 }
-
-Phrase::~Phrase() {}
 
 std::string Phrase::toString() {
     std::string out;

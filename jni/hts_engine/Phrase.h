@@ -18,8 +18,7 @@ public:
 
     /* Phrase: a phrase holding only its leading pause token */
     Phrase();
-    /* ~Phrase: deletes its tokens */
-    ~Phrase() override;
+    ~Phrase() override = default;
 
     /* toString: each printable token's text followed by one space (pauses not shown) */
     std::string toString() override;

@@ -9,8 +9,6 @@
 
 PrintMan::PrintMan() = default;
 
-PrintMan::~PrintMan() {}
-
 void PrintMan::addPrinter(Printer* p) {
     printers.push_back(p);
 }

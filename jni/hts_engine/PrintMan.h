@@ -20,8 +20,7 @@ class PrintMan {
 public:
     /* PrintMan: no printers */
     PrintMan();
-    /* ~PrintMan: releases the list only */
-    virtual ~PrintMan();
+    virtual ~PrintMan() = default;
 
     /* addPrinter: appends p (not null, not owned, must outlive every PrintTree); duplicates allowed */
     void addPrinter(Printer* p);

@@ -1,7 +1,5 @@
 #include "Printer.h"
 
-Printer::~Printer() {}
-
 void Printer::doOpenFile(Utterance*) {}
 
 void Printer::doCloseFile() {}

@@ -15,23 +15,17 @@ class Phoneme;
 // overrides the ones it needs.  The nodes are not owned by the printer.
 class Printer {
 public:
-    /* ~Printer: nothing to release */
-    virtual ~Printer();
+    virtual ~Printer() = default;
     /* doOpenFile: a sentence begins, before any node hook */
     virtual void doOpenFile(Utterance* u);
     /* doCloseFile: the sentence ends, after every node hook */
     virtual void doCloseFile();
-    /* doUtterance: the root */
+    // The node hooks: one call per node of their level, before its children.
     virtual void doUtterance(Utterance* u);
-    /* doPhrase: each phrase */
     virtual void doPhrase(Phrase* r);
-    /* doToken: each token */
     virtual void doToken(Token* t);
-    /* doWord: each word */
     virtual void doWord(Word* w);
-    /* doSyllable: each syllable */
     virtual void doSyllable(Syllable* s);
-    /* doPhoneme: each phoneme */
     virtual void doPhoneme(Phoneme* p);
 
 protected:

@@ -81,44 +81,36 @@ void PrtDot::render(const std::string& path) {
     runReporting({"dot", "-Tpng", "-Tcmapx", "-O", path});
 }
 
-void PrtDot::writeNode(const char* tag, TreeElm* e, const std::string& extra) {
+void PrtDot::writeNode(int level, TreeElm* e, const std::string& extra) {
+    static const char* const kTags[] = {"UTT", "PHR", "TOK", "WRD", "SLP", "PHN"};
     if (!isOpen()) return;
-    write(nodeId(tag, e) + " [ label = \"" + escaped(e->toString()) + '"' + extra + " ];\n");
-}
-
-void PrtDot::writeEdge(const char* parentTag, const char* tag, TreeElm* e) {
-    if (!isOpen()) return;
-    write(nodeId(parentTag, e->getParent()) + " -> " + nodeId(tag, e) + " [ ];\n");
+    write(nodeId(kTags[level], e) + " [ label = \"" + escaped(e->toString()) + '"' + extra + " ];\n");
+    if (level > 0) write(nodeId(kTags[level - 1], e->getParent()) + " -> " + nodeId(kTags[level], e) + " [ ];\n");
 }
 
 void PrtDot::doUtterance(Utterance* u) {
-    writeNode("UTT", u, "");
+    writeNode(0, u);
 }
 
 void PrtDot::doPhrase(Phrase* r) {
-    writeNode("PHR", r, "");
-    writeEdge("UTT", "PHR", r);
+    writeNode(1, r);
 }
 
 void PrtDot::doToken(Token* t) {
-    writeNode("TOK", t, "");
-    writeEdge("PHR", "TOK", t);
+    writeNode(2, t);
 }
 
 void PrtDot::doWord(Word* w) {
-    writeNode("WRD", w, "");
-    writeEdge("TOK", "WRD", w);
+    writeNode(3, w);
 }
 
 void PrtDot::doSyllable(Syllable* s) {
-    writeNode("SLP", s, "");
-    writeEdge("WRD", "SLP", s);
+    writeNode(4, s);
 }
 
 void PrtDot::doPhoneme(Phoneme* p) {
     // The tooltip shows the phoneme's place in its word, from both ends.
     const std::string extra = " shape=doublecircle tooltip=\"" + std::to_string(p->countLevelForNthPaarent(2, &cc)) +
                               " " + std::to_string(p->countLevelForNthPaarentFromEnd(2, &cc)) + "\"";
-    writeNode("PHN", p, extra);
-    writeEdge("SLP", "PHN", p);
+    writeNode(5, p, extra);
 }

@@ -44,10 +44,9 @@ private:
     PrtDot(const PrtDot&) = delete;
     PrtDot& operator=(const PrtDot&) = delete;
 
-    /* writeNode: the node statement; extra goes between the label's closing quote and "]" */
-    void writeNode(const char* tag, TreeElm* e, const std::string& extra);
-    /* writeEdge: the edge statement from e's parent (tagged parentTag) to e */
-    void writeEdge(const char* parentTag, const char* tag, TreeElm* e);
+    /* writeNode: the node statement of e, a node of level (0 the utterance .. 5 the phoneme), and below the utterance
+     * the edge from its parent; extra goes between the label's closing quote and "]" */
+    void writeNode(int level, TreeElm* e, const std::string& extra = "");
     /* render: converts the closed graph file to UTF-8 and draws it */
     void render(const std::string& path);
 };

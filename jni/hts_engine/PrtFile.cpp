@@ -11,6 +11,10 @@ PrtFile::~PrtFile() {
     closeOutput();
 }
 
+void PrtFile::printLine() {
+    if (toFile) write(labTextP);
+}
+
 void PrtFile::setOutPath(std::string path) {
     outPathFolder = std::move(path);
     setPrintToFile(true);

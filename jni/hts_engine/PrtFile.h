@@ -26,6 +26,8 @@ public:
     virtual void setPrintUttToFile(bool on);
     /* setPrintToFile: file output on or off; off ends the current sentence (doCloseFile) */
     virtual void setPrintToFile(bool on);
+    /* printLine: writes labTextP when file output is on; a printer whose lines end or have more parts overrides it */
+    virtual void printLine();
     /* shareDirectory: files whose directory is dir's path are made through dir (not owned; null: none) */
     void shareDirectory(DebugDir* dir) { sharedDir = dir; }
 
@@ -52,6 +54,7 @@ protected:
     bool toFile = false;         /* write files */
     bool printUttToFile = false; /* files start with the sentence text, where the printer does that */
     FILE* labPtf = nullptr;      /* the open file; owned */
+    std::string labTextP;        /* the phoneme's part of the line being printed */
 
 private:
     PrtFile(const PrtFile&) = delete;

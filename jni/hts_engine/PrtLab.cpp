@@ -85,8 +85,6 @@ const size_t kLineBlock = 64 * 1024;
 
 }  // namespace
 
-PrtLab::PrtLab() = default;
-
 PrtLab::~PrtLab() {
     // No engine call here: a sentence still open at destruction is dropped.
     PrtLab::cleanLines();

@@ -16,8 +16,8 @@ class HTSEng;
 // so a sentence costs time in proportion to its length.
 class PrtLab : public PrtFile {
 public:
-    /* PrtLab: no engine, no file output */
-    PrtLab();
+    // Made without an engine and without file output.
+    PrtLab() = default;
     /* ~PrtLab: closes an open label file and releases collected lines; no engine call */
     ~PrtLab() override;
 
@@ -42,7 +42,7 @@ public:
     /* setHTSeng: the engine that receives the lines (not owned); null: lines are not collected */
     virtual void setHTSeng(HTSEng* e);
     /* printLine: joins the six parts into a line; writes it to the file and/or keeps it for the engine */
-    virtual void printLine();
+    void printLine() override;
     /* cleanLines: releases every collected line, keeping the storage for the next sentence */
     virtual void cleanLines();
     /* printLines: hands all collected lines and the speech marks among them to the engine in one call, if there are
@@ -57,8 +57,7 @@ protected:
     std::string labTextR;        /* phrase part */
     std::string labTextT;        /* token part, always empty */
     std::string labTextW;        /* word part */
-    std::string labTextS;        /* syllable part */
-    std::string labTextP;        /* phoneme part */
+    std::string labTextS;        /* syllable part; the phoneme part is labTextP */
 
 private:
     /* locate: the node's number on its level in the index, indexing its tree first if it is not there */

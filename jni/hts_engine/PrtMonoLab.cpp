@@ -2,10 +2,6 @@
 
 #include "Phoneme.h"
 
-PrtMonoLab::PrtMonoLab() = default;
-
-PrtMonoLab::~PrtMonoLab() = default;
-
 void PrtMonoLab::doOpenFile(Utterance* u) {
     doCloseFile();
     openSentenceFile(u, ".m.lab");

@@ -1,18 +1,13 @@
 #ifndef PRTMONOLAB_H
 #define PRTMONOLAB_H
 
-#include <string>
-
 #include "PrtFile.h"
 
 // Writes a mono label file per sentence, its name followed by ".m" ".lab" in
 // the debug directory, holding one phoneme name per line.
 class PrtMonoLab : public PrtFile {
 public:
-    /* PrtMonoLab: no file output until setOutPath */
-    PrtMonoLab();
-    /* ~PrtMonoLab: closes a file left open */
-    ~PrtMonoLab() override;
+    // No file output until setOutPath; a file left open is closed by PrtFile.
 
     /* doOpenFile: closes the previous file, opens the sentence's file when file output is on */
     void doOpenFile(Utterance* u) override;
@@ -21,11 +16,8 @@ public:
     /* doPhoneme: emits the phoneme's name as one line */
     void doPhoneme(Phoneme* p) override;
 
-    /* printLine: writes labTextP and a line feed when file output is on */
-    virtual void printLine();
-
-protected:
-    std::string labTextP; /* name of the current phoneme */
+    /* printLine: writes labTextP, the phoneme's name, and a line feed when file output is on */
+    void printLine() override;
 };
 
 #endif

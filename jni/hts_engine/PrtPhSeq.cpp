@@ -3,10 +3,6 @@
 #include "Phoneme.h"
 #include "Utterance.h"
 
-PrtPhSeq::PrtPhSeq() = default;
-
-PrtPhSeq::~PrtPhSeq() = default;
-
 void PrtPhSeq::doOpenFile(Utterance* u) {
     // One file for the whole run; a failed open is retried at the next sentence.
     if (toFile && !isOpen()) openOutput(outPathFolder);
@@ -40,8 +36,4 @@ void PrtPhSeq::doPhoneme(Phoneme* p) {
     }
     wb = false;
     printLine();
-}
-
-void PrtPhSeq::printLine() {
-    if (toFile) write(labTextP);
 }

@@ -1,8 +1,6 @@
 #ifndef PRTPHSEQ_H
 #define PRTPHSEQ_H
 
-#include <string>
-
 #include "PrtFile.h"
 
 // Writes one phoneme sequence line per sentence into a single file kept open
@@ -10,10 +8,8 @@
 // " ssil" between words and " " + name for every phoneme.
 class PrtPhSeq : public PrtFile {
 public:
-    /* PrtPhSeq: no file output until setOutPath (the whole path of the file) */
-    PrtPhSeq();
-    /* ~PrtPhSeq: closes the sequence file */
-    ~PrtPhSeq() override;
+    // No file output until setOutPath (the whole path of the file); PrtFile
+    // closes the file.
 
     /* doOpenFile: opens the file on first use (retried each sentence), then writes the id */
     void doOpenFile(Utterance* u) override;
@@ -24,12 +20,8 @@ public:
     /* doPhoneme: emits the phoneme's item */
     void doPhoneme(Phoneme* p) override;
 
-    /* printLine: writes labTextP (no line feed) when file output is on */
-    virtual void printLine();
-
 protected:
     bool wb = false;      /* a word has started; cleared by every phoneme */
-    std::string labTextP; /* item of the current phoneme */
 };
 
 #endif

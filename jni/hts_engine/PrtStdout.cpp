@@ -9,8 +9,6 @@
 #include "Utterance.h"
 #include "Word.h"
 
-PrtStdout::PrtStdout() = default;
-
 PrtStdout::~PrtStdout() {
     PrtStdout::doCloseFile();
 }

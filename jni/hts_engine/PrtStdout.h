@@ -8,8 +8,6 @@
 // Estonian captions and position counts.
 class PrtStdout : public Printer {
 public:
-    /* PrtStdout: stateless */
-    PrtStdout();
     /* ~PrtStdout: prints one more empty line, as a close does */
     ~PrtStdout() override;
 

@@ -9,8 +9,7 @@
 // writers are others.  Not owned by the engine: it lives for one request.
 class SoundDriver {
 public:
-    /* ~SoundDriver: releases what the implementation holds */
-    virtual ~SoundDriver();
+    virtual ~SoundDriver() = default;
 
     /* write: takes buff_size bytes of little-endian 16-bit samples from buff; 1 to go on, 0 to stop the sentence;
      * offset is not used (the module always passes 0) */

@@ -6,7 +6,6 @@
 #include "Phoneme.h"
 
 Syllable::Syllable(const std::string& str) : syllable(str), firstPhonemeNumber(0), number(1), lastInWord(true) {
-    me = 's';
     if (syllable == "pau") {
         Phoneme* pause = new Phoneme();
         pause->setIsPau(true);
@@ -16,14 +15,11 @@ Syllable::Syllable(const std::string& str) : syllable(str), firstPhonemeNumber(0
 
 Syllable::Syllable(const std::string& str, stemData& stIn, size_t firstPhonemeNumber, size_t n, bool last)
     : syllable(str), firstPhonemeNumber(firstPhonemeNumber), number(n), lastInWord(last) {
-    me = 's';
     // The analysis marks (quantity, palatalization, stress) are not turned
     // into phoneme flags yet; every letter gets its plain phone name.
     (void)stIn;
     for (const char& c : syllable) addChild(new Phoneme(c));
 }
-
-Syllable::~Syllable() {}
 
 std::string Syllable::toString() {
     return syllable;

@@ -21,8 +21,7 @@ public:
     explicit Syllable(const std::string& str);
     /* Syllable: text str with one phoneme per byte; position, ordinal and last are recorded, stIn is not consulted */
     Syllable(const std::string& str, stemData& stIn, size_t firstPhonemeNumber, size_t n, bool last);
-    /* ~Syllable: deletes its phonemes */
-    ~Syllable() override;
+    ~Syllable() override = default;
 
     /* toString: the syllable's letters */
     std::string toString() override;

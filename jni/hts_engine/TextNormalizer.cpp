@@ -19,39 +19,16 @@ bool isDigit(int c) {
     return c >= '0' && c <= '9';
 }
 
-// The letters the normalizer reads words of: ASCII, the Estonian letters of
-// Latin-9, and the foreign letters it spells the Estonian way.  A table,
-// because every byte of every word is looked up.
-enum : unsigned char { UPPER = 1, LOWER = 2, FOREIGN = 4 };
-
-constexpr std::array<unsigned char, 256> letterClasses() {
-    std::array<unsigned char, 256> t{};
-    for (int c = 0; c < 256; ++c) {
-        const bool up = (c >= 'A' && c <= 'Z') || c == 0xA6 || c == 0xB4 || c == 0xBC || c == 0xBE ||
-                        (c >= 0xC0 && c <= 0xDE && c != 0xD7);
-        const bool lo = (c >= 'a' && c <= 'z') || c == 0xA8 || c == 0xB8 || c == 0xBD || (c >= 0xDF && c != 0xF7);
-        const bool estonian = c == 0xA6 || c == 0xA8 || c == 0xB4 || c == 0xB8 || c == 0xC4 || c == 0xD5 || c == 0xD6 ||
-                              c == 0xDC || c == 0xE4 || c == 0xF5 || c == 0xF6 || c == 0xFC;
-        const int l = c | 0x20;
-        const bool foreign = c >= 0x80 ? (up || lo) && !estonian
-                                       : (up || lo) && (l == 'c' || l == 'q' || l == 'w' || l == 'x' || l == 'y');
-        t[c] = static_cast<unsigned char>((up ? UPPER : 0) | (lo ? LOWER : 0) | (foreign ? FOREIGN : 0));
-    }
-    return t;
-}
-
-constexpr std::array<unsigned char, 256> LETTER = letterClasses();
-
 bool isUpper(int c) {
-    return c >= 0 && (LETTER[c] & UPPER);
+    return c >= 0 && (NormTable::letterClass(static_cast<unsigned char>(c)) & NormTable::Upper);
 }
 
 bool isLower(int c) {
-    return c >= 0 && (LETTER[c] & LOWER);
+    return c >= 0 && (NormTable::letterClass(static_cast<unsigned char>(c)) & NormTable::Lower);
 }
 
 bool isLetter(int c) {
-    return c >= 0 && (LETTER[c] & (UPPER | LOWER));
+    return c >= 0 && NormTable::letterClass(static_cast<unsigned char>(c)) != 0;
 }
 
 bool isAsciiAlnum(int c) {
@@ -82,7 +59,7 @@ unsigned char toLower(unsigned char c) {
 // The bytes of a word that may not be copied as they are (the table says
 // how each is spelled; one it does not list is copied after all).
 bool respelled(unsigned char c) {
-    return LETTER[c] & FOREIGN;
+    return NormTable::letterClass(c) & NormTable::Foreign;
 }
 
 // The letters from b to e in the Estonian spelling, appended to out.
@@ -508,7 +485,7 @@ const char* TextNormalizer::capitals(const char* p, const char* q) {
     // Longer runs of capitals are no acronyms (a pasted code, a shouted word).
     if (n > MAX_ACRONYM) return nullptr;
     lower.assign(p, q);
-    for (char& ch : lower) ch = static_cast<char>(toLower(static_cast<unsigned char>(ch)));
+    ex_ctype::toLower(lower);
     const unsigned value = roman(p, q);
     if (value != 0 && !NormTable::notRoman(lower.data(), lower.size())) {
         // After a name a nominative ordinal (Peeter I, Louis XIV); a lone I, V or X needs the name.
@@ -574,7 +551,7 @@ bool TextNormalizer::nounCase(const char* w, bool afterCardinal, bool one, bool 
     while (isLetter(at(we))) ++we;
     if (starved || we == w) return false;
     std::string noun(w, we);
-    for (char& ch : noun) ch = static_cast<char>(toLower(static_cast<unsigned char>(ch)));
+    ex_ctype::toLower(noun);
     if (NormTable::isMonthName(noun.data(), noun.size())) return false;
     // A unit before a postposition is a genitive: viie euro eest.
     if (unit && NormTable::isPostposition(noun.data(), noun.size())) {
@@ -600,7 +577,7 @@ bool TextNormalizer::nounCase(const char* w, bool afterCardinal, bool one, bool 
         while (isLetter(at(ve))) ++ve;
         if (starved) return false;
         std::string next(v, ve);
-        for (char& ch : next) ch = static_cast<char>(toLower(static_cast<unsigned char>(ch)));
+        ex_ctype::toLower(next);
         if (NormTable::isPostposition(next.data(), next.size())) {
             c = NumberSpeller::Gen;
             plural = false;

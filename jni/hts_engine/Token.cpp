@@ -5,12 +5,9 @@
 #include "ex_ctype.h"
 #include "nivo_tts.h"
 
-Token::Token() : printable(true) {
-    me = 't';
-}
+Token::Token() : printable(true) {}
 
 Token::Token(MToken& token) : tokenText(token.toString()), printable(true), marksBefore(token.marksBefore) {
-    me = 't';
     // "," and "." only shape the sentence; they carry no sound.  ":", "!"
     // and "?" go through the analysis like any other text.
     if (tokenText == "," || tokenText == ".") return;
@@ -22,7 +19,7 @@ Token::Token(MToken& token) : tokenText(token.toString()), printable(true), mark
     }
 
     std::string lower(tokenText);
-    for (char& c : lower) c = static_cast<char>(ex_ctype::iso15lower[static_cast<unsigned char>(c)]);
+    ex_ctype::toLower(lower);
 
     dequeStemDataPair words;
     if (Nivo_tts::getAna().CWanalysisR(words, lower.data(), lower.size())) {
@@ -36,8 +33,6 @@ Token::Token(MToken& token) : tokenText(token.toString()), printable(true), mark
         addChild(new Word(fallback));
     }
 }
-
-Token::~Token() {}
 
 std::string Token::toString() {
     return tokenText;

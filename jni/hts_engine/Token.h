@@ -20,8 +20,7 @@ public:
     Token();
     /* Token: copies the record's text and builds the words ("," and "." get none, a pause the word "pau") */
     explicit Token(MToken& token);
-    /* ~Token: deletes its words */
-    ~Token() override;
+    ~Token() override = default;
 
     /* toString: the text as scanned, or "pau" */
     std::string toString() override;

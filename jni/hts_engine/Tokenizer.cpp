@@ -22,7 +22,9 @@ public:
     }
 
 protected:
-    void token(char* ts, char* te, bool last) override {
+    // Whether the end of the input completed the token does not matter to
+    // the tree.
+    void token(char* ts, char* te, bool) override {
         if (prt->isStopped()) return;  // a stopped request analyses nothing more
         if (trace != nullptr) {
             traceBytes(ts, te);
@@ -30,12 +32,11 @@ protected:
         }
         // No word has that many letters; a blob of them is spoken in pieces.
         for (; te - ts > Tokenizer::MAX_TOKEN_BYTES; ts += Tokenizer::MAX_TOKEN_BYTES)
-            handOver(ts, ts + Tokenizer::MAX_TOKEN_BYTES, false);
-        handOver(ts, te, last);
+            handOver(ts, ts + Tokenizer::MAX_TOKEN_BYTES);
+        handOver(ts, te);
     }
 
     void mark(char* ts, char* f1, char* f2) override {
-        mToken.countersFoundToken();
         if (trace != nullptr) {
             traceBytes(ts, f2 + 1);
             *trace << " -> M,(" << static_cast<int>(f2 - f1) << ") :";
@@ -50,10 +51,8 @@ protected:
     }
 
 private:
-    void handOver(char* ts, char* te, bool last) {
-        mToken.countersFoundToken();
+    void handOver(char* ts, char* te) {
         mToken.setToken(ts, te);
-        mToken.setLast(last);
         const bool ended = utt->addToken(mToken);
         mToken.marksBefore = 0;
         if (ended) nextSentence();

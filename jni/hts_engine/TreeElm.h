@@ -37,7 +37,7 @@ public:
     /* NO_LAST: no last node to count to */
     static constexpr int NO_LAST = -44;
 
-    /* TreeElm: no children, no parent; the derived class sets the level letter */
+    /* TreeElm: no children, no parent */
     TreeElm();
     /* ~TreeElm: deletes the whole subtree (deleteAllChildren) */
     virtual ~TreeElm();
@@ -90,7 +90,6 @@ public:
     int countChildrenFromLevel(int numLevels, CountCondition* cc);
 
 protected:
-    char me;  // level letter, set by the concrete class
     TreeElm* parentElement;
     TreeElmIt PosInParent;  // meaningful only while parentElement is set
     std::list<TreeElm*> TreeElms;

@@ -3,9 +3,7 @@
 #include "CountCondition.h"
 #include "Phrase.h"
 
-Utterance::Utterance() : uttNum(0) {
-    me = 'u';
-}
+Utterance::Utterance() : uttNum(0) {}
 
 Utterance::~Utterance() {
     delete kept;

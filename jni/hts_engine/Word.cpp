@@ -6,21 +6,15 @@
 #include "Syllabificator.h"
 #include "Syllable.h"
 
-Word::Word() {
-    me = 'w';
-}
+Word::Word() {}
 
 Word::Word(const std::string& str) : word(str) {
-    me = 'w';
     if (word == "pau") addChild(new Syllable(word));
 }
 
 Word::Word(stemDataPair& in) : word(in.first) {
-    me = 'w';
     Syllabificator::syllabify(word.c_str(), in.second, this);
 }
-
-Word::~Word() {}
 
 std::string Word::toString() {
     return word;

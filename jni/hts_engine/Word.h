@@ -22,8 +22,7 @@ public:
     explicit Word(const std::string& str);
     /* Word: the analysed part in.first, syllabified with its analysis in.second */
     explicit Word(stemDataPair& in);
-    /* ~Word: deletes its syllables */
-    ~Word() override;
+    ~Word() override = default;
 
     /* toString: the word's text */
     std::string toString() override;

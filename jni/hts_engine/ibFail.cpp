@@ -4,8 +4,6 @@ ibFail::ibFail(const std::string& path) : path(path), buffer(BUFSIZE) {
     openBufferReader();
 }
 
-ibFail::~ibFail() {}
-
 void ibFail::openBufferReader() {
     closeBufferReader();
     is.open(path, std::ios::in | std::ios::binary);

@@ -7,14 +7,14 @@
 
 #include "InBuffer.h"
 
-// Text read from a file (the debug input file), block by block.  A file that
-// cannot be opened reads as an empty input.
+// Text read from a file, block by block: one of the three input sources,
+// kept beside ibString and ibStdin, though only the tests read files now.  A
+// file that cannot be opened reads as an empty input.
 class ibFail : public InBuffer {
 public:
     /* ibFail: opens the file at path for binary reading */
     explicit ibFail(const std::string& path);
-    /* ~ibFail: releases the working buffer and closes the file */
-    ~ibFail() override;
+    ~ibFail() override = default;
 
     /* openBufferReader: closes any open file, then opens the path; a failed open leaves the stream failed */
     void openBufferReader() override;

@@ -5,8 +5,6 @@
 
 ibNormalize::ibNormalize(InBuffer& in) : inner(in) {}
 
-ibNormalize::~ibNormalize() {}
-
 void ibNormalize::openBufferReader() {
     inner.openBufferReader();
 }

@@ -15,8 +15,7 @@ class ibNormalize : public InBuffer {
 public:
     /* ibNormalize: reads from inner (not owned, must outlive this source) */
     explicit ibNormalize(InBuffer& inner);
-    /* ~ibNormalize: releases the working buffers; inner is untouched */
-    ~ibNormalize() override;
+    ~ibNormalize() override = default;
 
     /* openBufferReader: passed on to the inner source */
     void openBufferReader() override;

@@ -4,8 +4,6 @@ ibStdin::ibStdin(std::istream& in, int bufferSize) : input(in), buffer(bufferSiz
     openBufferReader();
 }
 
-ibStdin::~ibStdin() {}
-
 void ibStdin::openBufferReader() {
     closeBufferReader();
 }

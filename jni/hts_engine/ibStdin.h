@@ -16,8 +16,7 @@ public:
     /* ibStdin: reads from in (not owned, must outlive the source) into a working buffer of bufferSize bytes (at least
      * 1) */
     explicit ibStdin(std::istream& in = std::cin, int bufferSize = BUFSIZE);
-    /* ~ibStdin: releases the working buffer */
-    ~ibStdin() override;
+    ~ibStdin() override = default;
 
     /* openBufferReader: nothing to prepare beyond closeBufferReader */
     void openBufferReader() override;

@@ -16,15 +16,12 @@
 #include "Tokenizer.h"
 #include "Utterance.h"
 #include "ibNormalize.h"
-#include "ibStdin.h"
 #include "ibString.h"
 
 namespace {
 
 // Debug outputs go here unless ETTS_DEBUG_DIR or the driver says otherwise.
 const char* const DEFAULT_DEBUG_DIR = "/tmp/etts-debug/";
-// The file read by the ibFail source unless ETTS_DEBUG_INPUT says otherwise.
-const char* const DEFAULT_DEBUG_INPUT = "/tmp/etts-debug/input.txt";
 
 std::string fromEnvironment(const char* name, const char* fallback) {
     const char* value = std::getenv(name);
@@ -35,10 +32,7 @@ std::string fromEnvironment(const char* name, const char* fallback) {
 
 Nivo_tts::Nivo_tts() {
     setDebugDir(fromEnvironment("ETTS_DEBUG_DIR", DEFAULT_DEBUG_DIR));
-    setDebugInput(fromEnvironment("ETTS_DEBUG_INPUT", DEFAULT_DEBUG_INPUT));
 }
-
-Nivo_tts::~Nivo_tts() {}
 
 LispAna& Nivo_tts::getAna() {
     return analyys;
@@ -199,11 +193,6 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
     htseng.setMarks(nullptr, 0);
     // The driver dies with this request: nothing may write into it later.
     htseng.setCalback(nullptr, 0);
-}
-
-void Nivo_tts::synteesi(std::string) {
-    ibStdin input;
-    synteesi(input);
 }
 
 std::ostream* Nivo_tts::standardOutput() {

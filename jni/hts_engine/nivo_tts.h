@@ -23,10 +23,9 @@ class SoundDriver;
 // pipeline (utterance, printers, input source, sound driver, scanner).
 class Nivo_tts {
 public:
-    /* Nivo_tts: an engine without a voice; the debug settings from the environment */
+    /* Nivo_tts: an engine without a voice; the debug directory from ETTS_DEBUG_DIR, else /tmp/etts-debug/ */
     Nivo_tts();
-    /* ~Nivo_tts: destroys the engine wrapper */
-    virtual ~Nivo_tts();
+    virtual ~Nivo_tts() = default;
 
     /* getAna: the process-wide analyser used by the token nodes */
     static LispAna& getAna();
@@ -42,9 +41,8 @@ public:
     bool jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize);
     /* jnisynt: the same for a request that began when stopTicket() gave ticket: a stop() since then ends it too */
     bool jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize, unsigned long ticket);
-    /* synteesi: one request from standard input, writing the debug files; the argument is not used */
-    void synteesi(std::string ignored);
-    /* synteesi: the same debug request over any input source, with extra printers after the debug ones (not owned);
+    /* synteesi: one debug request over any input source (ibStdin for standard input), writing the debug files,
+     * with extra printers after the debug ones (not owned);
      * the scanner's result: 1, or -1 when overlong tokens were skipped */
     int synteesi(InBuffer& input, const std::vector<Printer*>& extraPrinters = {});
     /* jnishut: waits for a running request, then does nothing; false when called from inside a request */
@@ -65,7 +63,7 @@ public:
 
     /* stop: ends the running request and those waiting for it; any thread, never blocks, takes no lock */
     void stop() { htseng.stop(); }
-    /* stopTicket: taken when a request is entered, for jnisynt: stops after it reach the request */
+    /* stopTicket: taken when a request is entered, for jnisynt and speak: every stop() after it ends that request */
     unsigned long stopTicket() const { return htseng.stopTicket(); }
     /* insideRequest: true on the thread that runs a request now (a call from its audio callback) */
     bool insideRequest() const { return requestThread.load() == std::this_thread::get_id(); }
@@ -91,10 +89,6 @@ public:
     /* getDebugDirectory: the debug output directory that the debug request's printers share; opened at the first file
      * of a request (or before, by the caller) and closed when the request ends */
     DebugDir& getDebugDirectory() { return debugDirectory; }
-    /* setDebugInput: the file read by the ibFail input source */
-    void setDebugInput(const std::string& path) { debugInput = path; }
-    /* getDebugInput: the file read by the ibFail input source */
-    const std::string& getDebugInput() const { return debugInput; }
 
     /* setNormalize: whether requests read numbers, symbols and abbreviations aloud (on by default); off, the scanner
      * gets the text's bytes as they are */
@@ -109,12 +103,13 @@ public:
     /* setDebugSpeech: whether the debug request's label printer feeds the engine (on unless set) */
     void setDebugSpeech(bool on) { debugSpeech = on; }
 
-    /* htseng: the engine wrapper, for the native driver's own requests */
+    /* getEngine: the engine wrapper, for the native driver's own requests */
     HTSEng& getEngine() { return htseng; }
 
+private:
+    // Reached through getAna.
     static LispAna analyys;
 
-private:
     Nivo_tts(const Nivo_tts&) = delete;
     Nivo_tts& operator=(const Nivo_tts&) = delete;
 
@@ -131,7 +126,6 @@ private:
     HTSEng htseng;
     std::string debugDir;
     DebugDir debugDirectory;  // debugDir, opened for a request
-    std::string debugInput;
     // One request, load or shutdown at a time: they share the engine, the
     // analyser and the debug settings.
     std::mutex requestMutex;

@@ -23,8 +23,6 @@ const unsigned char tokenMashine::byteClass[256] = {
 
 tokenMashine::tokenMashine() : cs(nivotokens_start), ts(nullptr), te(nullptr), f1(nullptr), skipping(false) {}
 
-tokenMashine::~tokenMashine() {}
-
 void tokenMashine::moveTo(char* to) {
     if (ts == nullptr) return;
     te = to + (te - ts);

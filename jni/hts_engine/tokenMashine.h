@@ -32,8 +32,7 @@ public:
 
     /* tokenMashine: start state, nothing pending */
     tokenMashine();
-    /* ~tokenMashine: nothing owned */
-    virtual ~tokenMashine();
+    virtual ~tokenMashine() = default;
 
     /* exec: runs the bytes [p, pe); eof == pe means no input follows and finishes every pending token */
     void exec(char* p, char* pe, char* eof);

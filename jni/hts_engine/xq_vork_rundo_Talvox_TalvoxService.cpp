@@ -15,47 +15,30 @@ void logNested(const char* entry) {
     EttsLog::format("%s: called from inside audioAvailable of a running request; refused", entry);
 }
 
-// Holds the UTF-8 bytes of a Java string for the length of a native call.
-class JStringUtf {
+// Holds the characters of a Java string for the length of a native call,
+// as Get hands them out and Release takes them back.
+template <typename Char, const Char* (JNIEnv::*Get)(jstring, jboolean*), void (JNIEnv::*Release)(jstring, const Char*)>
+class JStringHold {
 public:
-    JStringUtf(JNIEnv* env, jstring s) : env_(env), s_(s), chars_(s ? env->GetStringUTFChars(s, nullptr) : nullptr) {}
-    ~JStringUtf() {
-        if (chars_) env_->ReleaseStringUTFChars(s_, chars_);
-    }
-    const char* get() const { return chars_; }
-
-private:
-    JStringUtf(const JStringUtf&) = delete;
-    JStringUtf& operator=(const JStringUtf&) = delete;
-    JNIEnv* env_;
-    jstring s_;
-    const char* chars_;
-};
-
-// Holds the UTF-16 code units of a Java string for the length of a native call.
-class JStringChars {
-public:
-    JStringChars(JNIEnv* env, jstring s)
-        : env_(env),
-          s_(s),
-          chars_(s ? env->GetStringChars(s, nullptr) : nullptr),
-          len_(chars_ ? env->GetStringLength(s) : 0) {}
-    ~JStringChars() { release(); }
+    JStringHold(JNIEnv* env, jstring s) : env_(env), s_(s), chars_(s ? (env->*Get)(s, nullptr) : nullptr) {}
+    ~JStringHold() { release(); }
     void release() {
-        if (chars_) env_->ReleaseStringChars(s_, chars_);
+        if (chars_) (env_->*Release)(s_, chars_);
         chars_ = nullptr;
     }
-    const jchar* get() const { return chars_; }
-    jsize length() const { return len_; }
+    const Char* get() const { return chars_; }
 
 private:
-    JStringChars(const JStringChars&) = delete;
-    JStringChars& operator=(const JStringChars&) = delete;
+    JStringHold(const JStringHold&) = delete;
+    JStringHold& operator=(const JStringHold&) = delete;
     JNIEnv* env_;
     jstring s_;
-    const jchar* chars_;
-    jsize len_;
+    const Char* chars_;
 };
+
+// The UTF-8 bytes and the UTF-16 code units of a Java string.
+using JStringUtf = JStringHold<char, &JNIEnv::GetStringUTFChars, &JNIEnv::ReleaseStringUTFChars>;
+using JStringChars = JStringHold<jchar, &JNIEnv::GetStringChars, &JNIEnv::ReleaseStringChars>;
 
 }  // namespace
 
@@ -102,7 +85,7 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthH
         EttsLog::line("SynthHTS: the text could not be read; nothing spoken");
         return 1;
     }
-    const jsize len = utf16.length();
+    const jsize len = env->GetStringLength(text);
     std::string txt;
     try {
         if (etts.getNormalize()) {

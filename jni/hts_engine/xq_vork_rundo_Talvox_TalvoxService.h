@@ -5,6 +5,9 @@
 
 #include "EttsGlobals.h"
 
+// The names, parameters and results are those the Java class declares for
+// its natives (and old callers expect: SynthHTS answers 1 whatever happened);
+// they stay as they are even where the facade would say more.
 extern "C" {
 /* InitHTS: loads the dictionaries and the voice from dataroot and resets rate and pitch; waits for a running request;
  * 1 when the voice and both dictionaries loaded, 0 otherwise (then nothing is loaded) */
