@@ -134,7 +134,6 @@ int main(int argc, char** argv) {
     PhraseCutter::Rule rule;
     size_t worst = 5;
     bool ownPitch = false;
-    double firstGv = 1.0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -148,7 +147,6 @@ int main(int argc, char** argv) {
         else if (a == "--pitch-context" && hasValue) rule.pitchContext = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--first-pitch-context" && hasValue) rule.firstPitchContext = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--own-pitch") ownPitch = true;
-        else if (a == "--first-gv" && hasValue) firstGv = std::strtod(argv[++i], nullptr);
         else if (a == "--worst" && hasValue) worst = std::strtoul(argv[++i], nullptr, 10);
         else if (a[0] != '-') corpus = a;
         else {
@@ -191,7 +189,6 @@ int main(int argc, char** argv) {
         engine.pitch.forget();
         std::vector<size_t> joinAt;
         for (const PhraseCutter::Piece& p : pieces) {
-            HTS_Engine_set_gv_weight(&engine.e, 1, &p == &pieces.front() ? firstGv : 1.0);
             if (!joined.lf0.empty()) joinAt.push_back(joined.lf0.size());
             if (!p.begin.half && p.begin.label > 0) ++wordCuts;
             ok = ok && engine.generate(l.ptrs.data(), p, true, joined);
