@@ -223,9 +223,10 @@ int main(int argc, char** argv) {
         bad.push_back(Bad{e.meanMcd(), s});
     }
     std::printf("rule: first cut after %zu words, pieces %zu..%zu lines, %zu left at the least, %zu lines of context "
-                "(after the first piece %zu%% of it at most), calls of %zu lines at most\n",
+                "(after the first piece %zu%% of it at most), calls of %zu lines at most, F0 over %zu lines more on "
+                "either side (%zu for the first piece)%s\n",
                 rule.firstWords, rule.minLines, rule.maxLines, rule.minRest, rule.context, rule.firstContextShare,
-                rule.maxCallLines);
+                rule.maxCallLines, rule.pitchContext, rule.firstPitchContext, ownPitch ? ", not used" : "");
     std::printf("sentences %zu, cut %zu (joins %zu, %zu of them at a word start), failed %zu, frame count differs %zu\n",
                 sentences.size(), cutSentences, joinCount, wordCuts, failed, lengthMismatch);
     std::printf("cut sentences, per sentence:\n");
