@@ -5,7 +5,7 @@
 // (coefficients 1 and up), F0 error in cents over the frames voiced in both,
 // frames whose voicing differs; per sentence and in the frames near a join.
 //
-//   bench_phrase_quality [corpus] [--first-words N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--worst N]
+//   bench_phrase_quality [corpus] [--first-words N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--own-pitch] [--worst N]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +20,7 @@
 #include "HTS_engine.h"
 #include "HTSaudio.h"
 #include "PhraseCutter.h"
+#include "SentencePitch.h"
 #include "nivo_tts.h"
 #include "sentence_labels.h"
 
@@ -58,9 +59,12 @@ public:
 
     // Appends the heard frames of lines [from, to) (all of them without a piece).
     bool generate(char** lines, const PhraseCutter::Piece& p, bool windowed, Params& out) {
+        const bool longPitch = windowed && pitchOn && (p.pitchFrom < p.from || p.pitchTo > p.to);
+        if (longPitch) pitch.make(e, lines, p.pitchFrom, p.pitchTo);
         if (HTS_Engine_generate_state_sequence_from_strings(&e, lines + p.from, p.to - p.from) != TRUE ||
             HTS_Engine_generate_parameter_sequence(&e) != TRUE)
             return false;
+        if (longPitch) pitch.apply(e, p.from);
         PhraseCutter::Window w{0, 0};
         if (windowed) w = PhraseCutter::window(e, p);
         // With the stop flag up the engine copies the parameters out and makes no sample.
@@ -80,6 +84,8 @@ public:
     }
     HTS_Engine e;
     bool ok = false;
+    bool pitchOn = true;  // the pieces' F0 from their longer stretches, as the wrapper makes it
+    SentencePitch pitch;
 };
 
 // Sums over a set of frames.
@@ -127,6 +133,7 @@ int main(int argc, char** argv) {
     std::string corpus = std::string(ETTS_SOURCE_DIR) + "/bench/corpus_et.txt";
     PhraseCutter::Rule rule;
     size_t worst = 5;
+    bool ownPitch = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -137,10 +144,13 @@ int main(int argc, char** argv) {
         else if (a == "--max-call" && hasValue) rule.maxCallLines = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--max" && hasValue) rule.maxLines = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--context" && hasValue) rule.context = std::strtoul(argv[++i], nullptr, 10);
+        else if (a == "--pitch-context" && hasValue) rule.pitchContext = std::strtoul(argv[++i], nullptr, 10);
+        else if (a == "--first-pitch-context" && hasValue) rule.firstPitchContext = std::strtoul(argv[++i], nullptr, 10);
+        else if (a == "--own-pitch") ownPitch = true;
         else if (a == "--worst" && hasValue) worst = std::strtoul(argv[++i], nullptr, 10);
         else if (a[0] != '-') corpus = a;
         else {
-            std::fprintf(stderr, "usage: %s [corpus] [--first-words N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--worst N]\n",
+            std::fprintf(stderr, "usage: %s [corpus] [--first-words N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--own-pitch] [--worst N]\n",
                          argv[0]);
             return 2;
         }
@@ -158,6 +168,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no voice\n");
         return 1;
     }
+    engine.pitchOn = !ownPitch;
     const PhraseCutter cutter(rule);
     std::vector<PhraseCutter::Piece> pieces;
     std::vector<double> sentMcd, sentF0, joinMcd, joinF0;
@@ -174,7 +185,8 @@ int main(int argc, char** argv) {
         cutter.cut(l.ptrs.data(), n, pieces);
         if (pieces.size() < 2) continue;
         Params whole, joined;
-        bool ok = engine.generate(l.ptrs.data(), PhraseCutter::Piece{0, n, {0, false}, {n, false}}, false, whole);
+        bool ok = engine.generate(l.ptrs.data(), PhraseCutter::Piece{0, n, {0, false}, {n, false}, 0, n}, false, whole);
+        engine.pitch.forget();
         std::vector<size_t> joinAt;
         for (const PhraseCutter::Piece& p : pieces) {
             if (!joined.lf0.empty()) joinAt.push_back(joined.lf0.size());
@@ -211,9 +223,10 @@ int main(int argc, char** argv) {
         bad.push_back(Bad{e.meanMcd(), s});
     }
     std::printf("rule: first cut after %zu words, pieces %zu..%zu lines, %zu left at the least, %zu lines of context "
-                "(after the first piece %zu%% of it at most), calls of %zu lines at most\n",
+                "(after the first piece %zu%% of it at most), calls of %zu lines at most, F0 over %zu lines more on "
+                "either side (%zu for the first piece)%s\n",
                 rule.firstWords, rule.minLines, rule.maxLines, rule.minRest, rule.context, rule.firstContextShare,
-                rule.maxCallLines);
+                rule.maxCallLines, rule.pitchContext, rule.firstPitchContext, ownPitch ? ", not used" : "");
     std::printf("sentences %zu, cut %zu (joins %zu, %zu of them at a word start), failed %zu, frame count differs %zu\n",
                 sentences.size(), cutSentences, joinCount, wordCuts, failed, lengthMismatch);
     std::printf("cut sentences, per sentence:\n");

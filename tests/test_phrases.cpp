@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -21,7 +22,9 @@
 
 #include "EttsGlobals.h"
 #include "HTSEng.h"
+#include "HTSaudio.h"
 #include "PhraseCutter.h"
+#include "SentencePitch.h"
 #include "sentence_labels.h"
 #include "speech_support.h"
 
@@ -102,6 +105,15 @@ TEST_F(Phrases, PiecesCoverTheSentenceAndEndAtPausesOrWordStarts) {
             EXPECT_LE(p.end.label + (p.end.half ? 1 : 0), p.to);
             EXPECT_LE(p.to, n);
             EXPECT_LE(p.to - p.from, std::max(rule.maxCallLines, rule.maxLines + 1)) << "piece " << i;
+            // The F0 stretch holds the call; the first piece's is its call.
+            EXPECT_LE(p.pitchFrom, p.from);
+            EXPECT_GE(p.pitchTo, p.to);
+            EXPECT_LE(p.pitchTo, n);
+            if (i == 0) {
+                EXPECT_EQ(p.pitchTo, p.to);
+            } else if (pieces.size() > 1) {
+                EXPECT_EQ(std::min(n - p.to, rule.pitchContext), p.pitchTo - p.to);
+            }
             if (i + 1 == pieces.size()) continue;
             const size_t at = p.end.label;
             EXPECT_EQ(pieces[i + 1].begin.label, at);
@@ -117,6 +129,59 @@ TEST_F(Phrases, PiecesCoverTheSentenceAndEndAtPausesOrWordStarts) {
             EXPECT_GE(words, rule.firstWords);
         }
     }
+}
+
+// The log F0 of each piece's call, after the F0 of its stretch is put in: the
+// whole sentence's own where the stretch is the sentence, not so where the
+// stretch is the call alone.
+TEST_F(Phrases, PiecesTakeTheirStretchsPitch) {
+    HTS_Engine e;
+    std::memset(&e, 0, sizeof e);
+    HTS_Engine_initialize(&e);
+    std::string voice = std::string(ETTS_DEMO_DATA) + "/vork.htsvoice";
+    char* voices[] = {&voice[0]};
+    ASSERT_EQ(HTS_Engine_load(&e, voices, 1), TRUE);
+    const auto sentences = labels(kCommas);
+    ASSERT_EQ(sentences.size(), 1u);
+    sentence_labels::Lines l(sentences[0]);
+    const size_t n = l.ptrs.size();
+    // The voiced frames' log F0 of lines [from, to), with the stretch's put in.
+    auto lf0 = [&](size_t from, size_t to, SentencePitch* pitch) {
+        std::vector<double> v;
+        if (HTS_Engine_generate_state_sequence_from_strings(&e, l.ptrs.data() + from, to - from) != TRUE ||
+            HTS_Engine_generate_parameter_sequence(&e) != TRUE)
+            return v;
+        if (pitch) pitch->apply(e, from);
+        const HTS_PStream& p = e.pss.pstream[1];
+        for (size_t i = 0; i < p.length; ++i) v.push_back(p.par[i][0]);
+        HTS_Engine_refresh(&e);
+        return v;
+    };
+    const std::vector<double> whole = lf0(0, n, nullptr);
+    ASSERT_FALSE(whole.empty());
+    for (const bool sentence : {true, false}) {
+        PhraseCutter::Rule rule;
+        rule.pitchContext = sentence ? n : 0;
+        std::vector<PhraseCutter::Piece> pieces;
+        PhraseCutter(rule).cut(l.ptrs.data(), n, pieces);
+        ASSERT_GE(pieces.size(), 2u);
+        const PhraseCutter::Piece& p = pieces.back();
+        SentencePitch pitch;
+        ASSERT_TRUE(pitch.make(e, l.ptrs.data(), p.pitchFrom, p.pitchTo));
+        const std::vector<double> own = lf0(p.from, p.to, &pitch);
+        ASSERT_FALSE(own.empty());
+        // The piece's voiced frames are the sentence's last ones.
+        const size_t offset = whole.size() - own.size();
+        double worst = 0;
+        for (size_t i = 0; i < own.size(); ++i) worst = std::max(worst, std::fabs(own[i] - whole[offset + i]));
+        if (sentence) {
+            EXPECT_LT(worst, 1e-9);
+        } else {
+            EXPECT_GT(worst, 1e-3);
+        }
+    }
+    HTS_Engine_clear(&e);
+    HTS_Audio_release_interface(&e.audio);
 }
 
 // The pieces' heard frames add up to the frames the engine makes of the

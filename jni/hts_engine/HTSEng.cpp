@@ -240,14 +240,18 @@ int HTSEng::synt(char** lab, size_t num_lines, const std::vector<size_t>& markLi
     nextMark = 0;
     if (!phraseStreaming) {
         HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, false);
-        result = speak(PhraseCutter::Piece{0, num_lines, {0, false}, {num_lines, false}}, false, markLines);
+        result = speak(PhraseCutter::Piece{0, num_lines, {0, false}, {num_lines, false}, 0, num_lines}, false, markLines);
         // Marks after the last line's sound, and those the audio did not reach.
         HTS_Audio_end_marks(&engine.audio);
         return result;
     }
     cutter.cut(labelPtrs.data(), num_lines, pieces);
     nextMark = 0;
+    piecePitch.forget();
     for (const PhraseCutter::Piece& p : pieces) {
+        if (requestOver()) break;
+        // Without it, the piece keeps the F0 of its own call.
+        if (p.pitchFrom < p.from || p.pitchTo > p.to) piecePitch.make(engine, labelPtrs.data(), p.pitchFrom, p.pitchTo);
         if (requestOver()) break;
         if (speak(p, true, markLines) != 0) result = 1;
     }
@@ -272,6 +276,7 @@ int HTSEng::speak(const PhraseCutter::Piece& piece, bool windowed, const std::ve
         return 0;
     }
     if (ok && !requestOver()) ok = HTS_Engine_generate_parameter_sequence(&engine) == TRUE;
+    if (ok && windowed && (piece.pitchFrom < piece.from || piece.pitchTo > piece.to)) piecePitch.apply(engine, piece.from);
     if (ok && !requestOver()) {
         PhraseCutter::Window w{0, SIZE_MAX};  // all of the call heard
         if (windowed) w = PhraseCutter::window(engine, piece);

@@ -8,6 +8,7 @@
 
 #include "HTS_engine.h"
 #include "PhraseCutter.h"
+#include "SentencePitch.h"
 
 class SoundDriver;
 
@@ -105,6 +106,7 @@ private:
 
     PhraseCutter cutter;
     std::vector<PhraseCutter::Piece> pieces;  // of the sentence being spoken, reused
+    SentencePitch piecePitch;                 // the F0 of the pieces' longer stretches
     size_t nextMark = 0;                      // the sentence's first mark not queued yet
 
     // The lines as the engine gets them, without their line feed; reused

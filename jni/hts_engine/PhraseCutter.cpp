@@ -98,6 +98,9 @@ void PhraseCutter::cut(char* const* lines, size_t n, std::vector<Piece>& pieces)
         p.from = begin.label > context ? begin.label - context : 0;
         const size_t after = pieces.empty() ? std::min(context, own * rule.firstContextShare / 100) : context;
         p.to = std::min(n, own + after);
+        const size_t pitch = pieces.empty() ? rule.firstPitchContext : rule.pitchContext;
+        p.pitchFrom = p.from > pitch ? p.from - pitch : 0;
+        p.pitchTo = n - p.to > pitch ? p.to + pitch : n;
         pieces.push_back(p);
         if (end.label >= n) break;
         begin = end;

@@ -23,12 +23,15 @@ public:
         bool half;
     };
     // One engine call: lines [from, to) go to the engine; the frames from
-    // `begin` to `end` are heard.
+    // `begin` to `end` are heard.  Its F0 comes from lines [pitchFrom,
+    // pitchTo), a longer stretch.
     struct Piece {
         size_t from;
         size_t to;
         Cut begin;
         Cut end;
+        size_t pitchFrom = 0;
+        size_t pitchTo = 0;
     };
     // The frames of one engine call that are heard.
     struct Window {
@@ -47,6 +50,11 @@ public:
         // The first call's context after its piece, as a share of the piece
         // (in percent): the first audio waits for all of it.
         size_t firstContextShare = 50;
+        // Lines the F0 of a call is made over beyond the call on either side:
+        // the engine scales F0 to its variance over the frames it sees.
+        size_t pitchContext = 40;
+        // The same after the first piece, whose first audio waits for it.
+        size_t firstPitchContext = 0;
     };
 
     /* PhraseCutter: the default rule */
