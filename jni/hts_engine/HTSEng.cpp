@@ -240,7 +240,8 @@ int HTSEng::synt(char** lab, size_t num_lines, const std::vector<size_t>& markLi
     nextMark = 0;
     if (!phraseStreaming) {
         HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, false);
-        result = speak(PhraseCutter::Piece{0, num_lines, {0, false}, {num_lines, false}, 0, num_lines}, false, markLines);
+        result =
+            speak(PhraseCutter::Piece{0, num_lines, {0, false}, {num_lines, false}, 0, num_lines}, false, markLines);
         // Marks after the last line's sound, and those the audio did not reach.
         HTS_Audio_end_marks(&engine.audio);
         return result;
@@ -264,11 +265,10 @@ int HTSEng::synt(char** lab, size_t num_lines, const std::vector<size_t>& markLi
 
 int HTSEng::speak(const PhraseCutter::Piece& piece, bool windowed, const std::vector<size_t>& markLines) {
     int result = 0;
-    bool made = false;
     // The same three stages HTS_Engine_synthesize_from_strings runs, so the
     // samples are the same; between them a stop is seen at once.
     bool ok = HTS_Engine_generate_state_sequence_from_strings(&engine, labelPtrs.data() + piece.from,
-                                                                piece.to - piece.from) == TRUE;
+                                                              piece.to - piece.from) == TRUE;
     if (ok && !memoryFor()) {
         // The engine does not look at its allocations: it would crash.
         EttsLog::line("Error: not enough memory to synthesize, a part of a sentence is skipped.");
@@ -276,7 +276,8 @@ int HTSEng::speak(const PhraseCutter::Piece& piece, bool windowed, const std::ve
         return 0;
     }
     if (ok && !requestOver()) ok = HTS_Engine_generate_parameter_sequence(&engine) == TRUE;
-    if (ok && windowed && (piece.pitchFrom < piece.from || piece.pitchTo > piece.to)) piecePitch.apply(engine, piece.from);
+    if (ok && windowed && (piece.pitchFrom < piece.from || piece.pitchTo > piece.to))
+        piecePitch.apply(engine, piece.from);
     if (ok && !requestOver()) {
         PhraseCutter::Window w{0, SIZE_MAX};  // all of the call heard
         if (windowed) w = PhraseCutter::window(engine, piece);
@@ -290,17 +291,10 @@ int HTSEng::speak(const PhraseCutter::Piece& piece, bool windowed, const std::ve
             }
             ok = HTS_Engine_generate_sample_sequence(&engine) == TRUE;
         }
-        // The writers would see the trimmed sample stage.
-        made = ok && trimmed == 0;
     }
     if (!ok) {
         EttsLog::line("Error: waveform cannot be synthesized.");
         result = 1;
-    }
-    // The writers read every stage's data; a stopped call lacks some.
-    if (!made) {
-        HTS_Engine_refresh(&engine);
-        return result;
     }
     HTS_Engine_refresh(&engine);
     return result;
