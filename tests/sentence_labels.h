@@ -9,12 +9,8 @@
 #include <vector>
 
 #include "HTSEng.h"
-#include "PrintMan.h"
 #include "PrtLab.h"
-#include "Tokenizer.h"
-#include "Utterance.h"
-#include "ibNormalize.h"
-#include "ibString.h"
+#include "frontend_support.h"
 
 namespace sentence_labels {
 
@@ -40,13 +36,7 @@ inline std::vector<Sentence> of(const std::string& text) {
     HTSEng unused;  // lines are kept only while an engine is bound; this one never speaks
     KeepingPrtLab lab;
     lab.setHTSeng(&unused);
-    Utterance utt;
-    PrintMan pm;
-    pm.addPrinter(&lab);
-    ibString in;
-    in.setTextAND(text.c_str());
-    ibNormalize normalized(in);
-    Tokenizer::tokenize(&normalized, &utt, &pm, nullptr);
+    frontend_support::scanText(text, lab, true, nullptr);
     return lab.sentences;
 }
 

@@ -16,7 +16,6 @@
 #include "PrtLab.h"
 #include "TextNormalizer.h"
 #include "Token.h"
-#include "Utf8Decoder.h"
 #include "frontend_support.h"
 #include "ibNormalize.h"
 #include "ibStdin.h"
@@ -26,15 +25,8 @@
 namespace {
 
 // The cases are written in UTF-8 for the reader and given to the library in
-// Latin-9, converted as the Java text is: a character outside Latin-9 (the
-// en dash) becomes 0xA2.
-std::string L9(const std::string& utf8) {
-    Utf8Decoder decoder;
-    std::string out;
-    decoder.decode(utf8.data(), utf8.size(), out);
-    decoder.finish(out);
-    return out;
-}
+// Latin-9, as the driver's decoder converts them.
+using frontend_support::L9;
 
 // The scanned tokens of every sentence, pauses left out, separated by spaces.
 class TokenRecorder : public Printer {

@@ -11,6 +11,7 @@
 #include "UnicodeReader.h"
 #include "Utf8Decoder.h"
 #include "ibNormalize.h"
+#include "frontend_support.h"
 #include "label_fixtures.h"
 
 namespace {
@@ -30,13 +31,7 @@ std::u32string U(const std::string& utf8) {
 }
 
 // Latin-9 bytes from UTF-8 source text whose every character Latin-9 has.
-std::string L9(const std::string& utf8) {
-    Utf8Decoder decoder;
-    std::string out;
-    decoder.decode(utf8.data(), utf8.size(), out);
-    decoder.finish(out);
-    return out;
-}
+using frontend_support::L9;
 
 std::string read(const std::u32string& cps) {
     std::string out;
