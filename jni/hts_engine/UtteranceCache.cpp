@@ -55,6 +55,7 @@ bool UtteranceCache::play(const std::string& key, HTS_Audio* audio) {
     // Heard again: the last to go.
     entries.splice(entries.begin(), entries, found->second);
     const Entry& e = *found->second;
+    ++played;
     size_t from = 0;
     for (size_t end : e.ends) {
         // The module chunks, stops on a stop or a refused chunk, and drops
@@ -146,4 +147,5 @@ void UtteranceCache::clear() {
     index.clear();
     entries.clear();
     held = 0;
+    std::vector<char>().swap(recorded);
 }

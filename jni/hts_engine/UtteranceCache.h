@@ -73,12 +73,14 @@ public:
     /* keep: stores a complete recording under key (not empty), evicting the least recently heard entries to stay
      * within the limit; an incomplete one, or one the limit cannot hold, is dropped */
     void keep(const std::string& key, const Recording& recording);
-    /* clear: forgets every entry */
+    /* clear: forgets every entry and frees the recording buffer */
     void clear();
     /* size: the bytes held now, entries and recording buffer */
     size_t size() const { return held + recorded.size(); }
     /* count: the entries held */
     size_t count() const { return entries.size(); }
+    /* hits: the requests played from the cache so far */
+    size_t hits() const { return played; }
 
 private:
     UtteranceCache(const UtteranceCache&) = delete;
@@ -97,6 +99,7 @@ private:
     std::unordered_map<std::string_view, std::list<Entry>::iterator> index;  // views of the entries' keys
     std::vector<char> recorded;  // a recording's bytes, MAX_SAMPLES samples once allocated
     size_t held = 0;             // bytes of the entries
+    size_t played = 0;           // hits so far
 };
 
 #endif

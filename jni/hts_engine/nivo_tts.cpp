@@ -289,5 +289,8 @@ int Nivo_tts::synteesi(InBuffer& input, const std::vector<Printer*>& extraPrinte
 
 bool Nivo_tts::jnishut() {
     RequestLock lock(*this);
-    return lock.held();
+    if (!lock.held()) return false;
+    // The service is done speaking: the audio it heard need not stay.
+    cache.clear();
+    return true;
 }

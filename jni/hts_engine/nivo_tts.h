@@ -46,7 +46,8 @@ public:
      * with extra printers after the debug ones (not owned);
      * the scanner's result: 1, or -1 when overlong tokens were skipped */
     int synteesi(InBuffer& input, const std::vector<Printer*>& extraPrinters = {});
-    /* jnishut: waits for a running request, then does nothing; false when called from inside a request */
+    /* jnishut: waits for a running request, then forgets the cached audio of short utterances (the voice stays);
+     * false, doing nothing, when called from inside a request */
     bool jnishut();
 
     /* Status: how a load or a request of the C interface went */
