@@ -76,8 +76,8 @@ protected:
 Nivo_tts* Cache::tts = nullptr;
 
 // Latin-9: a letter, a key name, a short word, a digit the normalizer reads,
-// two short sentences.
-const char* const kTexts[] = {"a", "t\xf5stuklahv", "kodu", "5", "Jah. Ei."};
+// a key name of two words.
+const char* const kTexts[] = {"a", "t\xf5stuklahv", "kodu", "5", "nool \xfcles"};
 
 TEST_F(Cache, AHitIsTheFreshAudioInEveryChunkSize) {
     for (const char* text : kTexts) {
@@ -97,17 +97,32 @@ TEST_F(Cache, AHitIsTheFreshAudioInEveryChunkSize) {
     }
 }
 
-TEST_F(Cache, LongTextsAndMarkedSegmentsAreNotKept) {
-    say("Tere, maailm! Kuidas l\xe4heb t\xe4na?", 1000);
-    EXPECT_EQ(tts->getCache().count(), 0u);
+TEST_F(Cache, OnlyShortUtterancesAreKept) {
+    const struct {
+        const char* text;
+        bool kept;
+    } cases[] = {
+        {"a", true},           {",", true},          {"nool alla", true},  {"lehek\xfclg \xfcles", true},
+        {"Tere, maailm!", false}, {"Jah.", false},   {"\xfcks kaks kolm", false},
+        {"kolmteist kolmteist", false},  // 19 bytes
+        {"Tere, maailm! Kuidas l\xe4heb?", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        tts->clearCache();
+        say(c.text, 1000);
+        EXPECT_EQ(tts->getCache().count(), c.kept ? 1u : 0u);
+        EXPECT_EQ(say(c.text, 1000).hit, c.kept);
+    }
     std::vector<SpeechSegment> marked(1);
     marked[0].text = "a";
     marked[0].marks = {"m"};
     marked[0].markAt = {0};
     ChunkDriver d;
+    const size_t hits = tts->getCache().hits();
     for (int i = 0; i < 2; ++i) tts->speak(marked, d, 1000, tts->stopTicket());
     EXPECT_EQ(tts->getCache().count(), 0u);
-    EXPECT_EQ(tts->getCache().hits(), 0u);
+    EXPECT_EQ(tts->getCache().hits(), hits);
 }
 
 TEST_F(Cache, StaysWithinItsBoundAndDropsTheLeastRecentlyHeard) {

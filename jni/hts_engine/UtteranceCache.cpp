@@ -18,8 +18,20 @@ void append(std::string& key, const T& value) {
 
 }  // namespace
 
+bool UtteranceCache::isShort(const std::string& text) {
+    if (text.empty() || text.size() > MAX_TEXT) return false;
+    if (text.size() == 1) return true;
+    // A sentence with a comma or an end mark is speech, not a letter or a key
+    // name: it comes once, and its first audio is the phrase streaming's.
+    if (text.find_first_of(",;:.!?") != std::string::npos) return false;
+    size_t words = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] != ' ' && (i == 0 || text[i - 1] == ' ')) ++words;
+    return words <= MAX_WORDS;
+}
+
 std::string UtteranceCache::key(const std::string& text, const HTS_Engine& engine, bool phrases) {
-    if (text.empty() || text.size() > MAX_TEXT) return std::string();
+    if (!isShort(text)) return std::string();
     // The text first, ended by a byte no Latin-9 text of the request holds,
     // then the conditions as raw bytes: equal keys, equal samples.
     std::string key = text;

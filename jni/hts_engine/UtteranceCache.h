@@ -25,7 +25,9 @@ public:
     /* LIMIT: the bytes the cache may hold, entries and recording buffer together */
     static constexpr size_t LIMIT = 4u << 20;
     /* MAX_TEXT: the longest text, in bytes after normalization, whose audio is kept */
-    static constexpr size_t MAX_TEXT = 24;
+    static constexpr size_t MAX_TEXT = 16;
+    /* MAX_WORDS: the most words (runs of bytes other than space) of a text whose audio is kept */
+    static constexpr size_t MAX_WORDS = 2;
     /* MAX_SAMPLES: the longest audio kept, in samples (about 3 s at 48 kHz) */
     static constexpr size_t MAX_SAMPLES = 1u << 17;
     /* MAX_SENTENCES: the most sentence ends an entry keeps */
@@ -33,8 +35,11 @@ public:
 
     UtteranceCache() = default;
 
-    /* key: the key of text (Latin-9, as the scanner will read it) spoken by engine as its conditions stand now,
-     * piece by piece when phrases; empty when the text is too long to be kept */
+    /* isShort: whether text (Latin-9, as the scanner will read it) is a short utterance whose audio is kept: one
+     * character, or at most MAX_TEXT bytes in at most MAX_WORDS words without a phrase's or sentence's mark */
+    static bool isShort(const std::string& text);
+    /* key: the key of text (as the scanner will read it) spoken by engine as its conditions stand now, piece by piece
+     * when phrases; empty when the text is not short */
     static std::string key(const std::string& text, const HTS_Engine& engine, bool phrases);
 
     /* play: pushes the audio kept under key through audio (the engine's audio module, bound to the request) as the
