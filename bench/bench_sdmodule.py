@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Latency of the speech-dispatcher module against eSpeak NG's, driven the
 same way, with the same protocol lines and the same texts, in one run, the
-module pinned to one core and this client to another:
+module pinned to two cores (its reader thread and its speaking thread: on
+one core a STOP would wait for the speaking thread's time slice) and this
+client to a third:
   first audio  time from the "." that ends a SPEAK, CHAR or KEY message to
                the module's first audio message (705), for a short and a
                longer SPEAK, letters (CHAR) and keys (KEY); letters and keys
@@ -10,7 +12,7 @@ module pinned to one core and this client to another:
   stop         time from STOP (sent on the first audio message of a long text) to the STOP event
 
 usage: bench_sdmodule.py SD_ETTS DEMO_DATA [ROUNDS]
-  ETTS_BENCH_CORES=CLIENT,MODULE picks the two cores (default: the last two this process may use)
+  ETTS_BENCH_CORES=CLIENT,MODULE[,MODULE...] picks the cores (default: the last three this process may use)
 """
 import os
 import statistics
@@ -29,7 +31,9 @@ ESPEAK_CONF = "/etc/speech-dispatcher/modules/espeak-ng.conf"
 # As the server sends them (recorded from speech-dispatcher 0.11).
 SETTINGS = ["SET", "pitch=0", "pitch_range=0", "rate=0", "volume=100", "punctuation_mode=none", "spelling_mode=off",
             "cap_let_recogn=none", "voice=male1", "language=et", "synthesis_voice=NULL", "."]
-# What is timed: the message kind, its name in the table, and the texts it goes round.
+# What is timed: the message kind, its name in the table, and the texts it goes round.  The keys share
+# pieces with the letters and with each other ("a", "shift" in "shift_a"): their first time is not always
+# the first time the module hears the piece.
 MESSAGES = [
     ("SPEAK", "SPEAK short", ["<speak>Tere, maailm!</speak>"]),
     ("SPEAK", "SPEAK", ["<speak>Tere, maailm! Kuidas läheb?</speak>"]),
@@ -40,12 +44,14 @@ LONG = "<speak>%s</speak>" % " ".join(["See on üks pikk lause, mida loetakse ka
 
 
 def cores():
-    """The client's core and the module's."""
+    """The client's core and the module's cores, as taskset's list."""
     if os.environ.get("ETTS_BENCH_CORES"):
-        client, module = (int(c) for c in os.environ["ETTS_BENCH_CORES"].split(","))
-        return client, module
+        given = os.environ["ETTS_BENCH_CORES"].split(",")
+        return int(given[0]), ",".join(given[1:] or given[:1])
     mine = sorted(os.sched_getaffinity(0))
-    return (mine[-2], mine[-1]) if len(mine) > 1 else (mine[0], mine[0])
+    if len(mine) < 2:
+        return mine[0], str(mine[0])
+    return mine[-3] if len(mine) > 2 else mine[0], ",".join(str(c) for c in mine[-2:])
 
 
 def start(argv, log):
@@ -98,7 +104,7 @@ def ms(xs):
 
 
 def measure(name, argv, log, core):
-    m = start(["taskset", "-c", str(core)] + argv, log)
+    m = start(["taskset", "-c", core] + argv, log)
     first_audio(m, "SPEAK", MESSAGES[1][2][0])  # warm up: pages, the voice's first use
     rows = []
     for kind, label, texts in MESSAGES:
@@ -132,7 +138,7 @@ def main():
         conf = os.path.join(d, "etts.conf")
         with open(conf, "w") as f:
             f.write('EttsDataDir "%s"\n' % DATA)
-        print("%d rounds; client on core %d, module on core %d; stop on the first audio of a %d-character text" %
+        print("%d rounds; client on core %d, module on cores %s; stop on the first audio of a %d-character text" %
               (ROUNDS, client, module, len(LONG)))
         ours = measure("sd_etts", [SD_ETTS, conf], os.path.join(d, "etts.log"), module)
         if not os.access(ESPEAK, os.X_OK):
