@@ -139,7 +139,12 @@ void UtteranceCache::keep(const std::string& key, const Recording& recording) {
         if (recorded.size() + cost > LIMIT) return;
         evict(cost);
         entries.push_front(std::move(e));
-        index.emplace(entries.front().key, entries.begin());
+        try {
+            index.emplace(entries.front().key, entries.begin());
+        } catch (const std::bad_alloc&) {
+            entries.pop_front();  // an entry the index cannot find could never go
+            return;
+        }
         held += cost;
     } catch (const std::bad_alloc&) {
         // Not kept: the next request synthesizes again.
@@ -159,5 +164,9 @@ void UtteranceCache::clear() {
     index.clear();
     entries.clear();
     held = 0;
+}
+
+void UtteranceCache::release() {
+    clear();
     std::vector<char>().swap(recorded);
 }

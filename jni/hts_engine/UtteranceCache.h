@@ -78,8 +78,10 @@ public:
     /* keep: stores a complete recording under key (not empty), evicting the least recently heard entries to stay
      * within the limit; an incomplete one, or one the limit cannot hold, is dropped */
     void keep(const std::string& key, const Recording& recording);
-    /* clear: forgets every entry and frees the recording buffer */
+    /* clear: forgets every entry; the recording buffer stays for the next recording */
     void clear();
+    /* release: forgets every entry and frees the recording buffer */
+    void release();
     /* size: the bytes held now, entries and recording buffer */
     size_t size() const { return held + recorded.size(); }
     /* count: the entries held */

@@ -98,7 +98,7 @@ bool Nivo_tts::jniinit(const char* dataroot) {
 bool Nivo_tts::loadData(const std::string& root, std::string& reason) {
     // The old tables go first, so that a reload never holds two copies; the
     // audio of the old voice goes with them.
-    cache.clear();
+    cache.release();
     analyys.unload();
     // Nothing else touches the analyser while the lock is held, so it can
     // load on its own thread while this one loads the voice.  The voice is
@@ -155,7 +155,7 @@ Nivo_tts::Status Nivo_tts::open(const char* dataroot, std::string& reason) {
 bool Nivo_tts::close() {
     RequestLock lock(*this);
     if (!lock.held()) return false;
-    cache.clear();
+    cache.release();
     analyys.unload();
     htseng.unload();
     return true;
@@ -239,8 +239,8 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
 
 std::string Nivo_tts::shortUtterance(const std::vector<SpeechSegment>& segments, bool normalizing) {
     // One segment of text alone: a pause or a mark is not in the audio the
-    // cache keeps; without an audio buffer nothing would be recorded.
-    if (segments.size() != 1 || htseng.engine.audio.buff == nullptr) return std::string();
+    // cache keeps; without a voice or an audio buffer nothing would be heard.
+    if (segments.size() != 1 || getSampleRate() == 0 || htseng.engine.audio.buff == nullptr) return std::string();
     const SpeechSegment& s = segments[0];
     if (s.pauseMs > 0 || !s.marks.empty()) return std::string();
     // The engine's conditions as the segment will be spoken, for the key.
@@ -291,6 +291,6 @@ bool Nivo_tts::jnishut() {
     RequestLock lock(*this);
     if (!lock.held()) return false;
     // The service is done speaking: the audio it heard need not stay.
-    cache.clear();
+    cache.release();
     return true;
 }
