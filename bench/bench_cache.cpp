@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
         allSame = allSame && same;
         const double ratio = median(firstFirst) > 0 ? median(againFirst) / median(firstFirst) : 0;
         std::printf("%-6s | %8.3f %8.3f | %8.3f %8.3f | %12.3f | %s (%zu)\n", t.name, median(firstFirst),
-                    median(firstWhole), median(againFirst), median(againWhole), ratio,
-                    same ? "identical" : "DIFFERENT", samples);
+                    median(firstWhole), median(againFirst), median(againWhole), ratio, same ? "identical" : "DIFFERENT",
+                    samples);
     }
     return allSame ? 0 : 1;
 }

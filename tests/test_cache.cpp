@@ -102,8 +102,13 @@ TEST_F(Cache, OnlyShortUtterancesAreKept) {
         const char* text;
         bool kept;
     } cases[] = {
-        {"a", true},           {",", true},          {"nool alla", true},  {"lehek\xfclg \xfcles", true},
-        {"Tere, maailm!", false}, {"Jah.", false},   {"\xfcks kaks kolm", false},
+        {"a", true},
+        {",", true},
+        {"nool alla", true},
+        {"lehek\xfclg \xfcles", true},
+        {"Tere, maailm!", false},
+        {"Jah.", false},
+        {"\xfcks kaks kolm", false},
         {"kolmteist kolmteist", false},  // 19 bytes
         {"Tere, maailm! Kuidas l\xe4heb?", false},
     };
@@ -164,7 +169,8 @@ TEST_F(Cache, LoadingOrUnloadingAVoiceForgetsTheAudio) {
         {"InitHTS", [] { tts->jniinit(ETTS_DEMO_DATA); }},
         {"ShutdownHTS", [] { tts->jnishut(); }},
         {"a failed InitHTS", [] { tts->jniinit(ETTS_TEST_TMP "/no-such-data"); }},
-        {"close and open", [] {
+        {"close and open",
+         [] {
              tts->close();
              std::string reason;
              tts->open(ETTS_DEMO_DATA, reason);
@@ -197,7 +203,8 @@ TEST_F(Cache, EverySettingThatChangesTheSamplesIsInTheKey) {
         {"pitch", [] { tts->setPitch(80); }, nullptr},
         {"volume", [] { tts->setVolume(50); }, nullptr},
         {"whole sentences", [] { tts->setPhraseStreaming(false); }, nullptr},
-        {"a segment's rate", [] {}, [] {
+        {"a segment's rate", [] {},
+         [] {
              std::vector<SpeechSegment> s(1);
              s[0].text = "kodu";
              s[0].rate = 150;

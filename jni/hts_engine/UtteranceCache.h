@@ -102,7 +102,7 @@ private:
     /* evict: drops least recently heard entries until held + extra fits the limit */
     void evict(size_t extra);
 
-    std::list<Entry> entries;  // most recently heard first
+    std::list<Entry> entries;                                                // most recently heard first
     std::unordered_map<std::string_view, std::list<Entry>::iterator> index;  // views of the entries' keys
     std::vector<char> recorded;  // a recording's bytes, MAX_SAMPLES samples once allocated
     size_t held = 0;             // bytes of the entries
