@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "EttsLog.h"
@@ -15,6 +16,7 @@
 #include "SoundDriver.h"
 #include "Tokenizer.h"
 #include "Utterance.h"
+#include "UtteranceCache.h"
 #include "ibNormalize.h"
 #include "ibString.h"
 
@@ -26,6 +28,25 @@ const char* const DEFAULT_DEBUG_DIR = "/tmp/etts-debug/";
 std::string fromEnvironment(const char* name, const char* fallback) {
     const char* value = std::getenv(name);
     return (value && *value) ? std::string(value) : std::string(fallback);
+}
+
+// The bytes the scanner will read of a short text: the normalizer's, when
+// normalizing; empty when they are more than the audio cache keeps.
+std::string scannerText(const std::string& text, bool normalizing) {
+    if (text.size() > UtteranceCache::MAX_TEXT) return std::string();
+    if (!normalizing) return text;
+    ibString input;
+    input.setTextAND(text.c_str());
+    input.setMessages(nullptr);
+    ibNormalize normalized(input);
+    std::string out;
+    char block[UtteranceCache::MAX_TEXT + 1];
+    char* p = block;
+    for (int n; (n = normalized.readBuffer(p, sizeof block)) > 0; p = block) {
+        out.append(p, static_cast<size_t>(n));
+        if (out.size() > UtteranceCache::MAX_TEXT) return std::string();
+    }
+    return out;
 }
 
 }  // namespace
@@ -75,7 +96,9 @@ bool Nivo_tts::jniinit(const char* dataroot) {
 }
 
 bool Nivo_tts::loadData(const std::string& root, std::string& reason) {
-    // The old tables go first, so that a reload never holds two copies.
+    // The old tables go first, so that a reload never holds two copies; the
+    // audio of the old voice goes with them.
+    cache.release();
     analyys.unload();
     // Nothing else touches the analyser while the lock is held, so it can
     // load on its own thread while this one loads the voice.  The voice is
@@ -132,6 +155,7 @@ Nivo_tts::Status Nivo_tts::open(const char* dataroot, std::string& reason) {
 bool Nivo_tts::close() {
     RequestLock lock(*this);
     if (!lock.held()) return false;
+    cache.release();
     analyys.unload();
     htseng.unload();
     return true;
@@ -158,6 +182,20 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
     // that ended the last, leaves the rest of the text unread.
     printMan.setStopCheck([this] { return htseng.requestOver(); });
     const bool normalizing = normalize;
+    // A short utterance heard before is played from the cache; heard for the
+    // first time, its audio is recorded on the way to the driver.
+    const std::string cacheText = shortUtterance(segments, normalizing);
+    const std::string cacheKey = UtteranceCache::key(cacheText, htseng.engine, htseng.getPhraseStreaming());
+    if (cache.play(cacheKey, &htseng.engine.audio)) {
+        htseng.setCalback(nullptr, 0);
+        return;
+    }
+    std::optional<UtteranceCache::Recording> recording;
+    if (!cacheKey.empty()) {
+        recording.emplace(cache, driver);
+        htseng.setCalback(&*recording, chunkSize, ticket);
+        printMan.addPrinter(&*recording);  // after the label printer: sees each sentence's end after its audio
+    }
     // A speech mark goes to the scanner as a mark of its own kind, which
     // hands it to the next token.  The spaces before it are one more than an
     // identifier holds, so that a "#M#" of the text just before cannot take
@@ -190,9 +228,29 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
         // Marks no token followed: where the text ends.
         htseng.markRest();
     }
+    // Kept only when heard to the end with the conditions of its key.
+    if (recording && !htseng.requestOver() &&
+        cacheKey == UtteranceCache::key(cacheText, htseng.engine, htseng.getPhraseStreaming()))
+        cache.keep(cacheKey, *recording);
     htseng.setMarks(nullptr, 0);
     // The driver dies with this request: nothing may write into it later.
     htseng.setCalback(nullptr, 0);
+}
+
+std::string Nivo_tts::shortUtterance(const std::vector<SpeechSegment>& segments, bool normalizing) {
+    // One segment of text alone: a pause or a mark is not in the audio the
+    // cache keeps; without a voice or an audio buffer nothing would be heard.
+    if (segments.size() != 1 || getSampleRate() == 0 || htseng.engine.audio.buff == nullptr) return std::string();
+    const SpeechSegment& s = segments[0];
+    if (s.pauseMs > 0 || !s.marks.empty()) return std::string();
+    // The engine's conditions as the segment will be spoken, for the key.
+    htseng.scaleProsody(s.rate, s.pitch, s.volume);
+    return scannerText(s.text, normalizing);
+}
+
+void Nivo_tts::clearCache() {
+    RequestLock lock(*this);
+    if (lock.held()) cache.clear();
 }
 
 std::ostream* Nivo_tts::standardOutput() {
@@ -231,5 +289,8 @@ int Nivo_tts::synteesi(InBuffer& input, const std::vector<Printer*>& extraPrinte
 
 bool Nivo_tts::jnishut() {
     RequestLock lock(*this);
-    return lock.held();
+    if (!lock.held()) return false;
+    // The service is done speaking: the audio it heard need not stay.
+    cache.release();
+    return true;
 }

@@ -13,6 +13,7 @@
 #include "HTSEng.h"
 #include "LispAna.h"
 #include "SpeechSegment.h"
+#include "UtteranceCache.h"
 
 class InBuffer;
 class Printer;
@@ -45,7 +46,8 @@ public:
      * with extra printers after the debug ones (not owned);
      * the scanner's result: 1, or -1 when overlong tokens were skipped */
     int synteesi(InBuffer& input, const std::vector<Printer*>& extraPrinters = {});
-    /* jnishut: waits for a running request, then does nothing; false when called from inside a request */
+    /* jnishut: waits for a running request, then forgets the cached audio of short utterances (the voice stays);
+     * false, doing nothing, when called from inside a request */
     bool jnishut();
 
     /* Status: how a load or a request of the C interface went */
@@ -103,6 +105,13 @@ public:
     /* setDebugSpeech: whether the debug request's label printer feeds the engine (on unless set) */
     void setDebugSpeech(bool on) { debugSpeech = on; }
 
+    /* clearCache: forgets the audio of the short utterances heard so far; waits for a running request, nothing from
+     * inside one */
+    void clearCache();
+    /* getCache: the audio of short utterances (a letter, a key name, a short word) heard before, kept for their next
+     * request; emptied when a voice is loaded or unloaded; to be looked at between requests only */
+    const UtteranceCache& getCache() const { return cache; }
+
     /* getEngine: the engine wrapper, for the native driver's own requests */
     HTSEng& getEngine() { return htseng; }
 
@@ -119,11 +128,15 @@ private:
      * the user's); the body of jnisynt and speak */
     void request(const std::vector<SpeechSegment>& segments, SoundDriver& driver, size_t chunkSize,
                  unsigned long ticket);
+    /* shortUtterance: the text the scanner will read of segments when they are one short utterance whose audio the
+     * cache may keep, else empty; sets the engine's prosody for the segment */
+    std::string shortUtterance(const std::vector<SpeechSegment>& segments, bool normalizing);
     /* loadData: loads the dictionaries and the voice from root at once, on two threads, with the lock held; false
      * with nothing loaded and the reason in reason when either failed */
     bool loadData(const std::string& root, std::string& reason);
 
     HTSEng htseng;
+    UtteranceCache cache;  // used with requestMutex held
     std::string debugDir;
     DebugDir debugDirectory;  // debugDir, opened for a request
     // One request, load or shutdown at a time: they share the engine, the
