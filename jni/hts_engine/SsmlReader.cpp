@@ -195,7 +195,8 @@ private:
             --collecting;
             const std::string latin9 = plainText(sayAsText.data(), sayAsText.size(), names).text;
             sayAsText.clear();
-            append(SayAs::read(latin9, frame.interpretAs, frame.hasFormat ? frame.format.c_str() : nullptr), frame.prosody);
+            append(SayAs::read(latin9, frame.interpretAs, frame.hasFormat ? frame.format.c_str() : nullptr),
+                   frame.prosody);
         } else {
             flush();
         }

@@ -212,7 +212,8 @@ extern "C" JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetPhr
 }
 
 extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthSegmentsHTS(
-    JNIEnv* env, jclass, jobjectArray texts, jobjectArray interpretAs, jobjectArray formats, jint maxbufflen, jobject cb) {
+    JNIEnv* env, jclass, jobjectArray texts, jobjectArray interpretAs, jobjectArray formats, jint maxbufflen,
+    jobject cb) {
     const unsigned long ticket = etts.stopTicket();
     std::vector<SpeechSegment> segments(1);
     jsize chars = 0;
