@@ -286,6 +286,18 @@ public class TtsServiceTest {
                        "the manifest declares " + action);
     }
 
+    /** Hands the library's chunks to a fake platform callback. */
+    static final class Relay extends xq.vork.rundo.Talvox.MyCallback {
+        final FakeCallback cb;
+
+        Relay(FakeCallback cb) { this.cb = cb; }
+
+        @Override
+        public int audioAvailable(byte[] audio, int offset, int length) {
+            return cb.audioAvailable(audio, offset, length) == TextToSpeech.SUCCESS ? 0 : -1;
+        }
+    }
+
     static PersistableBundle args(Object... kv) {
         PersistableBundle b = new PersistableBundle();
         for (int i = 0; i + 1 < kv.length; i += 2) {
@@ -364,8 +376,20 @@ public class TtsServiceTest {
         two.setSpan(new TtsSpan(TtsSpan.TYPE_DIGITS, args(TtsSpan.ARG_DIGITS, "99")), 7, 9, 0);
         two.setSpan(new TtsSpan(TtsSpan.TYPE_ORDINAL, args(TtsSpan.ARG_NUMBER, "3")), 15, 21, 0);
         Check.that(Arrays.equals(spoken(s, "Vaata 1000000 ja 3. koht."), spoken(s, two)), "spans side by side, one inside");
-        Check.that(Arrays.equals(spoken(s, "Vaata palju ja kolmas koht."), spoken(s, "Vaata palju ja kolmas koht.")),
-                   "a text without spans as it is");
+        // The native itself: arrays it cannot read speak nothing and answer 0.
+        String[] one = {"Tere."};
+        String[][][] refused = {{null, null, null}, {one, {null, null}, null}, {one, null, {null, null}}};
+        for (String[][] r : refused) {
+            FakeCallback cb = new FakeCallback(4096);
+            Check.equal(0, xq.vork.rundo.Talvox.TalvoxService.SynthSegmentsHTS(r[0], r[1], r[2], 4096, new Relay(cb)),
+                        "SynthSegmentsHTS of " + Arrays.deepToString(r));
+            Check.equal(0, cb.chunks, "nothing spoken of " + Arrays.deepToString(r));
+        }
+        FakeCallback plain = new FakeCallback(4096);
+        Check.equal(1, xq.vork.rundo.Talvox.TalvoxService.SynthSegmentsHTS(new String[] {"Tere, ", null, "maailm!"}, null,
+                                                                          null, 4096, new Relay(plain)),
+                    "SynthSegmentsHTS of plain pieces");
+        Check.that(Arrays.equals(spoken(s, "Tere, maailm!"), plain.audio.toByteArray()), "plain pieces as one text");
     }
 
     static Path MANIFEST;
