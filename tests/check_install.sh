@@ -4,6 +4,8 @@
 # command in it, then `cmake --install build` into a prefix of its own.  The
 # install must be whole: every installed program and library finds its
 # libraries, and the installed driver speaks with the installed demo data.
+# After a build of some targets only, the install refuses before it copies
+# anything.
 set -e
 src=$(cd "$1" && pwd) tmp=$2
 rm -rf "$tmp"
@@ -32,4 +34,14 @@ for f in $(find "$tmp/prefix" -type f \( -perm -u+x -o -name '*.so*' \)); do
 done
 env -u ETTS_DATA -u LD_LIBRARY_PATH "$tmp/prefix/bin/etts" --wav "$tmp/installed.wav" "Tere, maailm!"
 cmp -s "$tmp/demo.wav" "$tmp/installed.wav" || { echo "the installed driver speaks otherwise than the demo" >&2; exit 1; }
-echo "demo, then install: whole"
+# A build of some targets only: the install refuses before it copies a file.
+cmake -S . -B build-partial -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-partial --target etts-cli >/dev/null
+if cmake --install build-partial --prefix "$tmp/partial" >"$tmp/partial.log" 2>&1; then
+    echo "an install after a partial build did not refuse" >&2
+    exit 1
+fi
+grep -q "is not built: build the target installable first" "$tmp/partial.log" ||
+    { cat "$tmp/partial.log" >&2; exit 1; }
+[ ! -e "$tmp/partial" ] || { echo "a refused install copied:" >&2; find "$tmp/partial" >&2; exit 1; }
+echo "demo, then install: whole; a partial build: refused, nothing copied"
