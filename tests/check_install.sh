@@ -11,9 +11,13 @@ src=$(cd "$1" && pwd) tmp=$2
 rm -rf "$tmp"
 mkdir -p "$tmp/clone"
 # What a clone of the working state holds: the tracked files and those not
-# yet added, never what .gitignore leaves out (build trees).
-(cd "$src" && git ls-files -z --cached --others --exclude-standard | xargs -0 tar cf - --no-recursion) |
-    (cd "$tmp/clone" && tar xf -)
+# yet added, never what .gitignore leaves out (build trees).  A tree that
+# is not a git checkout is copied without its build trees.
+if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    (cd "$src" && git ls-files -z --cached --others --exclude-standard | xargs -0 tar cf - --no-recursion)
+else
+    (cd "$src" && tar cf - --exclude='./build*' --exclude=./demo.wav .)
+fi | (cd "$tmp/clone" && tar xf -)
 cd "$tmp/clone"
 # A compiler cache, when there is one, shared with other copies of the tree.
 if command -v ccache >/dev/null; then
