@@ -45,7 +45,8 @@ if cmake --install build-partial --prefix "$tmp/partial" >"$tmp/partial.log" 2>&
     echo "an install after a partial build did not refuse" >&2
     exit 1
 fi
-grep -q "is not built: build the target installable first" "$tmp/partial.log" ||
+# CMake wraps the message's lines.
+tr -s ' \n' '  ' <"$tmp/partial.log" | grep -q "is not built: build the target installable first" ||
     { cat "$tmp/partial.log" >&2; exit 1; }
 [ ! -e "$tmp/partial" ] || { echo "a refused install copied:" >&2; find "$tmp/partial" >&2; exit 1; }
 echo "demo, then install: whole; a partial build: refused, nothing copied"
