@@ -53,10 +53,12 @@ def install_moved():
     """Installs the build under one prefix, moves the tree to another and
     returns (module directory, installed etts.conf, first prefix)."""
     with open(os.path.join(BUILD, "CMakeCache.txt")) as f:
-        module_dir = re.search(r"^ETTS_SPEECHD_MODULE_DIR:\w+=(.*)$", f.read(), re.M).group(1)
-    if module_dir.startswith("/"):
-        # An install under another prefix would still write there.
-        skip("the build puts sd_etts into " + module_dir + ", outside any prefix")
+        cache = f.read()
+    module_dir = re.search(r"^ETTS_SPEECHD_MODULE_DIR:\w+=(.*)$", cache, re.M).group(1)
+    prefix = re.search(r"^CMAKE_INSTALL_PREFIX:\w+=(.*)$", cache, re.M).group(1)
+    # An install under another prefix would still write there (/etc under /usr).
+    if module_dir.startswith("/") or prefix == "/usr":
+        skip("the build installs outside any prefix (%s, prefix %s)" % (module_dir, prefix))
     first, moved = os.path.join(SCRATCH, "prefix1"), os.path.join(SCRATCH, "prefix2")
     subprocess.run(["cmake", "--install", BUILD, "--prefix", first], check=True, stdout=subprocess.DEVNULL)
     os.rename(first, moved)
