@@ -18,7 +18,8 @@ EXTENSIONS = (".cpp", ".h", ".c", ".java", ".py", ".sh", ".md", ".gradle", ".map
 # Upper camel case words on the page that are no classes: the Java natives,
 # functions, the Estonian captions of the debug printers.
 NOT_CLASSES = {"LLVMFuzzerTestOneInput", "InitHTS", "SynthHTS", "StopHTS", "ShutdownHTS", "CWanalysisR", "Paarent", "Status", "Talvox",
-               "Lausung", "Fraas", "Fraasis", "Silp", "Foneem", "Lause"}
+               "Lausung", "Fraas", "Fraasis", "Silp", "Foneem", "Lause",
+               "SynthSegmentsHTS"}
 
 
 def exists(path):

@@ -9,6 +9,7 @@ capi="etts_open etts_speak etts_stop etts_set_rate etts_set_pitch etts_set_volum
       etts_set_phrase_streaming etts_sample_rate etts_close etts_version"
 jni="Java_xq_vork_rundo_Talvox_TalvoxService_InitHTS
      Java_xq_vork_rundo_Talvox_TalvoxService_SynthHTS
+     Java_xq_vork_rundo_Talvox_TalvoxService_SynthSegmentsHTS
      Java_xq_vork_rundo_Talvox_TalvoxService_ShutdownHTS
      Java_xq_vork_rundo_Talvox_TalvoxService_StopHTS
      Java_xq_vork_rundo_Talvox_TalvoxService_SetProsodyHTS

@@ -274,7 +274,9 @@ class Malformed(unittest.TestCase):
         self.assertEqual(module.close(), 3)
 
     def test_no_voice(self):
-        module, log = start("novoice", data=os.path.join(SCRATCH, "nonexistent"))
+        # A directory that is there but holds no voice: one that is missing
+        # is passed over for the demo data beside the module.
+        module, log = start("novoice", data=scratch("novoice-data"))
         module.send("INIT")
         self.assertTrue(module.reply().startswith("399-"))
         self.assertEqual(module.reply(), "399 ERR CANT INIT MODULE")

@@ -12,7 +12,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "NearExe.h"
 #include "SdLog.h"
 #include "SdOutput.h"
 #include "SdProtocol.h"
@@ -20,13 +22,8 @@
 
 namespace {
 
-const char* defaultDataDir() {
-    const char* env = std::getenv("ETTS_DATA");
-    return env != nullptr && *env ? env : ETTS_MODULE_DATA;
-}
-
 struct Config {
-    std::string dataDir = defaultDataDir();
+    std::string dataDir;  // EttsDataDir; empty: not set
     std::string voiceName = "eesti";
     long chunk = 1024;  // samples per audio message: 64 ms at 16 kHz
 };
@@ -63,6 +60,32 @@ void readConfig(const char* path, Config& config) {
     dotconf_cleanup(file);
 }
 
+// The data directory: EttsDataDir, else ETTS_DATA, else the demo data
+// installed beside the module (found relative to it, so that an install
+// under another prefix, or moved, finds its own), else the build tree's,
+// else where the configured prefix puts it.  A place named but missing is
+// said, and the next one taken; when none is there, the first, so that the
+// failed load names it.
+std::string findDataDir(const std::string& configured) {
+    std::vector<std::string> places;
+    if (!configured.empty()) places.push_back(configured);
+    const char* env = std::getenv("ETTS_DATA");
+    if (env != nullptr && *env) places.push_back(env);
+    const size_t named = places.size();
+    for (const char* near : {ETTS_MODULE_DATA_NEAR_EXE, ETTS_BUILD_DATA_NEAR_EXE}) {
+        const std::string place = NearExe::resolve(near);
+        if (!place.empty()) places.push_back(place);
+    }
+    places.push_back(ETTS_MODULE_DATA);
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (!NearExe::isDirectory(places[i])) continue;
+        if (i > 0 && named > 0)
+            SdLog::say(2, "the data directory " + places.front() + " is missing; using " + places[i]);
+        return places[i];
+    }
+    return places.front();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,7 +107,7 @@ int main(int argc, char** argv) {
     try {
         SdOutput out(channel);
         SdSpeaker speaker(out, static_cast<size_t>(config.chunk));
-        SdProtocol protocol(0, out, speaker, config.dataDir, config.voiceName);
+        SdProtocol protocol(0, out, speaker, findDataDir(config.dataDir), config.voiceName);
         return protocol.run();
     } catch (...) {
         SdLog::say(1, "out of memory");

@@ -10,7 +10,7 @@
 // Turns an SSML document (a <speak> root, UTF-8) into the segments a request
 // speaks: the text of the elements in document order, as Latin-9, with the
 // prosody in force, the pauses of break, p and s as sentence ends, say-as and
-// sub rewritten into text the front end reads as meant, and the marks where
+// sub rewritten into text the front end reads as meant (SayAs), and the marks where
 // they stand in the text.
 // Elements it does not know are read as their text.  Expat parses the
 // document: entity and character references and CDATA are its business.
@@ -46,8 +46,6 @@ public:
     /* breakMs: the pause of a break element with these attributes (either may be null; none: medium) in
      * milliseconds; false when one is not understood */
     static bool breakMs(const char* time, const char* strength, size_t& ms);
-    /* sayAs: text (Latin-9) as the interpretation interpretAs (with date format, may be null) reads it */
-    static std::string sayAs(const std::string& text, const std::string& interpretAs, const char* format);
 
 private:
     SsmlReader(const SsmlReader&) = delete;

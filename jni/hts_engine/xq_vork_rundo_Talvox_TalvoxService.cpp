@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "EttsLog.h"
 #include "HTSEngSoundDriver.h"
+#include "SayAs.h"
+#include "SpeechSegment.h"
 #include "UnicodeReader.h"
 
 namespace {
@@ -39,6 +42,74 @@ private:
 // The UTF-8 bytes and the UTF-16 code units of a Java string.
 using JStringUtf = JStringHold<char, &JNIEnv::GetStringUTFChars, &JNIEnv::ReleaseStringUTFChars>;
 using JStringChars = JStringHold<jchar, &JNIEnv::GetStringChars, &JNIEnv::ReleaseStringChars>;
+
+// Appends the len UTF-16 code units at utf16 to txt as Latin-9, as the front
+// end reads a request's text; may throw std::bad_alloc.
+void appendLatin9(const jchar* utf16, jsize len, std::string& txt) {
+    if (etts.getNormalize()) {
+        // Emoji and symbols Latin-9 lacks are read by their names.
+        std::string piece;
+        UnicodeReader::convertUtf16(utf16, static_cast<size_t>(len), piece);
+        txt += piece;
+        return;
+    }
+    // A U+0000 would end the NUL-terminated text there; as a space it is a
+    // gap between tokens like the other control characters.
+    for (jsize i = 0; i < len; ++i) txt += utf16[i] == 0 ? ' ' : cnv(utf16[i]);
+}
+
+// The element i of a String[] for the length of a native call; null when
+// the array or the element is.
+class JArrayString {
+public:
+    JArrayString(JNIEnv* env, jobjectArray a, jsize i)
+        : env_(env), s_(a ? static_cast<jstring>(env->GetObjectArrayElement(a, i)) : nullptr) {}
+    ~JArrayString() {
+        // A long request must not fill the call's table of local references.
+        if (s_) env_->DeleteLocalRef(s_);
+    }
+    jstring get() const { return s_; }
+
+private:
+    JArrayString(const JArrayString&) = delete;
+    JArrayString& operator=(const JArrayString&) = delete;
+    JNIEnv* env_;
+    jstring s_;
+};
+
+// The text of SynthSegmentsHTS's pieces as Latin-9, each piece with an
+// interpretation rewritten as SSML's say-as reads it.  False, with why set,
+// when the arrays cannot be read.
+bool segmentText(JNIEnv* env, jobjectArray texts, jobjectArray interpretAs, jobjectArray formats, std::string& txt,
+                 jsize& chars, const char*& why) {
+    const jsize n = texts ? env->GetArrayLength(texts) : 0;
+    if (!texts || (interpretAs && env->GetArrayLength(interpretAs) != n) ||
+        (formats && env->GetArrayLength(formats) != n)) {
+        why = "the texts are missing, or the interpretations or formats are not one for each";
+        return false;
+    }
+    chars = 0;
+    for (jsize i = 0; i < n; ++i) {
+        JArrayString text(env, texts, i);
+        if (!text.get()) continue;
+        JStringChars utf16(env, text.get());
+        if (!utf16.get()) return why = "a text could not be read", false;
+        const jsize len = env->GetStringLength(text.get());
+        chars += len;
+        JArrayString kind(env, interpretAs, i);
+        JStringUtf kindChars(env, kind.get());
+        if (!kindChars.get() || !*kindChars.get()) {
+            appendLatin9(utf16.get(), len, txt);
+            continue;
+        }
+        std::string piece;
+        appendLatin9(utf16.get(), len, piece);
+        JArrayString format(env, formats, i);
+        JStringUtf formatChars(env, format.get());
+        txt += SayAs::read(piece, kindChars.get(), formatChars.get());
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -88,15 +159,7 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthH
     const jsize len = env->GetStringLength(text);
     std::string txt;
     try {
-        if (etts.getNormalize()) {
-            // Emoji and symbols Latin-9 lacks are read by their names.
-            UnicodeReader::convertUtf16(utf16.get(), static_cast<size_t>(len), txt);
-        } else {
-            txt.resize(static_cast<size_t>(len));
-            // A U+0000 would end the NUL-terminated text there; as a space it
-            // is a gap between tokens like the other control characters.
-            for (jsize i = 0; i < len; ++i) txt[i] = utf16.get()[i] == 0 ? ' ' : cnv(utf16.get()[i]);
-        }
+        appendLatin9(utf16.get(), len, txt);
     } catch (...) {
         EttsLog::line("SynthHTS: no memory for the text; nothing spoken");
         return 1;
@@ -146,4 +209,41 @@ extern "C" JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetNor
 extern "C" JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetPhraseStreamingHTS(JNIEnv*, jclass,
                                                                                                 jboolean on) {
     etts.setPhraseStreaming(on != JNI_FALSE);
+}
+
+extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthSegmentsHTS(
+    JNIEnv* env, jclass, jobjectArray texts, jobjectArray interpretAs, jobjectArray formats, jint maxbufflen,
+    jobject cb) {
+    const unsigned long ticket = etts.stopTicket();
+    std::vector<SpeechSegment> segments(1);
+    jsize chars = 0;
+    const char* why = nullptr;
+    try {
+        if (!segmentText(env, texts, interpretAs, formats, segments[0].text, chars, why)) {
+            EttsLog::format("SynthSegmentsHTS: %s; nothing spoken", why);
+            return 0;
+        }
+    } catch (...) {
+        EttsLog::line("SynthSegmentsHTS: no memory for the text; nothing spoken");
+        return 0;
+    }
+    // Never the text itself: the system log is readable by other programs.
+    EttsLog::format("text of %d characters", static_cast<int>(chars));
+    try {
+        HTSEngSoundDriver soundDriver;
+        soundDriver.setJniCallback(env, maxbufflen, cb);
+        switch (etts.speak(segments, soundDriver, soundDriver.getChunkSize(), ticket)) {
+            case Nivo_tts::Status::done:
+                return 1;
+            case Nivo_tts::Status::busy:
+                logNested("SynthSegmentsHTS");
+                return 0;
+            default:
+                EttsLog::line("SynthSegmentsHTS: no voice is loaded; nothing spoken");
+                return 0;
+        }
+    } catch (...) {
+        EttsLog::line("SynthSegmentsHTS: synthesis failed (out of memory)");
+    }
+    return 0;
 }

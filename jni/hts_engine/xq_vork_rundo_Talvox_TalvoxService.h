@@ -16,6 +16,15 @@ JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_InitHTS(JNIEnv* e
  * ends early on StopHTS, a negative callback result or a callback exception (left pending); always 1 */
 JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthHTS(JNIEnv* env, jclass clazz, jstring text,
                                                                         jint maxbufflen, jobject cb);
+/* SynthSegmentsHTS: speaks the texts one after another as one text, as SynthHTS does, each with interpretAs[i] (null,
+ * or either array null: none) read as SSML's say-as of that name reads it, with formats[i] as its format; 1 when it
+ * was spoken (or ended early as SynthHTS ends), 0 when nothing could be: no voice, a call from inside a request, texts
+ * null or the arrays of other lengths, no memory */
+JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthSegmentsHTS(JNIEnv* env, jclass clazz,
+                                                                                jobjectArray texts,
+                                                                                jobjectArray interpretAs,
+                                                                                jobjectArray formats, jint maxbufflen,
+                                                                                jobject cb);
 /* ShutdownHTS: waits for a running request, then does nothing; the voice stays loaded until the library is unloaded */
 JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_ShutdownHTS(JNIEnv* env, jclass clazz);
 /* StopHTS: ends the running SynthHTS and those waiting for it; any thread, never blocks; no effect on later calls */

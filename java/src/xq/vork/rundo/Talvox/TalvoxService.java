@@ -2,8 +2,8 @@ package xq.vork.rundo.Talvox;
 
 /**
  * The Java face of the native Estonian synthesizer (libetts.so).  The library
- * holds one engine and one analyser for the whole process: InitHTS, SynthHTS
- * and ShutdownHTS take turns (a second caller waits for the first), while
+ * holds one engine and one analyser for the whole process: InitHTS, SynthHTS,
+ * SynthSegmentsHTS and ShutdownHTS take turns (a second caller waits for the first), while
  * StopHTS, SetProsodyHTS and GetSampleRateHTS may be called from any thread
  * at any time and never wait.
  */
@@ -29,6 +29,19 @@ public class TalvoxService {
      * refused.  Always returns 1.
      */
     public static native int SynthHTS(String text, int maxbufflen, MyCallback cb);
+
+    /**
+     * Speaks texts one after another as one text, as SynthHTS speaks its
+     * text, each texts[i] with interpretAs[i] read as SSML's say-as of that
+     * name reads it ("characters", "spell-out", "digits", "telephone",
+     * "date" with formats[i] the order of its parts such as "dmy",
+     * "cardinal", "ordinal"; null, or either array null: plain text).  Ends
+     * early as SynthHTS does.  Returns 1 when the text was spoken (or ended
+     * early), 0 when nothing could be spoken: no voice is loaded, the call
+     * came from inside cb, texts is null or the arrays differ in length.
+     */
+    public static native int SynthSegmentsHTS(String[] texts, String[] interpretAs, String[] formats, int maxbufflen,
+                                              MyCallback cb);
 
     /** Waits for a running request, then does nothing; the voice stays loaded. */
     public static native void ShutdownHTS();

@@ -10,6 +10,14 @@ public abstract class TextToSpeechService extends Service {
         // Real enough for a service made by a test.
     }
 
+    /**
+     * As the platform's: the service is made, then its language from the
+     * settings (here always Estonian) is loaded, on the main thread.
+     */
+    public void onCreate() {
+        onLoadLanguage("est", "EST", "");
+    }
+
     protected abstract int onIsLanguageAvailable(String lang, String country, String variant);
 
     protected abstract String[] onGetLanguage();

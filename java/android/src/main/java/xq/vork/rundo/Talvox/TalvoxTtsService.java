@@ -8,7 +8,6 @@ import android.speech.tts.TextToSpeechService;
 import android.speech.tts.Voice;
 
 import java.io.File;
-import java.io.FileOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
 import java.util.ArrayList;
@@ -19,9 +18,14 @@ import java.util.Locale;
 /**
  * Android's speech service for Estonian on top of libetts.so.  The voice and
  * the dictionaries ship as assets; they are copied once into a directory of
- * their own version, which appears whole or not at all (it is filled under a
- * scratch name and renamed), and loaded with InitHTS on first use.  Requests
- * arrive on the platform's one synthesis thread; onStop comes from another.
+ * their own version (VoiceData) and loaded with InitHTS on a worker thread:
+ * the platform asks for the first load from onCreate on the main thread,
+ * which must not wait for a copy of megabytes.  Until the load is over the
+ * language counts as available, since the APK holds its data; a load that
+ * failed makes it missing, and the next load request tries again.  Requests
+ * arrive on the platform's one synthesis thread, which waits for the load;
+ * onStop comes from another.  A request's TtsSpans are read as the app meant
+ * them (SpanReader).
  */
 public class TalvoxTtsService extends TextToSpeechService {
     /** ISO 639-3, as the platform names languages to an engine. */
@@ -29,20 +33,22 @@ public class TalvoxTtsService extends TextToSpeechService {
     /** ISO 3166 alpha-3. */
     static final String COUNTRY = "EST";
     static final String VOICE_NAME = "et-EE-vork";
-    /** Raise it whenever the assets change: the old copy is then replaced. */
-    static final int DATA_VERSION = 1;
     static final String ASSET_DIR = "etts";
-    static final String[] DATA_FILES = {"vork.htsvoice", "stems.gzxt", "format.gzxt"};
     /** The range SetProsodyHTS takes, in percent of normal. */
     static final int PROSODY_MIN = 25;
     static final int PROSODY_MAX = 400;
 
+    private enum Load { NOT_STARTED, RUNNING, LOADED, FAILED }
+
     private final Object loadLock = new Object();
-    private boolean loaded;  // guarded by loadLock
+    private Load load = Load.NOT_STARTED;  // guarded by loadLock
 
     @Override
     protected int onIsLanguageAvailable(String lang, String country, String variant) {
         if (!LANGUAGE.equals(lang)) return TextToSpeech.LANG_NOT_SUPPORTED;
+        synchronized (loadLock) {
+            if (load == Load.FAILED) return TextToSpeech.LANG_MISSING_DATA;
+        }
         return COUNTRY.equals(country) ? TextToSpeech.LANG_COUNTRY_AVAILABLE : TextToSpeech.LANG_AVAILABLE;
     }
 
@@ -51,11 +57,12 @@ public class TalvoxTtsService extends TextToSpeechService {
         return new String[] {LANGUAGE, COUNTRY, ""};
     }
 
+    /** Never waits (the platform calls it on the main thread): starts the load and answers what is known now. */
     @Override
     protected int onLoadLanguage(String lang, String country, String variant) {
         int available = onIsLanguageAvailable(lang, country, variant);
-        if (available < 0) return available;
-        return ensureLoaded() ? available : TextToSpeech.LANG_MISSING_DATA;
+        if (available != TextToSpeech.LANG_NOT_SUPPORTED) startLoad();
+        return available;
     }
 
     @Override
@@ -76,15 +83,18 @@ public class TalvoxTtsService extends TextToSpeechService {
         return VOICE_NAME.equals(voiceName) ? TextToSpeech.SUCCESS : TextToSpeech.ERROR;
     }
 
+    /** Never waits, as onLoadLanguage: ERROR for another voice, or when the last load failed. */
     @Override
     public int onLoadVoice(String voiceName) {
         if (onIsValidVoiceName(voiceName) != TextToSpeech.SUCCESS) return TextToSpeech.ERROR;
-        return ensureLoaded() ? TextToSpeech.SUCCESS : TextToSpeech.ERROR;
+        int available = onIsLanguageAvailable(LANGUAGE, COUNTRY, "");
+        startLoad();
+        return available >= 0 ? TextToSpeech.SUCCESS : TextToSpeech.ERROR;
     }
 
     @Override
     protected void onStop() {
-        // Never blocks; the running SynthHTS returns within milliseconds.
+        // Never blocks; the running request returns within milliseconds.
         TalvoxService.StopHTS();
     }
 
@@ -93,12 +103,12 @@ public class TalvoxTtsService extends TextToSpeechService {
         CharSequence text = request.getCharSequenceText();
         String lang = request.getLanguage();
         boolean ours = onIsValidVoiceName(request.getVoiceName()) == TextToSpeech.SUCCESS
-            || onIsLanguageAvailable(lang, request.getCountry(), request.getVariant()) >= 0;
+            || onIsLanguageAvailable(lang, request.getCountry(), request.getVariant()) != TextToSpeech.LANG_NOT_SUPPORTED;
         if (text == null || !ours) {
             fail(callback, TextToSpeech.ERROR_INVALID_REQUEST);
             return;
         }
-        if (!ensureLoaded()) {
+        if (!awaitLoad()) {
             fail(callback, TextToSpeech.ERROR_NOT_INSTALLED_YET);
             return;
         }
@@ -114,9 +124,21 @@ public class TalvoxTtsService extends TextToSpeechService {
             return;
         }
         TalvoxService.SetProsodyHTS(prosody(request.getSpeechRate()), prosody(request.getPitch()));
-        Forwarder forwarder = new Forwarder(callback);
-        // The library's chunks are never larger than maxBytes.
-        TalvoxService.SynthHTS(text.toString(), maxBytes, forwarder);
+        SpanReader pieces = SpanReader.of(text);
+        int spoken;
+        try {
+            // The library's chunks are never larger than maxBytes.
+            spoken = TalvoxService.SynthSegmentsHTS(pieces.texts(), pieces.interpretAs(), pieces.formats(), maxBytes,
+                                                    new Forwarder(callback));
+        } catch (RuntimeException e) {
+            // Thrown by the platform's audioAvailable and handed on by the library.
+            fail(callback, TextToSpeech.ERROR_SYNTHESIS);
+            return;
+        }
+        if (spoken != 1) {
+            fail(callback, TextToSpeech.ERROR_SYNTHESIS);
+            return;
+        }
         callback.done();
     }
 
@@ -130,6 +152,7 @@ public class TalvoxTtsService extends TextToSpeechService {
         return Math.max(PROSODY_MIN, Math.min(PROSODY_MAX, percent));
     }
 
+    /** A request that failed: error(), then done(), which the platform wants after error() too. */
     private static void fail(SynthesisCallback callback, int code) {
         callback.error(code);
         callback.done();
@@ -150,18 +173,57 @@ public class TalvoxTtsService extends TextToSpeechService {
         }
     }
 
-    /** Copies the data when needed and loads it; true when the voice and both dictionaries are loaded. */
-    boolean ensureLoaded() {
+    /**
+     * Starts the copy and load on a worker thread unless one runs or the
+     * data is loaded; after a failed load, only when asked to load again
+     * (onLoadLanguage, onLoadVoice), not for each request.
+     */
+    private void startLoad() {
+        startLoad(true);
+    }
+
+    private void startLoad(boolean again) {
         synchronized (loadLock) {
-            if (loaded) return true;
-            File dir;
-            try {
-                dir = prepareData();
-            } catch (IOException e) {
-                return false;
+            if (load == Load.RUNNING || load == Load.LOADED || (load == Load.FAILED && !again)) return;
+            load = Load.RUNNING;
+        }
+        Thread worker = new Thread(this::runLoad, "etts-load");
+        worker.setDaemon(true);
+        worker.start();
+    }
+
+    private void runLoad() {
+        boolean ok = false;
+        try {
+            File dir = new VoiceData(dataRoot(), this::openAsset).prepare();
+            ok = TalvoxService.InitHTS(dir.getPath()) == 1;
+        } catch (IOException | RuntimeException e) {
+            ok = false;
+        } finally {
+            synchronized (loadLock) {
+                load = ok ? Load.LOADED : Load.FAILED;
+                loadLock.notifyAll();
             }
-            loaded = TalvoxService.InitHTS(dir.getPath()) == 1;
-            return loaded;
+        }
+    }
+
+    /**
+     * Starts the load if needed and waits for it (on the synthesis thread,
+     * never the main one); true when the voice and both dictionaries are
+     * loaded.
+     */
+    protected boolean awaitLoad() {
+        startLoad(false);
+        synchronized (loadLock) {
+            while (load == Load.RUNNING) {
+                try {
+                    loadLock.wait();
+                } catch (InterruptedException e) {
+                    Thread.currentThread().interrupt();
+                    return false;
+                }
+            }
+            return load == Load.LOADED;
         }
     }
 
@@ -173,47 +235,5 @@ public class TalvoxTtsService extends TextToSpeechService {
     /** One data file of the APK's assets. */
     protected InputStream openAsset(String name) throws IOException {
         return getAssets().open(ASSET_DIR + "/" + name);
-    }
-
-    /**
-     * The directory of this version's data, copied from the assets unless a
-     * copy is there.  A copy is filled under a scratch name and renamed, so
-     * a directory of that name is always whole; older versions are removed.
-     */
-    File prepareData() throws IOException {
-        File root = dataRoot();
-        File dir = new File(root, "data-" + DATA_VERSION);
-        if (dir.isDirectory()) return dir;
-        File scratch = new File(root, "copying-" + DATA_VERSION);
-        deleteTree(scratch);
-        if (!scratch.mkdirs()) throw new IOException("cannot make " + scratch);
-        try {
-            byte[] buf = new byte[64 * 1024];
-            for (String name : DATA_FILES) {
-                try (InputStream in = openAsset(name);
-                     FileOutputStream out = new FileOutputStream(new File(scratch, name))) {
-                    for (int n; (n = in.read(buf)) > 0;) out.write(buf, 0, n);
-                    // On disk before the rename makes the directory count as whole.
-                    out.getFD().sync();
-                }
-            }
-            if (!scratch.renameTo(dir)) throw new IOException("cannot rename " + scratch + " to " + dir);
-        } finally {
-            deleteTree(scratch);
-        }
-        File[] all = root.listFiles();
-        if (all != null) {
-            for (File f : all)
-                if (!f.equals(dir)) deleteTree(f);
-        }
-        return dir;
-    }
-
-    private static void deleteTree(File f) {
-        File[] children = f.listFiles();
-        if (children != null) {
-            for (File c : children) deleteTree(c);
-        }
-        f.delete();
     }
 }
