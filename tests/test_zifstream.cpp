@@ -164,7 +164,7 @@ TEST(Zifstream, MissingOrShortFilesYieldNothing) {
     }
     zifstream missing(dir + "/no-such-file.gz");
     EXPECT_TRUE(missing.bad());
-    EXPECT_FALSE(missing.is_open());
+    EXPECT_FALSE(missing.isOpen());
 }
 
 TEST(Zifstream, TruncatedFileDeliversOnlyWholeWindowsAndSaysSo) {

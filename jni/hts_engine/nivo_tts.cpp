@@ -110,16 +110,23 @@ bool Nivo_tts::loadData(const std::string& root, std::string& reason) {
     return false;
 }
 
-bool Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize) {
-    return jnisynt(txt, driver, chunkSize, stopTicket());
+RequestSettings Nivo_tts::settings() const {
+    RequestSettings s = htseng.settings();
+    s.normalize = normalize;
+    return s;
 }
 
-bool Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize, unsigned long ticket) {
+bool Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize) {
+    return jnisynt(txt, driver, chunkSize, stopTicket(), settings());
+}
+
+bool Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize, unsigned long ticket,
+                       const RequestSettings& settings) {
     RequestLock lock(*this);
     if (!lock.held()) return false;
     std::vector<SpeechSegment> segments(1);
     segments[0].text = txt;
-    request(segments, driver, chunkSize, ticket);
+    request(segments, driver, chunkSize, ticket, settings);
     return true;
 }
 
@@ -138,26 +145,25 @@ bool Nivo_tts::close() {
 }
 
 Nivo_tts::Status Nivo_tts::speak(const std::vector<SpeechSegment>& segments, SoundDriver& driver, size_t chunkSize,
-                                 unsigned long ticket) {
+                                 unsigned long ticket, const RequestSettings& settings) {
     RequestLock lock(*this);
     if (!lock.held()) return Status::busy;
     if (getSampleRate() == 0) return Status::noVoice;
-    request(segments, driver, chunkSize, ticket);
+    request(segments, driver, chunkSize, ticket, settings);
     return Status::done;
 }
 
 void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& driver, size_t chunkSize,
-                       unsigned long ticket) {
+                       unsigned long ticket, const RequestSettings& settings) {
     Utterance utt;
     PrintMan printMan;
     PrtLab prtLab;
     prtLab.setHTSeng(&htseng);
-    htseng.setCalback(&driver, chunkSize, ticket);
+    htseng.setCalback(&driver, chunkSize, ticket, settings);
     printMan.addPrinter(&prtLab);
     // Between sentences too: a stop during the analysis of one, or a refusal
     // that ended the last, leaves the rest of the text unread.
     printMan.setStopCheck([this] { return htseng.requestOver(); });
-    const bool normalizing = normalize;
     // A speech mark goes to the scanner as a mark of its own kind, which
     // hands it to the next token.  The spaces before it are one more than an
     // identifier holds, so that a "#M#" of the text just before cannot take
@@ -185,7 +191,8 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
             // message may reach a stream, whatever the driver's trace setting.
             input.setMessages(nullptr);
             ibNormalize normalized(input);
-            Tokenizer::tokenize(normalizing ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan, nullptr);
+            InBuffer* source = settings.normalize ? static_cast<InBuffer*>(&normalized) : &input;
+            Tokenizer::tokenize(source, &utt, &printMan, nullptr);
         }
         // Marks no token followed: where the text ends.
         htseng.markRest();

@@ -56,6 +56,12 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_InitHT
         EttsLog::line("InitHTS: the data directory could not be read; nothing loaded");
         return 0;
     }
+    // "" would name the files "/stems.gzxt" and so on, at the root: the C
+    // interface refuses it too.
+    if (!*path.get()) {
+        EttsLog::line("InitHTS: no data directory given (empty); nothing loaded");
+        return 0;
+    }
     // Refused before the facade would refuse it, so the log tells a
     // refusal from a load that failed (which the facade reports itself).
     if (etts.insideRequest()) {
@@ -75,6 +81,8 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthH
                                                                                    jint maxbufflen, jobject cb) {
     // Taken first, so that a StopHTS at any time after the call began ends it.
     const unsigned long ticket = etts.stopTicket();
+    // So are the settings: the request keeps them, whatever is set while it runs.
+    const RequestSettings settings = etts.settings();
     EttsLog::line("c++ synt");
     if (!text) {
         EttsLog::line("SynthHTS: no text given (null); nothing spoken");
@@ -88,7 +96,7 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthH
     const jsize len = env->GetStringLength(text);
     std::string txt;
     try {
-        if (etts.getNormalize()) {
+        if (settings.normalize) {
             // Emoji and symbols Latin-9 lacks are read by their names.
             UnicodeReader::convertUtf16(utf16.get(), static_cast<size_t>(len), txt);
         } else {
@@ -110,7 +118,8 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthH
         soundDriver.setJniCallback(env, maxbufflen, cb);
         // setJniCallback rounds and checks the size; the module must use the
         // very size the Java array was made for.
-        if (!etts.jnisynt(txt.c_str(), soundDriver, soundDriver.getChunkSize(), ticket)) logNested("SynthHTS");
+        if (!etts.jnisynt(txt.c_str(), soundDriver, soundDriver.getChunkSize(), ticket, settings))
+            logNested("SynthHTS");
     } catch (...) {
         EttsLog::line("SynthHTS: synthesis failed (out of memory)");
     }
