@@ -67,6 +67,7 @@ protected:
         etts_set_pitch(100);
         etts_set_volume(100);
         etts_set_normalize(1);
+        etts_set_phrase_streaming(1);
     }
 };
 
@@ -285,6 +286,49 @@ TEST_F(CApi, RateAndPitchApplyFromTheNextRequest) {
     const Heard high = speak("Tere, maailm!");
     EXPECT_EQ(high.samples.size(), normal.samples.size());
     EXPECT_NE(high.samples, normal.samples);
+}
+
+// Every setting, changed from inside the request's first audio call: the
+// request keeps what it began with, and the next one takes the change.
+struct Setting {
+    const char* name;
+    void (*change)(Heard&);  // the change, in the shape of Heard::during
+    void (*reset)();
+};
+
+const Setting SETTINGS[] = {
+    {"rate", [](Heard&) { etts_set_rate(170); }, [] { etts_set_rate(100); }},
+    {"pitch", [](Heard&) { etts_set_pitch(140); }, [] { etts_set_pitch(100); }},
+    {"volume", [](Heard&) { etts_set_volume(50); }, [] { etts_set_volume(100); }},
+    {"normalize", [](Heard&) { etts_set_normalize(0); }, [] { etts_set_normalize(1); }},
+    {"phrase streaming", [](Heard&) { etts_set_phrase_streaming(0); }, [] { etts_set_phrase_streaming(1); }},
+};
+
+TEST_F(CApi, ASettingChangedDuringARequestAppliesFromTheNext) {
+    // Segments and sentences after the first audio, each of which could
+    // read a setting anew: prosody, a break, numbers, two sentences.
+    const std::string doc =
+        "<speak>Tere, maailm!<break time=\"100ms\"/>Kuidas l\xc3\xa4heb, 5 kassi? "
+        "<prosody rate=\"120%\" pitch=\"90%\">Kui me eile linnast koju s\xc3\xb5itsime, hakkas sadama tugevat "
+        "vihma, tuul murdis mitu vana puud ja elekter kadus kogu k\xc3\xbclas.</prosody></speak>";
+    const Heard before = speak(doc, ETTS_SSML);
+    ASSERT_FALSE(before.samples.empty());
+    for (const Setting& s : SETTINGS) {
+        SCOPED_TRACE(s.name);
+        // The request as it sounds with the change made beforehand.
+        Heard scratch;
+        s.change(scratch);
+        const Heard changed = speak(doc, ETTS_SSML);
+        s.reset();
+        ASSERT_NE(changed.samples, before.samples);
+
+        Heard during;
+        during.during = s.change;
+        EXPECT_EQ(etts_speak(doc.c_str(), ETTS_SSML, 0, hear, markHeard, &during), ETTS_OK);
+        EXPECT_EQ(during.samples, before.samples);
+        EXPECT_EQ(speak(doc, ETTS_SSML).samples, changed.samples);
+        s.reset();
+    }
 }
 
 TEST_F(CApi, NormalizingCanBeTurnedOff) {
