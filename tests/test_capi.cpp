@@ -139,8 +139,8 @@ TEST_F(CApi, AFifoAsADataFileIsRefusedAtOnceAndTheLockIsFreeAfterwards) {
             EXPECT_NE(err.find(f.says), std::string::npos) << err;
             EXPECT_EQ(etts_sample_rate(), 0);
             // The lock is free: the next load and request go through at once.
-            EXPECT_TRUE(fifo_support::returnsWithin(
-                [] { EXPECT_EQ(etts_open(ETTS_DEMO_DATA, nullptr, 0), ETTS_OK); }, {}));
+            EXPECT_TRUE(
+                fifo_support::returnsWithin([] { EXPECT_EQ(etts_open(ETTS_DEMO_DATA, nullptr, 0), ETTS_OK); }, {}));
             EXPECT_FALSE(speak("Tere.").samples.empty());
             std::filesystem::remove_all(dir);
         }

@@ -13,8 +13,9 @@ DataFile::DataFile(const std::string& path) {
     const int f = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (f < 0) {
         // The commonest cases by name; the rest is said in general.
-        why = errno == ENOENT ? "does not exist" : errno == EACCES ? "cannot be opened (permission denied)"
-                                                                    : "cannot be opened";
+        why = errno == ENOENT   ? "does not exist"
+              : errno == EACCES ? "cannot be opened (permission denied)"
+                                : "cannot be opened";
         return;
     }
     struct stat st;

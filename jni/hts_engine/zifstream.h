@@ -90,10 +90,10 @@ public:
 
     // Both buffer bases share names with the stream; the stream's win.
     using std::istream::fail;
-    using zistreambuf::problem;
     using std::istream::getloc;
     using std::istream::imbue;
     using std::istream::sync;
+    using zistreambuf::problem;
 
 private:
     zifstream(const zifstream&) = delete;
