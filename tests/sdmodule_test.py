@@ -213,6 +213,17 @@ class Malformed(unittest.TestCase):
         (["SET", "rate=101", "."], ["203 OK RECEIVING SETTINGS", "303 ERROR INVALID PARAMETER OR VALUE"]),
         (["SET", "pitch=abc", "."], ["203 OK RECEIVING SETTINGS", "303 ERROR INVALID PARAMETER OR VALUE"]),
         (["SET", "volume=1x", "."], ["203 OK RECEIVING SETTINGS", "303 ERROR INVALID PARAMETER OR VALUE"]),
+        # Only the protocol's form of a number: an optional minus and digits.
+        (["SET", "volume= 5", "."], ["203 OK RECEIVING SETTINGS", "303 ERROR INVALID PARAMETER OR VALUE"]),
+        (["SET", "rate=\t-5", "."], ["203 OK RECEIVING SETTINGS", "303 ERROR INVALID PARAMETER OR VALUE"]),
+        (["SET", "pitch=+5", "."], ["203 OK RECEIVING SETTINGS", "303 ERROR INVALID PARAMETER OR VALUE"]),
+        (["SET", "pitch_range=-", "."], ["203 OK RECEIVING SETTINGS", "303 ERROR INVALID PARAMETER OR VALUE"]),
+        (["SET", "rate=00000000000000000001", "."], ["203 OK RECEIVING SETTINGS",
+                                                    "303 ERROR INVALID PARAMETER OR VALUE"]),
+        (["LOGLEVEL", "log_level= 3", "."], ["207 OK RECEIVING LOGLEVEL SETTINGS",
+                                             "303 ERROR INVALID PARAMETER OR VALUE"]),
+        (["SET", "rate=0", "pitch=-0", "volume=100", "pitch_range=-7", "."], ["203 OK RECEIVING SETTINGS",
+                                                                              "203 OK SETTINGS RECEIVED"]),
         (["SET", "punctuation_mode=every", "."], ["203 OK RECEIVING SETTINGS", "303 ERROR INVALID PARAMETER OR VALUE"]),
         (["SET", "nosuchsetting=1", "."], ["203 OK RECEIVING SETTINGS", "303 ERROR INVALID PARAMETER OR VALUE"]),
         (["SET", "rate", "."], ["203 OK RECEIVING SETTINGS", "302 ERROR BAD SYNTAX"]),
@@ -268,6 +279,35 @@ class Malformed(unittest.TestCase):
         self.assertEqual(module.reply(), "210 OK QUIT")
         self.assertEqual(module.close(), 0)
 
+    # A line longer than the module takes (4 MiB), in each place a line can stand.
+    LONG = "a" * ((4 << 20) + 1)
+    OVERLONG = [
+        ([LONG], ["300 ERR UNKNOWN COMMAND"]),
+        (["SPEAK", "Tere.", LONG, "."], ["202 OK RECEIVING MESSAGE", "301 ERROR CANT SPEAK"]),
+        (["SET", "rate=" + LONG, "."], ["203 OK RECEIVING SETTINGS", "302 ERROR BAD SYNTAX"]),
+    ]
+
+    def test_overlong_lines_are_refused_and_the_session_goes_on(self):
+        module, log = start("overlong")
+        module.send("INIT")
+        self.assertEqual([module.reply(), module.reply()][1], "299 OK LOADED SUCCESSFULLY")
+        for lines, replies in self.OVERLONG:
+            with self.subTest(first=lines[0][:10], lines=len(lines)):
+                module.send(*lines)
+                self.assertEqual([module.reply() for _ in replies], replies)
+                # A line just within the limit is read whole.
+                module.send("SET", "rate=" + "0" * 7, ".")
+                self.assertEqual([module.reply(), module.reply()], ["203 OK RECEIVING SETTINGS",
+                                                                    "303 ERROR INVALID PARAMETER OR VALUE"])
+        module.send("SPEAK", "Tere.", ".")
+        self.assertEqual([module.reply(), module.reply()], ["202 OK RECEIVING MESSAGE", "200 OK SPEAKING"])
+        self.assertEqual(sd_client.shape(module.until_end()), ["701 BEGIN", "audio", "702 END"])
+        module.send("QUIT")
+        self.assertEqual(module.reply(), "210 OK QUIT")
+        self.assertEqual(module.close(), 0)
+        with open(log, encoding="utf-8", errors="replace") as f:
+            self.assertIn("more than 4 MiB refused", f.read())
+
     def test_no_init(self):
         module, _ = start("noinit")
         module.send("SPEAK")
@@ -281,6 +321,50 @@ class Malformed(unittest.TestCase):
         self.assertTrue(module.reply().startswith("399-"))
         self.assertEqual(module.reply(), "399 ERR CANT INIT MODULE")
         self.assertEqual(module.close(), 1)
+
+    def test_a_fifo_as_configuration_or_data_file_is_refused_at_once(self):
+        # Opened plainly, a FIFO nobody writes to would hold INIT forever.
+        d = scratch("fifo-config")
+        conf = os.path.join(d, "etts.conf")
+        os.mkfifo(conf)
+        module = sd_client.Module([SD_ETTS, conf], os.path.join(d, "module.log"), env=dict(ENV, ETTS_DATA=DATA))
+        module.send("INIT")
+        self.assertEqual([module.reply(timeout=1), module.reply(timeout=1)][1], "299 OK LOADED SUCCESSFULLY")
+        module.send("QUIT")
+        self.assertEqual(module.reply(), "210 OK QUIT")
+        self.assertEqual(module.close(), 0)
+        with open(os.path.join(d, "module.log"), encoding="utf-8") as f:
+            self.assertIn("the configuration %s is not a regular file; using the defaults" % conf, f.read())
+        for name in ("vork.htsvoice", "stems.gzxt", "format.gzxt"):
+            with self.subTest(file=name):
+                data = scratch("fifo-" + name)
+                for other in ("vork.htsvoice", "stems.gzxt", "format.gzxt"):
+                    if other != name:
+                        os.symlink(os.path.join(DATA, other), os.path.join(data, other))
+                os.mkfifo(os.path.join(data, name))
+                module, log = start("fifo-data-" + name, data=data)
+                module.send("INIT")
+                self.assertTrue(module.reply(timeout=1).startswith("399-"))
+                self.assertEqual(module.reply(timeout=1), "399 ERR CANT INIT MODULE")
+                self.assertEqual(module.close(), 1)
+                with open(log, encoding="utf-8") as f:
+                    self.assertRegex(f.read(), re.escape(name) + ":? is not a regular file")
+
+    def test_a_voice_name_with_a_tab_is_refused(self):
+        d = scratch("voicename")
+        conf = os.path.join(d, "etts.conf")
+        with open(conf, "w") as f:
+            f.write('EttsDataDir "%s"\nEttsVoiceName "ee\tsti"\n' % DATA)
+        module = sd_client.Module([SD_ETTS, conf], os.path.join(d, "module.log"), env=ENV)
+        module.send("INIT")
+        self.assertEqual([module.reply(), module.reply()][1], "299 OK LOADED SUCCESSFULLY")
+        module.send("LIST VOICES")
+        self.assertEqual([module.reply(), module.reply()], ["200-eesti\tet\tnone", "200 OK VOICE LIST SENT"])
+        module.send("QUIT")
+        self.assertEqual(module.reply(), "210 OK QUIT")
+        self.assertEqual(module.close(), 0)
+        with open(os.path.join(d, "module.log"), encoding="utf-8") as f:
+            self.assertIn("EttsVoiceName must hold no tab", f.read())
 
     def test_server_gone_mid_message(self):
         module, _ = start("gone")

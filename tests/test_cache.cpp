@@ -125,7 +125,7 @@ TEST_F(Cache, OnlyShortUtterancesAreKept) {
     marked[0].markAt = {0};
     ChunkDriver d;
     const size_t hits = tts->getCache().hits();
-    for (int i = 0; i < 2; ++i) tts->speak(marked, d, 1000, tts->stopTicket());
+    for (int i = 0; i < 2; ++i) tts->speak(marked, d, 1000, tts->stopTicket(), tts->settings());
     EXPECT_EQ(tts->getCache().count(), 0u);
     EXPECT_EQ(tts->getCache().hits(), hits);
 }
@@ -221,7 +221,7 @@ TEST_F(Cache, EverySettingThatChangesTheSamplesIsInTheKey) {
             if (!c.segments) return say("kodu", 1000);
             ChunkDriver d;
             const size_t hits = tts->getCache().hits();
-            tts->speak(c.segments(), d, 1000, tts->stopTicket());
+            tts->speak(c.segments(), d, 1000, tts->stopTicket(), tts->settings());
             return Heard{d.bytes, d.sizes, tts->getCache().hits() > hits};
         };
         const Heard first = changed();
@@ -286,7 +286,7 @@ TEST_F(Cache, AHitEndsAsAFreshRequestEnds) {
     const unsigned long ticket = tts->stopTicket();
     tts->stop();
     ChunkDriver d;
-    tts->jnisynt(text.c_str(), d, 200, ticket);
+    tts->jnisynt(text.c_str(), d, 200, ticket, tts->settings());
     EXPECT_TRUE(d.sizes.empty());
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <thread>
@@ -20,7 +21,9 @@
 #include "ibNormalize.h"
 #include "ibString.h"
 #include "etts.h"
+#include "fifo_support.h"
 #include "speech_support.h"
+#include "test_support.h"
 
 namespace {
 
@@ -64,6 +67,7 @@ protected:
         etts_set_pitch(100);
         etts_set_volume(100);
         etts_set_normalize(1);
+        etts_set_phrase_streaming(1);
     }
 };
 
@@ -93,6 +97,54 @@ TEST_F(CApi, OpenFailsWithAReason) {
     Heard h;
     EXPECT_EQ(etts_speak("Tere.", 0, 0, hear, nullptr, &h), ETTS_ERR_NOVOICE);
     EXPECT_TRUE(h.calls.empty());
+}
+
+// A data directory of links to the demo data with a FIFO in place of one file.
+std::string dataWithFifoAs(const std::string& file, const std::string& how) {
+    const std::string dir = std::string(ETTS_TEST_TMP) + "/capi-fifo-" + std::to_string(getpid()) + "-" + how;
+    std::filesystem::create_directories(dir);
+    for (const char* f : {"vork.htsvoice", "stems.gzxt", "format.gzxt"}) {
+        const std::string link = dir + "/" + f;
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(std::string(ETTS_DEMO_DATA) + "/" + f, link);
+    }
+    EXPECT_TRUE(fifo_support::makeFifo(dir + "/" + file));
+    return dir;
+}
+
+TEST_F(CApi, AFifoAsADataFileIsRefusedAtOnceAndTheLockIsFreeAfterwards) {
+    struct {
+        const char* file;
+        const char* says;  // in the one line on standard error
+    } files[] = {
+        {"vork.htsvoice", "Error: HTS voices cannot be loaded. (vork.htsvoice: is not a regular file)"},
+        {"stems.gzxt", "stems.gzxt is not a regular file; the analyser is left empty"},
+        {"format.gzxt", "format.gzxt is not a regular file; the analyser is left empty"},
+    };
+    // The C interface, and the facade as the Java entry point calls it.
+    const std::vector<std::pair<std::string, bool (*)(const std::string&)>> ways = {
+        {"etts_open", [](const std::string& dir) { return etts_open(dir.c_str(), nullptr, 0) == ETTS_OK; }},
+        {"jniinit", [](const std::string& dir) { return etts.jniinit(dir.c_str()); }},
+    };
+    for (const auto& f : files) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(f.file) + " through " + way.first);
+            const std::string dir = dataWithFifoAs(f.file, way.first);
+            const std::string fifo = dir + "/" + f.file;
+            bool loaded = true;
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(fifo_support::returnsWithin([&] { loaded = way.second(dir); }, {fifo}));
+            const std::string err = test_support::logged(testing::internal::GetCapturedStderr());
+            EXPECT_FALSE(loaded);
+            EXPECT_NE(err.find(f.says), std::string::npos) << err;
+            EXPECT_EQ(etts_sample_rate(), 0);
+            // The lock is free: the next load and request go through at once.
+            EXPECT_TRUE(
+                fifo_support::returnsWithin([] { EXPECT_EQ(etts_open(ETTS_DEMO_DATA, nullptr, 0), ETTS_OK); }, {}));
+            EXPECT_FALSE(speak("Tere.").samples.empty());
+            std::filesystem::remove_all(dir);
+        }
+    }
 }
 
 TEST_F(CApi, SampleRateIsTheVoicesAndCloseUnloads) {
@@ -234,6 +286,49 @@ TEST_F(CApi, RateAndPitchApplyFromTheNextRequest) {
     const Heard high = speak("Tere, maailm!");
     EXPECT_EQ(high.samples.size(), normal.samples.size());
     EXPECT_NE(high.samples, normal.samples);
+}
+
+// Every setting, changed from inside the request's first audio call: the
+// request keeps what it began with, and the next one takes the change.
+struct Setting {
+    const char* name;
+    void (*change)(Heard&);  // the change, in the shape of Heard::during
+    void (*reset)();
+};
+
+const Setting SETTINGS[] = {
+    {"rate", [](Heard&) { etts_set_rate(170); }, [] { etts_set_rate(100); }},
+    {"pitch", [](Heard&) { etts_set_pitch(140); }, [] { etts_set_pitch(100); }},
+    {"volume", [](Heard&) { etts_set_volume(50); }, [] { etts_set_volume(100); }},
+    {"normalize", [](Heard&) { etts_set_normalize(0); }, [] { etts_set_normalize(1); }},
+    {"phrase streaming", [](Heard&) { etts_set_phrase_streaming(0); }, [] { etts_set_phrase_streaming(1); }},
+};
+
+TEST_F(CApi, ASettingChangedDuringARequestAppliesFromTheNext) {
+    // Segments and sentences after the first audio, each of which could
+    // read a setting anew: prosody, a break, numbers, two sentences.
+    const std::string doc =
+        "<speak>Tere, maailm!<break time=\"100ms\"/>Kuidas l\xc3\xa4heb, 5 kassi? "
+        "<prosody rate=\"120%\" pitch=\"90%\">Kui me eile linnast koju s\xc3\xb5itsime, hakkas sadama tugevat "
+        "vihma, tuul murdis mitu vana puud ja elekter kadus kogu k\xc3\xbclas.</prosody></speak>";
+    const Heard before = speak(doc, ETTS_SSML);
+    ASSERT_FALSE(before.samples.empty());
+    for (const Setting& s : SETTINGS) {
+        SCOPED_TRACE(s.name);
+        // The request as it sounds with the change made beforehand.
+        Heard scratch;
+        s.change(scratch);
+        const Heard changed = speak(doc, ETTS_SSML);
+        s.reset();
+        ASSERT_NE(changed.samples, before.samples);
+
+        Heard during;
+        during.during = s.change;
+        EXPECT_EQ(etts_speak(doc.c_str(), ETTS_SSML, 0, hear, markHeard, &during), ETTS_OK);
+        EXPECT_EQ(during.samples, before.samples);
+        EXPECT_EQ(speak(doc, ETTS_SSML).samples, changed.samples);
+        s.reset();
+    }
 }
 
 TEST_F(CApi, NormalizingCanBeTurnedOff) {

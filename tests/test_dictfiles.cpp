@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "LispAna.h"
+#include "fifo_support.h"
 #include "test_support.h"
 #include "zifstream.h"
 
@@ -210,16 +211,38 @@ TEST(DictFiles, DamagedFileIsNamedInOneLineAndLeavesTheAnalyserEmpty) {
     }
 }
 
-TEST(DictFiles, ADirectoryInPlaceOfAFileCannotBeRead) {
-    const std::string dir = dirFor("directory");
-    writeFile(dir + "/format.gzxt", gzipBytes(FORMS));
-    std::filesystem::create_directories(dir + "/stems.gzxt");
-    LispAna ana;
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(ana.load(dir));
-    const std::string err = test_support::logged(testing::internal::GetCapturedStderr());
-    EXPECT_EQ(err, "Error: dictionary " + dir + "/stems.gzxt cannot be read; the analyser is left empty\n");
-    EXPECT_EQ(ana.formativeCount(), 0u);
+// What may stand in place of a dictionary file and is no file to read.
+struct NotAFile {
+    const char* what;
+    bool (*make)(const std::string& path);
+};
+
+const NotAFile NOT_FILES[] = {
+    {"directory", [](const std::string& p) { return std::filesystem::create_directories(p); }},
+    // Opened plainly, a FIFO without a writer waits for one forever.
+    {"fifo", fifo_support::makeFifo},
+};
+
+TEST(DictFiles, WhatIsNotARegularFileIsRefusedAtOnce) {
+    for (const NotAFile& kind : NOT_FILES) {
+        for (const char* file : {"stems.gzxt", "format.gzxt"}) {
+            SCOPED_TRACE(std::string(kind.what) + " as " + file);
+            const std::string dir = dirFor(std::string("not-a-file-") + kind.what + "-" + file);
+            writeFile(dir + "/stems.gzxt", gzipBytes(STEMS));
+            writeFile(dir + "/format.gzxt", gzipBytes(FORMS));
+            const std::string path = dir + "/" + file;
+            std::filesystem::remove(path);
+            ASSERT_TRUE(kind.make(path));
+            LispAna ana;
+            bool loaded = true;
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(fifo_support::returnsWithin([&] { loaded = ana.load(dir); }, {path}));
+            const std::string err = test_support::logged(testing::internal::GetCapturedStderr());
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(err, "Error: dictionary " + path + " is not a regular file; the analyser is left empty\n");
+            EXPECT_EQ(ana.stemCount() + ana.formativeCount(), 0u);
+        }
+    }
 }
 
 TEST(DictFiles, BothDamagedFilesAreNamed) {
@@ -466,6 +489,56 @@ TEST(DictFiles, ADamagedOrHostileFileTakesAtMostTwiceItsTextOrIsRefused) {
         if (!loaded) {
             EXPECT_NE(driverErr.find("the analyser is left empty\n"), std::string::npos) << driverErr;
         }
+    }
+}
+
+// Lines that cost about their own size in the table, so that only the
+// bound on the text can stop a bomb made of them.
+std::string repeatedLines(size_t bytes) {
+    const std::string line = "kala\tS\ta\n";
+    std::string t;
+    t.reserve(bytes + line.size());
+    while (t.size() < bytes) t += line;
+    return t;
+}
+
+struct Bomb {
+    const char* name;
+    std::string (*make)();
+};
+
+const Bomb BOMBS[] = {
+    // Its trailer announces more than a dictionary may hold: refused before a byte is read.
+    {"one member of 72 MiB", [] { return gzipBytes(repeatedLines(72u << 20), 1); }},
+    // Each trailer announces 1 MiB; only the text read can tell.
+    {"1024 members of 1 MiB",
+     [] {
+         const std::string member = gzipBytes(repeatedLines(1u << 20));
+         std::string gz;
+         for (int i = 0; i < 1024; ++i) gz += member;
+         return gz;
+     }},
+};
+
+TEST(DictFiles, AGzipBombIsRefusedWithinABoundedPeak) {
+    const std::string forms = gzipBytes(FORMS);
+    for (const Bomb& bomb : BOMBS) {
+        SCOPED_TRACE(bomb.name);
+        const std::string gz = bomb.make();
+        LispAna ana;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(ana.loadBytes(gz, forms));
+        EXPECT_EQ(test_support::logged(testing::internal::GetCapturedStderr()),
+                  "Error: dictionary stems holds more than 64 MiB of text; the analyser is left empty\n");
+        EXPECT_EQ(ana.memoryBytes(), 0u);
+        if (ADDRESS_SANITIZER) continue;  // its shadow and quarantine are no part of the driver
+        std::string err;
+        const long peak = driverPeakKiB(gz, forms, err, 1);
+        EXPECT_GT(peak, 0) << err;
+        EXPECT_LT(peak, 400 * 1024) << err;
+        EXPECT_NE(err.find("stems.gzxt holds more than 64 MiB of text; the analyser is left empty\n"),
+                  std::string::npos)
+            << err;
     }
 }
 

@@ -206,7 +206,7 @@ TEST_F(FacadeRequest, AStopWithoutARequestSilencesNothing) {
     etts.stop();
     CollectingDriver d;
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(etts.jnisynt(kTwo, d, 4096, ticket));
+    EXPECT_TRUE(etts.jnisynt(kTwo, d, 4096, ticket, etts.settings()));
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(d.chunks, 0u);
 }

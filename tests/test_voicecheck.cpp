@@ -68,7 +68,7 @@ struct Damage {
 
 const std::vector<Damage>& damages() {
     static const std::vector<Damage> table = {
-        {"missing", nullptr, "cannot be opened"},
+        {"missing", nullptr, "does not exist"},
         {"empty", [] { return std::string(); }, "empty file"},
         {"cut in half", [] { return demoVoice().substr(0, demoVoice().size() / 2); },
          "[POSITION] STREAM_TREE[MCP] 3938012-4424231 past the end of the file"},

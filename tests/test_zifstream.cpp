@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fifo_support.h"
 #include "test_support.h"
 #include "zifstream.h"
 
@@ -156,7 +157,7 @@ TEST(Zifstream, MissingOrShortFilesYieldNothing) {
     writeFile(dir + "/nine.gz", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00", 9));
     writeFile(dir + "/zero.gz", "");
     const std::string paths[] = {dir + "/no-such-file.gz", dir + "/short.gz", dir + "/nine.gz", dir + "/zero.gz",
-                                 dir};  // a directory opens but reads nothing
+                                 dir};  // a directory is refused
     for (const std::string& p : paths) {
         SCOPED_TRACE(p);
         EXPECT_TRUE(readLines(p).empty());
@@ -164,7 +165,7 @@ TEST(Zifstream, MissingOrShortFilesYieldNothing) {
     }
     zifstream missing(dir + "/no-such-file.gz");
     EXPECT_TRUE(missing.bad());
-    EXPECT_FALSE(missing.is_open());
+    EXPECT_FALSE(missing.isOpen());
 }
 
 TEST(Zifstream, TruncatedFileDeliversOnlyWholeWindowsAndSaysSo) {
@@ -249,4 +250,28 @@ TEST(Zifstream, TrailerMismatchIsAProblemAfterTheText) {
 
     zifstream missing(tmpDir() + "/no-such-file.gz");
     EXPECT_STREQ(missing.problem(), "does not exist");
+}
+
+TEST(Zifstream, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+    const std::string dir = tmpDir();
+    const std::string fifo = dir + "/fifo.gz";
+    ASSERT_TRUE(fifo_support::makeFifo(fifo));
+    std::filesystem::create_directories(dir + "/directory.gz");
+    // A FIFO nobody writes to, a directory, and a device that never ends.
+    for (const std::string& path : {fifo, dir + "/directory.gz", std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        const char* problem = nullptr;
+        bool bad = false, open = true;
+        EXPECT_TRUE(fifo_support::returnsWithin(
+            [&] {
+                zifstream in(path);
+                problem = in.problem();
+                bad = in.bad();
+                open = in.isOpen();
+            },
+            {fifo}));
+        EXPECT_STREQ(problem, "is not a regular file");
+        EXPECT_TRUE(bad);
+        EXPECT_FALSE(open);
+    }
 }

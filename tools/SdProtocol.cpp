@@ -22,12 +22,16 @@ const char* const BAD_SYNTAX = "302 ERROR BAD SYNTAX\n";
 const char* const BAD_VALUE = "303 ERROR INVALID PARAMETER OR VALUE\n";
 const char* const CANT_SPEAK = "301 ERROR CANT SPEAK\n";
 
-// A whole number from -100 to 100, the range of every numeric setting.
+// A whole number from -100 to 100, the range of every numeric setting, in
+// the protocol's form: an optional minus and digits, nothing else (strtol
+// alone would take leading blanks and a plus).
 bool percentValue(const std::string& text, int& value) {
-    char* end = nullptr;
-    errno = 0;
-    const long n = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0 || n < -100 || n > 100) return false;
+    const size_t digits = text.compare(0, 1, "-") == 0 ? 1 : 0;
+    if (text.size() == digits || text.size() > digits + 3) return false;
+    for (size_t i = digits; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    const long n = std::strtol(text.c_str(), nullptr, 10);
+    if (n < -100 || n > 100) return false;
     value = static_cast<int>(n);
     return true;
 }
@@ -75,17 +79,32 @@ bool SdProtocol::reply(const std::string& text) {
 }
 
 bool SdProtocol::readLine(std::string& line) {
+    overlong = false;
     for (;;) {
-        const size_t newline = input.find('\n', taken);
+        // Only the bytes not searched yet: a long line costs its length once,
+        // not once per block read.
+        const size_t newline = input.find('\n', scanned);
         if (newline != std::string::npos) {
-            line.assign(input, taken, newline - taken);
-            taken = newline + 1;
+            if (newline - taken > MAX_LINE) overlong = true;
+            if (overlong)
+                line.clear();
+            else
+                line.assign(input, taken, newline - taken);
+            taken = scanned = newline + 1;
             return true;
         }
         if (ended) return false;
-        input.erase(0, taken);
+        if (input.size() - taken > MAX_LINE) {
+            // The line is refused: what is held goes, and the rest of it is
+            // read and dropped up to its newline.
+            overlong = true;
+            input.clear();
+        } else {
+            input.erase(0, taken);
+        }
         taken = 0;
-        char block[4096];
+        scanned = input.size();
+        char block[65536];
         const ssize_t n = ::read(in, block, sizeof block);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
@@ -98,11 +117,15 @@ bool SdProtocol::readLine(std::string& line) {
     }
 }
 
-bool SdProtocol::readData(std::string& text, int& lines) {
+bool SdProtocol::readData(std::string& text, int& lines, bool& tooLong) {
     text.clear();
     lines = 0;
+    tooLong = false;
     std::string line;
     while (readLine(line)) {
+        // The data goes on to its end, so the session stays in step.
+        tooLong |= overlong;
+        if (overlong) continue;
         if (line == ".") return true;
         // A data line that begins with a dot comes with one more in front.
         const size_t from = !line.empty() && line[0] == '.' ? 1 : 0;
@@ -117,6 +140,10 @@ bool SdProtocol::readParams(Params& params, bool& badSyntax) {
     badSyntax = false;
     std::string line;
     while (readLine(line)) {
+        if (overlong) {
+            badSyntax = true;
+            continue;
+        }
         if (line == ".") return true;
         const size_t equals = line.find('=');
         if (equals == std::string::npos || equals == 0 || equals + 1 == line.size()) {
@@ -194,6 +221,11 @@ int SdProtocol::run() {
         {"DEBUG", [](SdProtocol& p, const std::string& l) { p.debug(l); }},
     };
     while (readLine(line)) {
+        if (overlong) {
+            SdLog::say(2, "a line of more than " + std::to_string(MAX_LINE >> 20) + " MiB refused");
+            reply("300 ERR UNKNOWN COMMAND\n");
+            continue;
+        }
         if (line == "QUIT") {
             SdLog::say(5, "command QUIT");
             speaker.close();
@@ -224,7 +256,13 @@ void SdProtocol::message(Kind kind) {
     reply("202 OK RECEIVING MESSAGE\n");
     std::string text;
     int lines = 0;
-    if (!readData(text, lines)) return;
+    bool tooLong = false;
+    if (!readData(text, lines, tooLong)) return;
+    if (tooLong) {
+        SdLog::say(2, "a message with a line of more than " + std::to_string(MAX_LINE >> 20) + " MiB refused");
+        reply(CANT_SPEAK);
+        return;
+    }
     if (text.empty()) {
         reply(CANT_SPEAK);
         return;

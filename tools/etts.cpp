@@ -550,7 +550,7 @@ int Driver::speak() {
         SsmlReader reader(!o.noNormalize);
         std::vector<SpeechSegment> segments;
         if (!reader.read(doc.data(), doc.size(), segments)) say(reader.error());
-        etts.speak(segments, *audio, static_cast<size_t>(o.chunk), etts.stopTicket());
+        etts.speak(segments, *audio, static_cast<size_t>(o.chunk), etts.stopTicket(), etts.settings());
         return finish(false);
     }
     bool skipped = false;

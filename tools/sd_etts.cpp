@@ -6,6 +6,7 @@
 
 #include <dotconf.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -34,6 +35,10 @@ DOTCONF_CB(onDataDir) {
 }
 
 DOTCONF_CB(onVoiceName) {
+    // The name is a field of LIST VOICES' tab-separated line.
+    for (const char* p = cmd->data.str; *p; ++p)
+        if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7f)
+            return "EttsVoiceName must hold no tab, line end or other control character; the name stays eesti";
     static_cast<Config*>(ctx)->voiceName = cmd->data.str;
     return nullptr;
 }
@@ -49,8 +54,24 @@ const configoption_t OPTIONS[] = {{"EttsDataDir", ARG_STR, onDataDir, nullptr, C
                                   {"EttsAudioChunk", ARG_INT, onAudioChunk, nullptr, CTX_ALL},
                                   {"", 0, nullptr, nullptr, 0}};  // LAST_OPTION, spelt out for -Wextra
 
+// Whether path is a regular file, looked at without waiting: dotconf's
+// fopen would wait forever for a writer to a FIFO, before INIT is answered.
+// A file that cannot be opened is dotconf's to report.
+bool notRegular(const char* path) {
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    close(fd);
+    return !regular;
+}
+
 // Reads the module's configuration file; a missing file leaves the defaults.
 void readConfig(const char* path, Config& config) {
+    if (notRegular(path)) {
+        SdLog::say(1, std::string("the configuration ") + path + " is not a regular file; using the defaults");
+        return;
+    }
     configfile_t* file = dotconf_create(const_cast<char*>(path), OPTIONS, &config, CASE_INSENSITIVE);
     if (file == nullptr) {
         SdLog::say(2, std::string("cannot read the configuration ") + path + "; using the defaults");

@@ -17,6 +17,8 @@ public class FoundationTest {
         String data = args[0];
         Check.equal(1, TalvoxService.InitHTS(data), "InitHTS on the demo data");
         Check.equal(0, TalvoxService.InitHTS(null), "InitHTS(null)");
+        // Refused as null is, leaving the voice loaded: "" would look for "/vork.htsvoice".
+        Check.equal(0, TalvoxService.InitHTS(""), "InitHTS(\"\")");
 
         CountingCallback cb = new CountingCallback();
         Check.equal(1, TalvoxService.SynthHTS("", 4096, cb), "SynthHTS of an empty text");

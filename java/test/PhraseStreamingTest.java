@@ -21,6 +21,25 @@ public class PhraseStreamingTest {
         Check.that(!java.util.Arrays.equals(byDefault, whole), "by default the sentence is spoken piece by piece");
         Check.that(java.util.Arrays.equals(whole, wholeAgain), "whole sentences give the same samples each time");
         Check.that(java.util.Arrays.equals(byDefault, phrasesAgain), "the setting can be turned on again");
+
+        // Turned off from inside the first callback: the request's later
+        // sentences stay piece by piece, the next request is whole.
+        String two = "Tere. " + text;
+        byte[] twoPieces = speak(two);
+        TalvoxService.SetPhraseStreamingHTS(false);
+        byte[] twoWhole = speak(two);
+        TalvoxService.SetPhraseStreamingHTS(true);
+        Speech.Recorder changing = new Speech.Recorder() {
+            @Override
+            int answer(int n) {
+                if (n == 1) TalvoxService.SetPhraseStreamingHTS(false);
+                return 0;
+            }
+        };
+        TalvoxService.SynthHTS(two, 4096, changing);
+        Check.that(java.util.Arrays.equals(twoPieces, changing.pcm()), "a change during a request leaves it alone");
+        Check.that(java.util.Arrays.equals(twoWhole, speak(two)), "and applies to the next request");
+        TalvoxService.SetPhraseStreamingHTS(true);
         Check.finish("PhraseStreamingTest");
     }
 }

@@ -50,6 +50,7 @@ void DictTable::resetCounts() {
     textBytes = 0;
     tooLarge = false;
     overBudget = false;
+    overLength = false;
     pending = noEntry;
 }
 
@@ -243,6 +244,10 @@ bool DictTable::read(std::streambuf& text, size_t sizeHint) {
     std::vector<uint8_t>().swap(tags);
     std::vector<Entry>().swap(slots);
     mask = 0;
+    if (sizeHint > MAX_TEXT) {
+        overLength = true;
+        return false;
+    }
     // Entries are about as long as their lines; reserving a little more than
     // the text costs nothing that is not written.
     if (sizeHint > 0 && !reservePool(sizeHint + sizeHint / 4 + 4096)) return false;
@@ -255,6 +260,12 @@ bool DictTable::read(std::streambuf& text, size_t sizeHint) {
         if (got <= 0) break;
         have += static_cast<size_t>(got);
         textBytes += static_cast<size_t>(got);
+        // A member's trailer may promise little and the text go on: the
+        // bound holds for what comes, not only for what was announced.
+        if (textBytes > MAX_TEXT) {
+            overLength = tooLarge = true;
+            break;
+        }
         const char* rest = cutLines(slice.data(), slice.data() + have);
         if (tooLarge) break;
         if (first && sizeHint > 0) {
@@ -269,7 +280,8 @@ bool DictTable::read(std::streambuf& text, size_t sizeHint) {
         // The unfinished line moves to the front and is cut again whole.
         have = static_cast<size_t>(slice.data() + have - rest);
         std::memmove(slice.data(), rest, have);
-        if (have == slice.size() - COPY_BLOCK) slice.resize(2 * have + COPY_BLOCK);
+        // A slice never grows much past the text a dictionary may hold.
+        if (have == slice.size() - COPY_BLOCK) slice.resize(std::min(2 * have, MAX_TEXT + 1) + COPY_BLOCK);
     }
     // A last line without a line feed counts, as getline reads it: cut with
     // a line feed put after it, in the room the slice keeps there.
@@ -279,9 +291,10 @@ bool DictTable::read(std::streambuf& text, size_t sizeHint) {
     }
     flushPending();
     if (tooLarge) {
-        const bool budget = overBudget;
+        const bool budget = overBudget, length = overLength;
         clear();
         overBudget = budget;
+        overLength = length;
         return false;
     }
     // What was reserved and not written goes back: a size hint may have

@@ -28,6 +28,12 @@ public:
        thousand lines, made at once to its full size, fits in it */
     static constexpr size_t BUDGET_SLACK = 4 << 20;
 
+    /* MAX_TEXT: the most decompressed text a dictionary may hold, 64 MiB: several times a full Estonian lexicon
+       (a few hundred thousand lines, some tens of MiB), and with its table within a phone's memory.  A gzip bomb
+       (a few MB inflating to gigabytes) is refused when its trailer announces more, before anything is reserved,
+       and otherwise as soon as its text passes the bound */
+    static constexpr size_t MAX_TEXT = size_t(64) << 20;
+
     /* Entry: names one stored line; noEntry names none */
     typedef uint32_t Entry;
     static constexpr Entry noEntry = UINT32_MAX;
@@ -42,11 +48,13 @@ public:
     explicit DictTable(const Layout& layout);
 
     /* read: replaces the contents with the lines of the decompressed text; sizeHint (0 if unknown) is the text's
-       expected size.  False (table empty) when the text is too large to index, or would take more than twice its own
-       size and a megabyte (wasOverBudget) */
+       expected size.  False (table empty) when the text is too large to index, holds more than MAX_TEXT bytes
+       (wasOverLength), or would take more than twice its own size and a megabyte (wasOverBudget) */
     bool read(std::streambuf& text, size_t sizeHint);
     /* wasOverBudget: whether the last read stopped because its lines would take more memory than their text allows */
     bool wasOverBudget() const { return overBudget; }
+    /* wasOverLength: whether the last read stopped because the text is longer than MAX_TEXT */
+    bool wasOverLength() const { return overLength; }
     /* clear: drops every entry and returns the memory */
     void clear();
 
@@ -133,6 +141,7 @@ private:
     size_t textBytes = 0;          // text read so far
     bool tooLarge = false;
     bool overBudget = false;  // tooLarge, for the budget
+    bool overLength = false;  // tooLarge, for MAX_TEXT
     Entry pending = noEntry;  // the line parsed last, indexed with the next one
     uint32_t pendingHash = 0;
 };

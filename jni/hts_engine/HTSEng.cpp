@@ -108,6 +108,20 @@ int HTSEng::setCalback(SoundDriver* callback, size_t max_buff) {
 }
 
 int HTSEng::setCalback(SoundDriver* callback, size_t max_buff, unsigned long ticket) {
+    return setCalback(callback, max_buff, ticket, settings());
+}
+
+RequestSettings HTSEng::settings() const {
+    RequestSettings s;
+    s.rate = rate.load();
+    s.pitch = pitch.load();
+    s.volume = volume.load();
+    s.phraseStreaming = phraseStreaming.load();
+    return s;
+}
+
+int HTSEng::setCalback(SoundDriver* callback, size_t max_buff, unsigned long ticket, const RequestSettings& settings) {
+    bound = settings;
     HTS_AudioInterface* ai = static_cast<HTS_AudioInterface*>(engine.audio.audio_interface);
     if (ai) {
         ai->soundDriver = callback;
@@ -135,9 +149,11 @@ int HTSEng::setCalback(SoundDriver* callback, size_t max_buff, unsigned long tic
 }
 
 void HTSEng::scaleProsody(int ratePercent, int pitchPercent, int volumePercent) {
-    const int r = std::clamp(static_cast<int>(std::lround(rate.load() * (ratePercent / 100.0))), 25, 400);
-    const int p = std::clamp(static_cast<int>(std::lround(pitch.load() * (pitchPercent / 100.0))), 25, 400);
-    const int v = std::clamp(static_cast<int>(std::lround(volume.load() * (volumePercent / 100.0))), 0, 200);
+    // From the binding's settings, never the live ones: a setting changed
+    // during the request must not reach its later segments.
+    const int r = std::clamp(static_cast<int>(std::lround(bound.rate * (ratePercent / 100.0))), 25, 400);
+    const int p = std::clamp(static_cast<int>(std::lround(bound.pitch * (pitchPercent / 100.0))), 25, 400);
+    const int v = std::clamp(static_cast<int>(std::lround(bound.volume * (volumePercent / 100.0))), 0, 200);
     // The engine's speed scales every state duration; its additional half
     // tones shift log F0, so 12 * log2(p / 100) of them multiply F0 by p / 100.
     HTS_Engine_set_speed(&engine, r / 100.0);
@@ -238,7 +254,7 @@ int HTSEng::synt(char** lab, size_t num_lines, const std::vector<size_t>& markLi
     }
     int result = 0;
     nextMark = 0;
-    if (!phraseStreaming) {
+    if (!bound.phraseStreaming) {
         HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, false);
         result =
             speak(PhraseCutter::Piece{0, num_lines, {0, false}, {num_lines, false}, 0, num_lines}, false, markLines);

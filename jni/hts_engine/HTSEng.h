@@ -8,6 +8,7 @@
 
 #include "HTS_engine.h"
 #include "PhraseCutter.h"
+#include "RequestSettings.h"
 #include "SentencePitch.h"
 
 class SoundDriver;
@@ -26,11 +27,16 @@ public:
     int init(const std::string& rootdir);
     /* unload: drops the voice: the engine empty, as after a failed init */
     void unload();
-    /* setCalback: binds the audio output to callback in chunks of max_buff bytes (null clears the binding) and applies
-     * the prosody set last; only stops asked for after this call end the binding's request */
+    /* setCalback: binds the audio output to callback in chunks of max_buff bytes (null clears the binding) with the
+     * settings() of now; only stops asked for after this call end the binding's request */
     int setCalback(SoundDriver* callback, size_t max_buff);
     /* setCalback: the same, for a request that began when stopTicket() gave ticket: earlier stops are not seen */
     int setCalback(SoundDriver* callback, size_t max_buff, unsigned long ticket);
+    /* setCalback: the same with the request's settings taken when it began (rate, pitch, volume, phrase streaming;
+     * the normalize field is not the engine's): the binding uses only these, whatever is set while it runs */
+    int setCalback(SoundDriver* callback, size_t max_buff, unsigned long ticket, const RequestSettings& settings);
+    /* settings: the rate, pitch, volume and phrase streaming set now (normalize left at its default) */
+    RequestSettings settings() const;
     /* synt: synthesizes one sentence from num_lines label lines (a trailing line feed is not part of the label); 0 on
      * success or when the request is already over, 1 on failure; phrase-wise, a part the memory cannot hold is
      * skipped (one line on standard error) and the rest spoken */
@@ -41,9 +47,9 @@ public:
 
     /* setPhraseStreaming: on (the default), each sentence is made piece by piece, cut at its pauses, so its first
      * audio comes after the first phrase's work; off, in one engine call, as the engine makes a label file; any
-     * thread, for the sentences begun after it */
+     * thread, for the bindings made after it */
     void setPhraseStreaming(bool on) { phraseStreaming = on; }
-    /* getPhraseStreaming: whether sentences are made piece by piece */
+    /* getPhraseStreaming: whether sentences are made piece by piece in the bindings made from now */
     bool getPhraseStreaming() const { return phraseStreaming.load(); }
     /* getCutter: how sentences are cut into pieces */
     const PhraseCutter& getCutter() const { return cutter; }
@@ -64,8 +70,8 @@ public:
     /* setVolume: loudness in percent (100 normal, clamped to 0..200, 0 silence) for the bindings made after this
      * call; any thread; init resets it to 100 */
     void setVolume(int percent);
-    /* scaleProsody: for the rest of the bound request, rate, pitch and volume are the set ones times these percents
-     * (each result clamped as its setter clamps); setCalback starts at 100, 100, 100 */
+    /* scaleProsody: for the rest of the bound request, rate, pitch and volume are the binding's settings times these
+     * percents (each result clamped as its setter clamps); setCalback starts at 100, 100, 100 */
     void scaleProsody(int ratePercent, int pitchPercent, int volumePercent);
     /* silence: n zero samples through the audio module, as if synthesized; nothing once the request is over */
     void silence(size_t n);
@@ -91,6 +97,7 @@ private:
     std::atomic<int> pitch{100};              // percent, applied by setCalback
     std::atomic<int> volume{100};             // percent, applied by setCalback
     std::atomic<bool> phraseStreaming{true};
+    RequestSettings bound;  // the bound request's, taken by setCalback
 
     /* speak: one engine call on the lines of piece, stage by stage, looking at the stop between them; windowed, only
      * the piece's own frames are heard and a partial chunk is held for the next call; 0 on success, a stop or a

@@ -1,9 +1,6 @@
 #include "HTSVoiceCheck.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdint>
@@ -16,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "DataFile.h"
 #include "EttsLog.h"
 
 namespace {
@@ -674,21 +672,13 @@ std::string HTSVoiceCheck::checkBytes(const std::string& name, const unsigned ch
 std::string HTSVoiceCheck::check(const std::string& path) {
     const std::string name = path.substr(path.find_last_of('/') + 1);
     // Mapped rather than read: the check then costs no copy of the voice,
-    // and the engine's own read finds the pages already in memory.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return name + ": cannot be opened";
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return name + ": not a regular file";
-    }
-    const size_t size = static_cast<size_t>(st.st_size);
-    if (size == 0) {
-        close(fd);
-        return name + ": empty file";
-    }
-    void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    close(fd);
+    // and the engine's own read finds the pages already in memory.  Opened
+    // as a data file, so a FIFO in its place is refused at once.
+    DataFile file(path);
+    if (!file.isOpen()) return name + ": " + file.problem();
+    const size_t size = file.size();
+    if (size == 0) return name + ": empty file";
+    void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.descriptor(), 0);
     if (map == MAP_FAILED) return name + ": cannot be read";
     std::string why = checkBytes(name, static_cast<const unsigned char*>(map), size);
     munmap(map, size);

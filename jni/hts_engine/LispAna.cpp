@@ -90,7 +90,11 @@ bool LispAna::loadTable(DictTable& table, zistreambuf& text, const std::string& 
     const char* problem = nullptr;
     try {
         const size_t hint = text.sizeHint();
-        if (!table.read(text, hint)) problem = table.wasOverBudget() ? "holds too many short lines" : "is too large";
+        static_assert(DictTable::MAX_TEXT == size_t(64) << 20, "the message below names the bound");
+        if (!table.read(text, hint))
+            problem = table.wasOverLength()   ? "holds more than 64 MiB of text"
+                      : table.wasOverBudget() ? "holds too many short lines"
+                                              : "is too large";
     } catch (const std::bad_alloc&) {
         problem = "is too large for the memory";
     }

@@ -66,6 +66,8 @@ int etts_speak(const char* text, unsigned flags, size_t chunk_samples, etts_audi
                void* user) {
     // Taken first, so that an etts_stop at any time after the call began ends it.
     const unsigned long ticket = etts.stopTicket();
+    // So are the settings: the request keeps them, whatever its callbacks set.
+    const RequestSettings settings = etts.settings();
     if (!text || !audio || (flags & ~ETTS_SSML) != 0) return ETTS_ERR_ARG;
     if (etts.insideRequest()) return ETTS_ERR_BUSY;
     if (chunk_samples == 0) chunk_samples = DEFAULT_CHUNK_SAMPLES;
@@ -74,13 +76,13 @@ int etts_speak(const char* text, unsigned flags, size_t chunk_samples, etts_audi
         const size_t n = std::strlen(text);
         std::vector<SpeechSegment> segments;
         if (flags & ETTS_SSML) {
-            SsmlReader reader(etts.getNormalize());
+            SsmlReader reader(settings.normalize);
             if (!reader.read(text, n, segments)) complain(reader.error().c_str());
         } else {
-            segments.push_back(SsmlReader::plainText(text, n, etts.getNormalize()));
+            segments.push_back(SsmlReader::plainText(text, n, settings.normalize));
         }
         CallbackSoundDriver driver(audio, mark, user, chunk_samples);
-        switch (etts.speak(segments, driver, 2 * chunk_samples, ticket)) {
+        switch (etts.speak(segments, driver, 2 * chunk_samples, ticket, settings)) {
             case Nivo_tts::Status::done:
                 return ETTS_OK;
             case Nivo_tts::Status::busy:

@@ -9,8 +9,9 @@
    thread.  Callbacks run on the thread that called
    etts_speak; from inside one, etts_open and etts_speak return
    ETTS_ERR_BUSY and etts_close does nothing, while the settings may be
-   changed (they apply from the next request).  etts_stop ends the running
-   request and every one waiting for it. */
+   changed (they apply from the next request: etts_speak takes every
+   setting once when it is called and keeps it to the request's end).
+   etts_stop ends the running request and every one waiting for it. */
 
 #ifndef ETTS_H
 #define ETTS_H

@@ -133,16 +133,23 @@ bool Nivo_tts::loadData(const std::string& root, std::string& reason) {
     return false;
 }
 
-bool Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize) {
-    return jnisynt(txt, driver, chunkSize, stopTicket());
+RequestSettings Nivo_tts::settings() const {
+    RequestSettings s = htseng.settings();
+    s.normalize = normalize;
+    return s;
 }
 
-bool Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize, unsigned long ticket) {
+bool Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize) {
+    return jnisynt(txt, driver, chunkSize, stopTicket(), settings());
+}
+
+bool Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize, unsigned long ticket,
+                       const RequestSettings& settings) {
     RequestLock lock(*this);
     if (!lock.held()) return false;
     std::vector<SpeechSegment> segments(1);
     segments[0].text = txt;
-    request(segments, driver, chunkSize, ticket);
+    request(segments, driver, chunkSize, ticket, settings);
     return true;
 }
 
@@ -162,30 +169,30 @@ bool Nivo_tts::close() {
 }
 
 Nivo_tts::Status Nivo_tts::speak(const std::vector<SpeechSegment>& segments, SoundDriver& driver, size_t chunkSize,
-                                 unsigned long ticket) {
+                                 unsigned long ticket, const RequestSettings& settings) {
     RequestLock lock(*this);
     if (!lock.held()) return Status::busy;
     if (getSampleRate() == 0) return Status::noVoice;
-    request(segments, driver, chunkSize, ticket);
+    request(segments, driver, chunkSize, ticket, settings);
     return Status::done;
 }
 
 void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& driver, size_t chunkSize,
-                       unsigned long ticket) {
+                       unsigned long ticket, const RequestSettings& settings) {
     Utterance utt;
     PrintMan printMan;
     PrtLab prtLab;
     prtLab.setHTSeng(&htseng);
-    htseng.setCalback(&driver, chunkSize, ticket);
+    htseng.setCalback(&driver, chunkSize, ticket, settings);
     printMan.addPrinter(&prtLab);
     // Between sentences too: a stop during the analysis of one, or a refusal
     // that ended the last, leaves the rest of the text unread.
     printMan.setStopCheck([this] { return htseng.requestOver(); });
-    const bool normalizing = normalize;
+    const bool normalizing = settings.normalize;
     // A short utterance heard before is played from the cache; heard for the
     // first time, its audio is recorded on the way to the driver.
     const std::string cacheText = shortUtterance(segments, normalizing);
-    const std::string cacheKey = UtteranceCache::key(cacheText, htseng.engine, htseng.getPhraseStreaming());
+    const std::string cacheKey = UtteranceCache::key(cacheText, htseng.engine, settings.phraseStreaming);
     if (cache.play(cacheKey, &htseng.engine.audio)) {
         htseng.setCalback(nullptr, 0);
         return;
@@ -193,7 +200,7 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
     std::optional<UtteranceCache::Recording> recording;
     if (!cacheKey.empty()) {
         recording.emplace(cache, driver);
-        htseng.setCalback(&*recording, chunkSize, ticket);
+        htseng.setCalback(&*recording, chunkSize, ticket, settings);
         printMan.addPrinter(&*recording);  // after the label printer: sees each sentence's end after its audio
     }
     // A speech mark goes to the scanner as a mark of its own kind, which
@@ -223,14 +230,15 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
             // message may reach a stream, whatever the driver's trace setting.
             input.setMessages(nullptr);
             ibNormalize normalized(input);
-            Tokenizer::tokenize(normalizing ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan, nullptr);
+            InBuffer* source = normalizing ? static_cast<InBuffer*>(&normalized) : &input;
+            Tokenizer::tokenize(source, &utt, &printMan, nullptr);
         }
         // Marks no token followed: where the text ends.
         htseng.markRest();
     }
     // Kept only when heard to the end with the conditions of its key.
     if (recording && !htseng.requestOver() &&
-        cacheKey == UtteranceCache::key(cacheText, htseng.engine, htseng.getPhraseStreaming()))
+        cacheKey == UtteranceCache::key(cacheText, htseng.engine, settings.phraseStreaming))
         cache.keep(cacheKey, *recording);
     htseng.setMarks(nullptr, 0);
     // The driver dies with this request: nothing may write into it later.

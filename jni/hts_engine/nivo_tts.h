@@ -12,6 +12,7 @@
 #include "DebugDir.h"
 #include "HTSEng.h"
 #include "LispAna.h"
+#include "RequestSettings.h"
 #include "SpeechSegment.h"
 #include "UtteranceCache.h"
 
@@ -40,8 +41,10 @@ public:
      * owned); writes no file and no trace; waits for a running request; ends early on stop() or when the driver refuses a chunk;
      * false, doing nothing, when called from inside a request on its own thread */
     bool jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize);
-    /* jnisynt: the same for a request that began when stopTicket() gave ticket: a stop() since then ends it too */
-    bool jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize, unsigned long ticket);
+    /* jnisynt: the same for a request that began when stopTicket() gave ticket and settings() gave settings: a stop()
+     * since then ends it too, and it runs with those settings only */
+    bool jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize, unsigned long ticket,
+                 const RequestSettings& settings);
     /* synteesi: one debug request over any input source (ibStdin for standard input), writing the debug files,
      * with extra printers after the debug ones (not owned);
      * the scanner's result: 1, or -1 when overlong tokens were skipped */
@@ -57,11 +60,12 @@ public:
     Status open(const char* dataroot, std::string& reason);
     /* close: waits for a running request, then unloads the voice and both dictionaries; false from inside a request */
     bool close();
-    /* speak: one request of segments, read one after another as jnisynt reads its text, each with its prosody,
-     * pause and marks, streaming chunks of chunkSize bytes to driver (not owned); a stop() since ticket or a refused
-     * chunk ends it; busy from inside a request, noVoice (nothing spoken) without a voice */
+    /* speak: one request of segments, read one after another as jnisynt reads its text, each with its prosody
+     * (relative to settings, taken by settings() when the request began), pause and marks, streaming chunks of
+     * chunkSize bytes to driver (not owned); a stop() since ticket or a refused chunk ends it; busy from inside a
+     * request, noVoice (nothing spoken) without a voice */
     Status speak(const std::vector<SpeechSegment>& segments, SoundDriver& driver, size_t chunkSize,
-                 unsigned long ticket);
+                 unsigned long ticket, const RequestSettings& settings);
 
     /* stop: ends the running request and those waiting for it; any thread, never blocks, takes no lock */
     void stop() { htseng.stop(); }
@@ -69,6 +73,8 @@ public:
     unsigned long stopTicket() const { return htseng.stopTicket(); }
     /* insideRequest: true on the thread that runs a request now (a call from its audio callback) */
     bool insideRequest() const { return requestThread.load() == std::this_thread::get_id(); }
+    /* settings: every setting as it is now, the snapshot a request takes when it begins and keeps to its end */
+    RequestSettings settings() const;
     /* setProsody: speech rate and pitch in percent (100 normal, clamped to 25..400) for requests begun after this
      * call, until the next call or jniinit; any thread */
     void setProsody(int rate, int pitch) { htseng.setProsody(rate, pitch); }
@@ -79,7 +85,7 @@ public:
     void setVolume(int percent) { htseng.setVolume(percent); }
     /* setPhraseStreaming: on (the default), sentences are spoken piece by piece, cut at their pauses, so audio comes
      * after the first phrase's work; off, each sentence in one engine call, as the engine speaks its label file; any
-     * thread, for the sentences begun after it */
+     * thread, for the requests begun after it */
     void setPhraseStreaming(bool on) { htseng.setPhraseStreaming(on); }
     /* getSampleRate: the loaded voice's sampling rate in Hz, 0 without a voice; any thread */
     size_t getSampleRate() const { return htseng.getSampleRate(); }
@@ -127,7 +133,7 @@ private:
     /* request: speaks the segments with the lock held, with no scanner trace and no input messages (the text is
      * the user's); the body of jnisynt and speak */
     void request(const std::vector<SpeechSegment>& segments, SoundDriver& driver, size_t chunkSize,
-                 unsigned long ticket);
+                 unsigned long ticket, const RequestSettings& settings);
     /* shortUtterance: the text the scanner will read of segments when they are one short utterance whose audio the
      * cache may keep, else empty; sets the engine's prosody for the segment */
     std::string shortUtterance(const std::vector<SpeechSegment>& segments, bool normalizing);

@@ -44,9 +44,9 @@ using JStringUtf = JStringHold<char, &JNIEnv::GetStringUTFChars, &JNIEnv::Releas
 using JStringChars = JStringHold<jchar, &JNIEnv::GetStringChars, &JNIEnv::ReleaseStringChars>;
 
 // Appends the len UTF-16 code units at utf16 to txt as Latin-9, as the front
-// end reads a request's text; may throw std::bad_alloc.
-void appendLatin9(const jchar* utf16, jsize len, std::string& txt) {
-    if (etts.getNormalize()) {
+// end reads a request's text (normalizing or not); may throw std::bad_alloc.
+void appendLatin9(const jchar* utf16, jsize len, bool normalize, std::string& txt) {
+    if (normalize) {
         // Emoji and symbols Latin-9 lacks are read by their names.
         std::string piece;
         UnicodeReader::convertUtf16(utf16, static_cast<size_t>(len), piece);
@@ -80,8 +80,8 @@ private:
 // The text of SynthSegmentsHTS's pieces as Latin-9, each piece with an
 // interpretation rewritten as SSML's say-as reads it.  False, with why set,
 // when the arrays cannot be read.
-bool segmentText(JNIEnv* env, jobjectArray texts, jobjectArray interpretAs, jobjectArray formats, std::string& txt,
-                 jsize& chars, const char*& why) {
+bool segmentText(JNIEnv* env, jobjectArray texts, jobjectArray interpretAs, jobjectArray formats, bool normalize,
+                 std::string& txt, jsize& chars, const char*& why) {
     const jsize n = texts ? env->GetArrayLength(texts) : 0;
     if (!texts || (interpretAs && env->GetArrayLength(interpretAs) != n) ||
         (formats && env->GetArrayLength(formats) != n)) {
@@ -99,11 +99,11 @@ bool segmentText(JNIEnv* env, jobjectArray texts, jobjectArray interpretAs, jobj
         JArrayString kind(env, interpretAs, i);
         JStringUtf kindChars(env, kind.get());
         if (!kindChars.get() || !*kindChars.get()) {
-            appendLatin9(utf16.get(), len, txt);
+            appendLatin9(utf16.get(), len, normalize, txt);
             continue;
         }
         std::string piece;
-        appendLatin9(utf16.get(), len, piece);
+        appendLatin9(utf16.get(), len, normalize, piece);
         JArrayString format(env, formats, i);
         JStringUtf formatChars(env, format.get());
         txt += SayAs::read(piece, kindChars.get(), formatChars.get());
@@ -127,6 +127,12 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_InitHT
         EttsLog::line("InitHTS: the data directory could not be read; nothing loaded");
         return 0;
     }
+    // "" would name the files "/stems.gzxt" and so on, at the root: the C
+    // interface refuses it too.
+    if (!*path.get()) {
+        EttsLog::line("InitHTS: no data directory given (empty); nothing loaded");
+        return 0;
+    }
     // Refused before the facade would refuse it, so the log tells a
     // refusal from a load that failed (which the facade reports itself).
     if (etts.insideRequest()) {
@@ -146,6 +152,8 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthH
                                                                                    jint maxbufflen, jobject cb) {
     // Taken first, so that a StopHTS at any time after the call began ends it.
     const unsigned long ticket = etts.stopTicket();
+    // So are the settings: the request keeps them, whatever is set while it runs.
+    const RequestSettings settings = etts.settings();
     EttsLog::line("c++ synt");
     if (!text) {
         EttsLog::line("SynthHTS: no text given (null); nothing spoken");
@@ -159,7 +167,7 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthH
     const jsize len = env->GetStringLength(text);
     std::string txt;
     try {
-        appendLatin9(utf16.get(), len, txt);
+        appendLatin9(utf16.get(), len, settings.normalize, txt);
     } catch (...) {
         EttsLog::line("SynthHTS: no memory for the text; nothing spoken");
         return 1;
@@ -173,7 +181,8 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthH
         soundDriver.setJniCallback(env, maxbufflen, cb);
         // setJniCallback rounds and checks the size; the module must use the
         // very size the Java array was made for.
-        if (!etts.jnisynt(txt.c_str(), soundDriver, soundDriver.getChunkSize(), ticket)) logNested("SynthHTS");
+        if (!etts.jnisynt(txt.c_str(), soundDriver, soundDriver.getChunkSize(), ticket, settings))
+            logNested("SynthHTS");
     } catch (...) {
         EttsLog::line("SynthHTS: synthesis failed (out of memory)");
     }
@@ -215,11 +224,12 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthS
     JNIEnv* env, jclass, jobjectArray texts, jobjectArray interpretAs, jobjectArray formats, jint maxbufflen,
     jobject cb) {
     const unsigned long ticket = etts.stopTicket();
+    const RequestSettings settings = etts.settings();
     std::vector<SpeechSegment> segments(1);
     jsize chars = 0;
     const char* why = nullptr;
     try {
-        if (!segmentText(env, texts, interpretAs, formats, segments[0].text, chars, why)) {
+        if (!segmentText(env, texts, interpretAs, formats, settings.normalize, segments[0].text, chars, why)) {
             EttsLog::format("SynthSegmentsHTS: %s; nothing spoken", why);
             return 0;
         }
@@ -232,7 +242,7 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthS
     try {
         HTSEngSoundDriver soundDriver;
         soundDriver.setJniCallback(env, maxbufflen, cb);
-        switch (etts.speak(segments, soundDriver, soundDriver.getChunkSize(), ticket)) {
+        switch (etts.speak(segments, soundDriver, soundDriver.getChunkSize(), ticket, settings)) {
             case Nivo_tts::Status::done:
                 return 1;
             case Nivo_tts::Status::busy:

@@ -1,6 +1,5 @@
 #include "zifstream.h"
 
-#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -79,12 +78,15 @@ int zistreambuf::fillIn() {
     try {
         got = mySource->sgetn(inBuff.data(), static_cast<std::streamsize>(buffSize));
     } catch (...) {
-        // libstdc++'s filebuf throws on a read error (a directory, an I/O
-        // error); the text ends there.
+        // A source may throw on a read error (libstdc++'s filebuf does);
+        // the text ends there.
         readFailed = true;
         got = 0;
     }
-    if (got < 1) return 0;
+    if (got < 1) {
+        if (sourceFailed()) readFailed = true;
+        return 0;
+    }
     inBuffPos = 0;
     inBuffSize = static_cast<size_t>(got);
     return static_cast<int>(got);
@@ -290,16 +292,9 @@ int zistreambuf::underflow() {
 }
 
 zifstream::zifstream(const std::string& filename)
-    : std::filebuf(), zistreambuf(static_cast<std::filebuf*>(this)), std::istream(static_cast<zistreambuf*>(this)) {
-    errno = 0;
-    if (std::filebuf::open(filename, std::ios::in | std::ios::binary) == nullptr) {
-        // The commonest cases by name; the rest is said in general.
-        if (errno == ENOENT)
-            setProblem("does not exist");
-        else if (errno == EACCES)
-            setProblem("cannot be opened (permission denied)");
-        else
-            setProblem("cannot be opened");
+    : DataFile(filename), zistreambuf(static_cast<DataFile*>(this)), std::istream(static_cast<zistreambuf*>(this)) {
+    if (!isOpen()) {
+        setProblem(DataFile::problem());
         setstate(std::ios::badbit);
     }
 }

@@ -3,13 +3,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <istream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
 #include <zlib.h>
+
+#include "DataFile.h"
 
 // Stream buffer that reads gzip data pulled from another stream buffer: it
 // checks each member's header, inflates the DEFLATE data into a 32 KiB
@@ -43,6 +44,8 @@ protected:
     /* fillOut: inflates until a run can be handed over; 0 when handed over (or a member or the text ended cleanly),
        -1 on failure */
     int fillOut();
+    /* sourceFailed: whether the source's last read failed, not merely ended; the file stream's source tells */
+    virtual bool sourceFailed() const { return false; }
     /* setProblem: ends the text with the first problem found */
     void setProblem(const char* what);
 
@@ -77,11 +80,12 @@ private:
     bool readFailed;   // the source could not be read (not merely ended)
 };
 
-// Input stream over a gzip file: a file buffer, the inflating buffer over it,
+// Input stream over a gzip file: the data file, the inflating buffer over it,
 // and an input stream over that.
-class zifstream : public std::filebuf, public zistreambuf, public std::istream {
+class zifstream : public DataFile, public zistreambuf, public std::istream {
 public:
-    /* zifstream: opens filename; a file that cannot be opened leaves the stream bad and the problem set */
+    /* zifstream: opens filename; a file that cannot be opened or is not a regular file (a FIFO, a directory) leaves
+       the stream bad and the problem set, at once */
     explicit zifstream(const std::string& filename);
 
     // Both buffer bases share names with the stream; the stream's win.
@@ -89,6 +93,7 @@ public:
     using std::istream::getloc;
     using std::istream::imbue;
     using std::istream::sync;
+    using zistreambuf::problem;
 
 private:
     zifstream(const zifstream&) = delete;
