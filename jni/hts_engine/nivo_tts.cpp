@@ -16,6 +16,7 @@
 #include "Tokenizer.h"
 #include "Utterance.h"
 #include "ibNormalize.h"
+#include "ibPunctuation.h"
 #include "ibString.h"
 
 namespace {
@@ -26,6 +27,15 @@ const char* const DEFAULT_DEBUG_DIR = "/tmp/etts-debug/";
 std::string fromEnvironment(const char* name, const char* fallback) {
     const char* value = std::getenv(name);
     return (value && *value) ? std::string(value) : std::string(fallback);
+}
+
+// The source the scanner reads: the text as it is, normalized, or normalized
+// with its punctuation named; without marks to name that stage is left out,
+// so the text is exactly the normalizer's.
+InBuffer* readAloud(InBuffer& input, InBuffer& normalized, InBuffer& punctuated, bool normalizing,
+                    PunctuationReader::Marks punctuating) {
+    if (!normalizing) return &input;
+    return punctuating != 0 ? &punctuated : &normalized;
 }
 
 }  // namespace
@@ -158,6 +168,7 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
     // that ended the last, leaves the rest of the text unread.
     printMan.setStopCheck([this] { return htseng.requestOver(); });
     const bool normalizing = normalize;
+    const PunctuationReader::Marks punctuating = punctuation;
     // A speech mark goes to the scanner as a mark of its own kind, which
     // hands it to the next token.  The spaces before it are one more than an
     // identifier holds, so that a "#M#" of the text just before cannot take
@@ -185,7 +196,9 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
             // message may reach a stream, whatever the driver's trace setting.
             input.setMessages(nullptr);
             ibNormalize normalized(input);
-            Tokenizer::tokenize(normalizing ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan, nullptr);
+            ibPunctuation punctuated(normalized, punctuating);
+            Tokenizer::tokenize(readAloud(input, normalized, punctuated, normalizing, punctuating), &utt, &printMan,
+                                nullptr);
         }
         // Marks no token followed: where the text ends.
         htseng.markRest();
@@ -222,8 +235,10 @@ int Nivo_tts::synteesi(InBuffer& input, const std::vector<Printer*>& extraPrinte
     for (Printer* p : extraPrinters) printMan.addPrinter(p);
     input.setMessages(trace);
     ibNormalize normalized(input);
+    const PunctuationReader::Marks punctuating = punctuation;
+    ibPunctuation punctuated(normalized, punctuating);
     const int result =
-        Tokenizer::tokenize(normalize ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan, trace);
+        Tokenizer::tokenize(readAloud(input, normalized, punctuated, normalize, punctuating), &utt, &printMan, trace);
     // The next request walks the path again: it may have changed meanwhile.
     debugDirectory.close();
     return result;

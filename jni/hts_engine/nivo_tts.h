@@ -12,6 +12,7 @@
 #include "DebugDir.h"
 #include "HTSEng.h"
 #include "LispAna.h"
+#include "PunctuationReader.h"
 #include "SpeechSegment.h"
 
 class InBuffer;
@@ -95,6 +96,11 @@ public:
     void setNormalize(bool on) { normalize = on; }
     /* getNormalize: whether requests normalize their text */
     bool getNormalize() const { return normalize; }
+    /* setPunctuation: the marks that requests read aloud by name before the mark (PunctuationReader::marksOf; 0, the
+     * default, none), while they normalize their text; any thread, for the requests begun after it */
+    void setPunctuation(PunctuationReader::Marks marks) { punctuation = marks; }
+    /* getPunctuation: the marks requests read aloud */
+    PunctuationReader::Marks getPunctuation() const { return punctuation; }
     /* setTrace: where the debug request's scanner trace and input messages go (not owned); standard output unless
      * set, null: nowhere, at no cost */
     void setTrace(std::ostream* out) { trace = out; }
@@ -131,6 +137,7 @@ private:
     std::mutex requestMutex;
     std::atomic<std::thread::id> requestThread{};  // the holder of requestMutex
     std::atomic<bool> normalize{true};             // set from any thread, read when a request starts
+    std::atomic<PunctuationReader::Marks> punctuation{0};  // likewise
     /* standardOutput: the debug request's trace stream unless set */
     static std::ostream* standardOutput();
 
