@@ -21,16 +21,20 @@ std::string readWhole(const std::string& latin9, PunctuationReader::Marks marks)
     return out;
 }
 
-// The same text handed over in blocks of size bytes.
+// The same text handed over in blocks of size bytes, each block's reading
+// into a string of its own, as a source delivers them.
 std::string readInBlocks(const std::string& latin9, PunctuationReader::Marks marks, size_t size) {
     PunctuationReader reader(marks);
-    std::string out;
+    std::string all;
     for (size_t at = 0; at < latin9.size(); at += size) {
         const size_t n = std::min(size, latin9.size() - at);
+        std::string out;
         reader.read(latin9.data() + at, latin9.data() + at + n, out);
+        all += out;
     }
+    std::string out;
     reader.finish(out);
-    return out;
+    return all + out;
 }
 
 struct ReadCase {
@@ -43,6 +47,7 @@ const ReadCase CASES[] = {
     // The name before the mark, the mark kept for the sentence's shape.
     {Level::all, "Tere, maailm!", "Tere koma, maailm hüüumärk!"},
     {Level::all, "Kas tuled? Jah.", "Kas tuled küsimärk? Jah punkt."},
+    {Level::all, "Tere. Jah. Ei!", "Tere punkt. Jah punkt. Ei hüüumärk!"},
     {Level::most, "Tere, maailm!", "Tere, maailm!"},
     {Level::most, "Vaata (lk 5): see; too", "Vaata algussulg(lk 5 lõpusulg) koolon: see semikoolon; too"},
     {Level::most, "\"Jah\" - ütles ta", "jutumärk\"Jah jutumärk\" sidekriips- ütles ta"},

@@ -57,11 +57,15 @@ char32_t codePoint(unsigned char c) {
     return c == 0xA4 ? 0x20AC : c;
 }
 
+bool isBlank(unsigned char c) {
+    return c == ' ' || c == '\n' || c == '\t' || c == '\r';
+}
+
 // A name with a digit in it ("astmel 2") gets the digit as its word, since
-// the scanner after this stage takes digits as they are.
-void appendName(const char* name, std::string& out) {
-    if (!out.empty() && out.back() != ' ' && out.back() != '\n' && out.back() != '\t' && out.back() != '\r')
-        out += ' ';
+// the scanner after this stage takes digits as they are.  after is the byte
+// written before it (0 at the start), which may be in an earlier block.
+void appendName(const char* name, unsigned char after, std::string& out) {
+    if (after != 0 && !isBlank(after)) out += ' ';
     for (const char* p = name; *p; ++p) {
         if (*p >= '0' && *p <= '9')
             NumberSpeller::digits(p, p + 1, out);
@@ -110,8 +114,11 @@ bool PunctuationReader::readable(unsigned char c) {
 
 PunctuationReader::PunctuationReader(Marks marks) : marks(marks) {}
 
-void PunctuationReader::say(unsigned char c, std::string& out) {
-    if (const char* name = UnicodeNames::name(codePoint(c))) appendName(name, out);
+void PunctuationReader::say(char32_t cp, std::string& out) {
+    if (const char* name = UnicodeNames::name(cp)) {
+        appendName(name, lastOut, out);
+        lastOut = static_cast<unsigned char>(out.back());
+    }
 }
 
 int PunctuationReader::markLength(size_t at, bool final) const {
@@ -138,6 +145,7 @@ void PunctuationReader::process(bool final, std::string& out) {
             if (m < 0) break;
             if (m > 0) {
                 out.append(pending, i, static_cast<size_t>(m));
+                lastOut = '#';
                 i += static_cast<size_t>(m);
                 continue;
             }
@@ -148,16 +156,18 @@ void PunctuationReader::process(bool final, std::string& out) {
             while (i + run < n && pending[i + run] == '.') ++run;
             if (i + run == n && !final) break;
             if (run >= 3) {
-                if (const char* name = UnicodeNames::name(0x2026)) appendName(name, out);
+                say(0x2026, out);
             } else {
                 for (size_t k = 0; k < run; ++k) say('.', out);
             }
             out.append(run, '.');
+            lastOut = '.';
             i += run;
             continue;
         }
-        if (marks & bitOf(c)) say(c, out);
+        if (marks & bitOf(c)) say(codePoint(c), out);
         out += static_cast<char>(c);
+        lastOut = c;
         ++i;
     }
     pending.erase(0, i);
@@ -166,6 +176,7 @@ void PunctuationReader::process(bool final, std::string& out) {
 void PunctuationReader::read(const char* b, const char* e, std::string& out) {
     if (marks == 0) {
         out.append(b, e);
+        if (b < e) lastOut = static_cast<unsigned char>(e[-1]);
         return;
     }
     pending.append(b, e);
@@ -175,4 +186,5 @@ void PunctuationReader::read(const char* b, const char* e, std::string& out) {
 void PunctuationReader::finish(std::string& out) {
     process(true, out);
     pending.clear();
+    lastOut = 0;
 }

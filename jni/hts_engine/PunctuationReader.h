@@ -33,7 +33,7 @@ public:
     /* PunctuationReader: reads the marks of the set marks; with none the text passes unchanged */
     explicit PunctuationReader(Marks marks);
 
-    /* read: appends the reading of [b, e) to out; the end of it that may still be part of a mark "#M#id#" or a run of
+    /* read: appends the reading of [b, e) to out (which may be a fresh string each time); the end of it that may still be part of a mark "#M#id#" or a run of
      * dots is kept for the next call */
     void read(const char* b, const char* e, std::string& out);
     /* finish: appends what was kept, as the end of the text, and starts over */
@@ -44,11 +44,12 @@ private:
     void process(bool final, std::string& out);
     /* markLength: the length of the mark "#M#id#" at pending[at], 0 when there is none, -1 when more text is needed */
     int markLength(size_t at, bool final) const;
-    /* say: the name of mark c, kept apart from the word before it */
-    static void say(unsigned char c, std::string& out);
+    /* say: the name of the mark cp, kept apart from the word before it */
+    void say(char32_t cp, std::string& out);
 
     const Marks marks;
-    std::string pending; /* bytes not yet read */
+    std::string pending;       /* bytes not yet read */
+    unsigned char lastOut = 0; /* the last byte written, 0 at the start of the text */
 };
 
 #endif
