@@ -74,6 +74,7 @@ public class TalvoxService {
      * symbols are read aloud: PUNCTUATION_NONE (the default), _SOME (symbols
      * such as # % & * + / @), _MOST (also brackets, quotes, dashes, ";" and
      * ":") or _ALL (every mark).  Another value leaves the setting as it is.
+     * Any thread, at any time; never waits.
      */
     public static native void SetPunctuationHTS(int level);
 }
