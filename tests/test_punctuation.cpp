@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "PunctuationReader.h"
@@ -61,6 +62,8 @@ const ReadCase CASES[] = {
     // Three dots or more are one mark.
     {Level::all, "Oota... nüüd.", "Oota mõttepunktid... nüüd punkt."},
     {Level::all, "Oota.. nüüd", "Oota punkt punkt.. nüüd"},
+    {Level::all, "Oota.... nüüd.", "Oota mõttepunktid.... nüüd punkt."},
+    {Level::all, "a...#M#x#. b", "a mõttepunktid...#M#x# punkt. b"},
     // A mark that names a sentence passes whole, whatever it holds.
     {Level::all, "#M#s1# Tere.", "#M#s1# Tere punkt."},
     {Level::all, "#M#a,b.c# x", "#M#a,b.c# x"},
@@ -86,6 +89,20 @@ TEST(PunctuationReader, BlocksOfEverySizeReadAsTheWhole) {
         for (size_t size = 1; size <= text.size(); ++size)
             EXPECT_EQ(readInBlocks(text, marks, size), whole) << c.text << " in blocks of " << size;
     }
+}
+
+TEST(PunctuationReader, ALongRunOfDotsIsNamedOnceAndNotKeptBack) {
+    const std::string dots(200000, '.');
+    PunctuationReader reader(PunctuationReader::marksOf(Level::all));
+    std::string out;
+    size_t most = 0;
+    for (size_t at = 0; at < dots.size(); at += 1000) {
+        reader.read(dots.data() + at, dots.data() + at + 1000, out);
+        most = std::max(most, at + 1000 - (out.size() - std::string("m\365ttepunktid").size()));
+    }
+    reader.finish(out);
+    EXPECT_EQ(out, "m\365ttepunktid" + dots);
+    EXPECT_LE(most, 2u);   // of what was given, at most two dots wait
 }
 
 TEST(PunctuationReader, LevelsGrowAndEveryMarkHasAName) {

@@ -140,6 +140,7 @@ void PunctuationReader::process(bool final, std::string& out) {
     size_t i = 0;
     while (i < n) {
         const unsigned char c = static_cast<unsigned char>(pending[i]);
+        if (c != '.') inEllipsis = false;
         if (c == '#') {
             const int m = markLength(i, final);
             if (m < 0) break;
@@ -151,12 +152,20 @@ void PunctuationReader::process(bool final, std::string& out) {
             }
         }
         if (c == '.' && (marks & dot)) {
-            // "..." (or the "…" it was) is one mark, not three.
+            // "..." (or the ellipsis character it was) is one mark, however
+            // many dots follow: only three are waited for, so a long run is
+            // no burden.
+            if (inEllipsis) {
+                out += '.';
+                ++i;
+                continue;
+            }
             size_t run = 1;
-            while (i + run < n && pending[i + run] == '.') ++run;
-            if (i + run == n && !final) break;
-            if (run >= 3) {
+            while (run < 3 && i + run < n && pending[i + run] == '.') ++run;
+            if (run < 3 && i + run == n && !final) break;
+            if (run == 3) {
                 say(0x2026, out);
+                inEllipsis = true;
             } else {
                 for (size_t k = 0; k < run; ++k) say('.', out);
             }
@@ -187,4 +196,5 @@ void PunctuationReader::finish(std::string& out) {
     process(true, out);
     pending.clear();
     lastOut = 0;
+    inEllipsis = false;
 }

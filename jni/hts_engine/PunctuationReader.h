@@ -50,6 +50,7 @@ private:
     const Marks marks;
     std::string pending;       /* bytes not yet read */
     unsigned char lastOut = 0; /* the last byte written, 0 at the start of the text */
+    bool inEllipsis = false;   /* the last bytes read were the dots of "...", named once */
 };
 
 #endif
