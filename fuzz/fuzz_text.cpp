@@ -6,7 +6,8 @@
 // UTF-8, converted as the driver converts it (characters outside Latin-9 read
 // by name when normalizing); bit 2 reads the text as an SSML document (UTF-8
 // whatever bit 1 says) whose segments go through the front end one after
-// another; the rest is the text.
+// another; bits 3 and 4 are the punctuation level said by name while
+// normalizing (none, some, most, all); the rest is the text.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "Utf8Decoder.h"
 #include "fuzz_support.h"
 #include "ibNormalize.h"
+#include "ibPunctuation.h"
 #include "ibString.h"
 #include "nivo_tts.h"
 
@@ -30,12 +32,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 namespace {
 
-void readText(const std::string& text, bool normalize) {
+void readText(const std::string& text, bool normalize, PunctuationReader::Level punctuation) {
     ibString input;
     input.setText(text);
     if (normalize) {
         ibNormalize normalized(input);
-        fuzz_support::runFrontEnd(normalized);
+        ibPunctuation punctuated(normalized, PunctuationReader::marksOf(punctuation));
+        fuzz_support::runFrontEnd(punctuated);
     } else {
         fuzz_support::runFrontEnd(input);
     }
@@ -47,11 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const bool normalize = data[0] & 1;
+    const auto punctuation = static_cast<PunctuationReader::Level>((data[0] >> 3) & 3);
     if (data[0] & 4) {
         SsmlReader reader(normalize);
         std::vector<SpeechSegment> segments;
         reader.read(text.data(), text.size(), segments);
-        for (const SpeechSegment& s : segments) readText(s.text, normalize);
+        for (const SpeechSegment& s : segments) readText(s.text, normalize, punctuation);
         return 0;
     }
     if (data[0] & 2) {
@@ -70,6 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         text.swap(latin9);
     }
-    readText(text, normalize);
+    readText(text, normalize, punctuation);
     return 0;
 }

@@ -6,7 +6,7 @@ lib=$1
 defined=$(nm -D --defined-only "$lib" | awk '{print $NF}') || exit 1
 status=0
 capi="etts_open etts_speak etts_stop etts_set_rate etts_set_pitch etts_set_volume etts_set_normalize
-      etts_set_phrase_streaming etts_sample_rate etts_close etts_version"
+      etts_set_phrase_streaming etts_set_punctuation etts_sample_rate etts_close etts_version"
 jni="Java_xq_vork_rundo_Talvox_TalvoxService_InitHTS
      Java_xq_vork_rundo_Talvox_TalvoxService_SynthHTS
      Java_xq_vork_rundo_Talvox_TalvoxService_SynthSegmentsHTS
@@ -15,7 +15,8 @@ jni="Java_xq_vork_rundo_Talvox_TalvoxService_InitHTS
      Java_xq_vork_rundo_Talvox_TalvoxService_SetProsodyHTS
      Java_xq_vork_rundo_Talvox_TalvoxService_GetSampleRateHTS
      Java_xq_vork_rundo_Talvox_TalvoxService_SetNormalizeHTS
-     Java_xq_vork_rundo_Talvox_TalvoxService_SetPhraseStreamingHTS"
+     Java_xq_vork_rundo_Talvox_TalvoxService_SetPhraseStreamingHTS
+     Java_xq_vork_rundo_Talvox_TalvoxService_SetPunctuationHTS"
 [ "$2" = nojni ] && jni=
 # cnv(unsigned short), mangled: it keeps C++ linkage.
 for sym in $capi $jni _Z3cnvt \

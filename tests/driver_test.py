@@ -87,9 +87,10 @@ class Usage(unittest.TestCase):
         for option in (b"-f FILE", b"--latin9", b"--wav FILE", b"--raw FILE", b"--chunk BYTES", b"--phonemes",
                        b"--labels", b"--outline", b"--trace", b"--debug-dir DIR", b"--graph", b"--data DIR",
                        b"--quiet", b"--version", b"--rate PERCENT", b"--pitch PERCENT", b"--no-normalize",
-                       b"--whole-sentences", b"-w FILE", b"--stdout", b"-s WPM", b"-p PITCH", b"-a VOLUME"):
+                       b"--whole-sentences", b"-w FILE", b"--stdout", b"-s WPM", b"-p PITCH", b"-a VOLUME",
+                       b"--punct[=LEVEL]", b"-k N", b"-v VOICE", b"-q", b"-x"):
             self.assertIn(option, r.stdout)
-            name = option.split(b" ")[0]
+            name = option.split(b" ")[0].split(b"[")[0]
             if name != b"--version":
                 self.assertRegex(r.stdout, rb"\n +etts .*" + re.escape(name) + rb"\b", name)
 
@@ -131,7 +132,17 @@ class Usage(unittest.TestCase):
                 (["--graph", "--raw", "-", "Tere."], b"etts: --graph needs --debug-dir"),
                 (["--raw", "-", "--labels", "Tere."], b"etts: only one of"),
                 (["--raw", "a.raw", "--wav", "a.wav", "Tere."], b"etts: give one of --wav and --raw"),
-                (["-f", "a.txt", "Tere."], b"etts: give the text either")):
+                (["-f", "a.txt", "Tere."], b"etts: give the text either"),
+                (["-v", "en", "Tere."], b"etts: there is no voice en; the one voice is eesti (et)\n"),
+                (["-ven", "Tere."], b"etts: there is no voice en; the one voice is eesti (et)\n"),
+                (["-v"], b"etts: -v needs a voice name"),
+                (["--punct=every", "Tere."], b"etts: --punct takes none, some, most, all or the punctuation marks"),
+                (["--punct=", "Tere."], b"etts: --punct takes none"),
+                (["--punct=(a)", "Tere."], b"etts: --punct takes none"),
+                (["-k", "x", "A"], b"etts: -k must be a number from 0 up\n"),
+                (["-k", "-1", "A"], b"etts: -k must be a number from 0 up\n"),
+                (["-q=1", "Tere."], b"etts: unknown option -q=1\n"),
+                (["-x", "-m", "<speak>Tere.</speak>"], b"etts: --ssml speaks UTF-8")):
             r = run(args)
             self.assertEqual(r.returncode, 2, args)
             self.assertTrue(r.stderr.startswith(message), r.stderr)
@@ -268,7 +279,9 @@ class Aliases(unittest.TestCase):
         for alias, same in ((["--rate=150"], ["--rate", "150"]), (["-s", "350"], ["--rate", "200"]), (["-s350"], ["--rate", "200"]),
                             (["-s", "175"], []), (["-p", "0"], ["--pitch", "50"]), (["-p0"], ["--pitch", "50"]), (["-p", "50"], []),
                             (["--pitch=200"], ["--pitch", "200"]), (["--chunk=1024"], []),
-                            (["--data=" + DATA], []), (["-a", "100"], [])):
+                            (["--data=" + DATA], []), (["-a", "100"], []), (["-v", "et"], []),
+                            (["-v", "eesti"], []), (["-veesti"], []), (["--punct=none"], []),
+                            (["--punct"], ["--punct=all"]), (["--punct=ALL"], ["--punct=all"]), (["-k", "0"], [])):
             a = run(alias + ["--raw", "-", text])
             b = run(same + ["--raw", "-", text])
             self.assertEqual((a.returncode, b.returncode), (0, 0), (alias, a.stderr))
@@ -316,12 +329,15 @@ class Audio(unittest.TestCase):
         self.assertEqual(r.stdout, data)     # the same labels through the same engine
 
     def test_wav_on_a_pipe_says_unknown_length_and_in_a_file_the_real_one(self):
+        # The unknown length as eSpeak NG writes it: a data size of
+        # 0x7FFFF000 and a RIFF size 36 bytes more (not 0xFFFFFFFF, which
+        # makes sox warn of a premature end).
         r = run(["--wav", "-", "Tere."])
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(r.stdout[:4], b"RIFF")
-        self.assertEqual(struct.unpack("<I", r.stdout[4:8])[0], 0xFFFFFFFF)
+        self.assertEqual(struct.unpack("<I", r.stdout[4:8])[0], 0x7FFFF000 + 36)
         self.assertEqual(r.stdout[36:40], b"data")
-        self.assertEqual(struct.unpack("<I", r.stdout[40:44])[0], 0xFFFFFFFF)
+        self.assertEqual(struct.unpack("<I", r.stdout[40:44])[0], 0x7FFFF000)
         samples = r.stdout[44:]
 
         path = os.path.join(fresh_dir("wavstdout"), "out.wav")
@@ -440,6 +456,84 @@ class LookInside(unittest.TestCase):
         quiet = run(["--phonemes", "Läheb. #M#õ# Jah."])
         self.assertEqual(quiet.stderr, b"")
         self.assertEqual(quiet.stdout, r.stdout)
+
+
+class ScreenReader(unittest.TestCase):
+    """What a screen reader's user sets: punctuation levels, capitals, eSpeak NG's habits."""
+
+    def phonemes(self, *args, stdin=b""):
+        r = run(["--phonemes"] + list(args), stdin=stdin)
+        self.assertEqual((r.returncode, r.stderr), (0, b""), args)
+        return r.stdout
+
+    def test_each_punctuation_level_says_more_marks_by_name_before_the_mark(self):
+        text = "Tere, (kallis) *maailm*! Kas 5 % on palju?"
+        lengths = []
+        for level in ("none", "some", "most", "all"):
+            lengths.append(len(self.phonemes("--punct=" + level, text)))
+        self.assertTrue(lengths[0] < lengths[1] < lengths[2] < lengths[3], lengths)
+        self.assertEqual(self.phonemes(text), self.phonemes("--punct=none", text))
+        # Each name before its mark, which still ends the sentence or phrase.
+        cases = [("--punct=all", "Tere, maailm! Jah.", "Tere koma, maailm hüüumärk! Jah punkt."),
+                 ("--punct=most", "Vaata (lk 5): jah; ei", "Vaata algussulg(lk 5 lõpusulg) koolon: jah semikoolon; ei"),
+                 ("--punct=some", "a*b, #1 ja 3 < 4!", "a tärn*b, trellimärk#1 ja 3 väiksem kui< 4!"),
+                 ("--punct=all", "Oota... nüüd", "Oota mõttepunktid... nüüd"),
+                 ("--punct=()", "Vaata (lk 5), jah!", "Vaata algussulg(lk 5 lõpusulg), jah!"),
+                 ("--punct=…", "Oota… nüüd. Jah.", "Oota mõttepunktid... nüüd punkt. Jah punkt.")]
+        for option, text, read in cases:
+            self.assertEqual(self.phonemes(option, text), self.phonemes(read), (option, text))
+        self.assertEqual(len(self.phonemes("--punct", "Tere. Jah.").splitlines()), 2)
+        # The text as written keeps its marks unnamed.
+        self.assertEqual(self.phonemes("--punct", "--no-normalize", "Tere, maailm!"),
+                         self.phonemes("--no-normalize", "Tere, maailm!"))
+
+    def test_k_tells_a_capital_letter_read_alone(self):
+        for args, text, read in ((["-k", "2"], "A", "suur\nA"), (["-k1"], "Ä", "suur\nÄ"), (["-k", "0"], "A", "A"),
+                                 (["-k", "20"], "a", "a"), (["-k", "2"], "Tere", "Tere"),
+                                 (["-k", "2"], "vitamiin C", "vitamiin C")):
+            self.assertEqual(self.phonemes(*args, text), self.phonemes(read), (args, text))
+        lines = "A\nb\nC\nÕun\n".encode()
+        self.assertEqual(self.phonemes("-k", "1", stdin=lines), self.phonemes(stdin="suur\nA\nb\nsuur\nC\nÕun\n".encode()))
+        # A capital cut from what follows it by a read of standard input
+        # (1,024 bytes at a time, Latin-9 bytes as they come).
+        for pad in range(1020, 1025):
+            for line, told in ((b"A", b"suur\nA"), (b"Ab", b"Ab")):
+                text = b"jah " * (pad // 4) + b" " * (pad % 4) + b"\n" + line + b"\n"
+                self.assertEqual(self.phonemes("-k", "1", "--latin9", stdin=text),
+                                 self.phonemes("--latin9", stdin=text.replace(b"\n" + line + b"\n",
+                                                                              b"\n" + told + b"\n")), (pad, line))
+
+    def test_x_is_phonemes_and_q_makes_no_audio(self):
+        self.assertEqual(run(["-x", "Tere."]).stdout, run(["--phonemes", "Tere."]).stdout)
+        # -q opens no sound device: a driver that cannot be had is no error.
+        env = dict(ENV, ETTS_AO_DRIVER="nosuch")
+        self.assertEqual(run(["Tere."], env=env).returncode, 1)
+        for args, out in ((["-q", "Tere."], b""), (["-q", "-x", "Tere."], run(["-x", "Tere."]).stdout)):
+            r = run(args, env=env)
+            self.assertEqual((r.returncode, r.stdout, r.stderr), (0, out, b""), args)
+        # --quiet still only quiets the messages.
+        d = fresh_dir("quiet")
+        r = run(["--quiet", "--wav", os.path.join(d, "q.wav"), "Tere."])
+        self.assertEqual((r.returncode, r.stderr), (0, b""))
+        self.assertGreater(wav_data(os.path.join(d, "q.wav"))[1], 1000)
+
+    def test_outline_is_utf8(self):
+        r = run(["--outline", "Sõna, õun!"])
+        self.assertEqual(r.returncode, 0, r.stderr)
+        text = r.stdout.decode("utf-8")
+        self.assertIn("Lause: ", text)
+        self.assertIn("Sõna: ", text)   # the caption
+        self.assertIn(" õun", text)
+        self.assertNotIn(b"\xf5", r.stdout)
+
+    def test_manual_page_tells_what_ssml_refuses(self):
+        page = read(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "etts.1")).decode()
+        entry = page.split(".BR \\-m \", \" \\-\\-ssml\n")[1].split("\n.TP\n")[0].replace("\\-", "-")
+        for option in ("--latin9", "--phonemes", "-x", "--labels", "--outline"):
+            self.assertIn(option, entry)
+            r = run(["-m", option, "<speak>Tere.</speak>"] if option != "--latin9" else
+                    ["-m", option, "--raw", "-", "<speak>Tere.</speak>"])
+            self.assertEqual(r.returncode, 2, option)
 
 
 class Inputs(unittest.TestCase):

@@ -42,13 +42,15 @@ def start(name, data=DATA):
 _driver = {}
 
 
-def driver_samples(text, rate=0, ssml=False):
-    """How many samples the driver makes of text (an SSML document if ssml) at the protocol's rate value."""
+def driver_samples(text, rate=0, ssml=False, punct="none"):
+    """How many samples the driver makes of text (an SSML document if ssml) at the protocol's rate value and
+    punctuation level."""
     percent = round(100 * 2 ** (rate / 50))
-    key = (text, percent, ssml)
+    key = (text, percent, ssml, punct)
     if key not in _driver:
-        out = subprocess.run([ETTS, "--quiet", "--rate", str(percent), "--raw", "-"] + (["--ssml"] if ssml else [])
-                             + ["--", text], capture_output=True, timeout=120, env=ENV, check=True).stdout
+        out = subprocess.run([ETTS, "--quiet", "--rate", str(percent), "--punct=" + punct, "--raw", "-"]
+                             + (["--ssml"] if ssml else []) + ["--", text],
+                             capture_output=True, timeout=120, env=ENV, check=True).stdout
         _driver[key] = len(out) // 2
     return _driver[key]
 
@@ -194,6 +196,33 @@ class Controls(unittest.TestCase):
         module.reply(), module.reply()
         self.assertEqual(sd_client.samples(module.until_end()),
                          sum(driver_samples(p) for p in ["suur", "Ö", "ö", "&", "x"]))
+        module.send("QUIT")
+        self.assertEqual(module.reply(), "210 OK QUIT")
+        self.assertEqual(module.close(), 0)
+
+
+class Punctuation(unittest.TestCase):
+    def test_each_level_reads_more_marks_as_the_driver_does(self):
+        module, _ = start("punctuation")
+        module.send("INIT")
+        module.reply(), module.reply()
+        text = "<speak>Tere, (kallis) *maailm*!</speak>"
+        heard = []
+        for level in ("none", "some", "most", "all", "NONE"):
+            module.send("SET", "punctuation_mode=" + level, ".")
+            self.assertEqual([module.reply(), module.reply()], ["203 OK RECEIVING SETTINGS", "203 OK SETTINGS RECEIVED"])
+            module.send("SPEAK", text, ".")
+            self.assertEqual([module.reply(), module.reply()], ["202 OK RECEIVING MESSAGE", "200 OK SPEAKING"])
+            heard.append(sd_client.samples(module.until_end()))
+            self.assertEqual(heard[-1], driver_samples(text, ssml=True, punct=level.lower()), level)
+        self.assertTrue(heard[0] < heard[1] < heard[2] < heard[3], heard)
+        self.assertEqual(heard[4], heard[0])
+        # A refused level leaves the last one in place.
+        module.send("SET", "punctuation_mode=every", ".")
+        module.reply(), module.reply()
+        module.send("SPEAK", text, ".")
+        module.reply(), module.reply()
+        self.assertEqual(sd_client.samples(module.until_end()), heard[0])
         module.send("QUIT")
         self.assertEqual(module.reply(), "210 OK QUIT")
         self.assertEqual(module.close(), 0)

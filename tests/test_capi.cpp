@@ -68,6 +68,7 @@ protected:
         etts_set_volume(100);
         etts_set_normalize(1);
         etts_set_phrase_streaming(1);
+        etts_set_punctuation(ETTS_PUNCT_NONE);
     }
 };
 
@@ -302,6 +303,8 @@ const Setting SETTINGS[] = {
     {"volume", [](Heard&) { etts_set_volume(50); }, [] { etts_set_volume(100); }},
     {"normalize", [](Heard&) { etts_set_normalize(0); }, [] { etts_set_normalize(1); }},
     {"phrase streaming", [](Heard&) { etts_set_phrase_streaming(0); }, [] { etts_set_phrase_streaming(1); }},
+    {"punctuation", [](Heard&) { etts_set_punctuation(ETTS_PUNCT_ALL); },
+     [] { etts_set_punctuation(ETTS_PUNCT_NONE); }},
 };
 
 TEST_F(CApi, ASettingChangedDuringARequestAppliesFromTheNext) {
@@ -336,6 +339,38 @@ TEST_F(CApi, NormalizingCanBeTurnedOff) {
     etts_set_normalize(0);
     const Heard raw = speak("5 kassi");
     EXPECT_NE(read.samples.size(), raw.samples.size());
+}
+
+TEST_F(CApi, PunctuationLevelsSayMoreMarksEachBeforeTheMark) {
+    const std::string text = "Tere, (kallis) *maailm*!";
+    const size_t none = speak(text).samples.size();
+    size_t before = none;
+    for (int level : {ETTS_PUNCT_SOME, ETTS_PUNCT_MOST, ETTS_PUNCT_ALL}) {
+        ASSERT_EQ(etts_set_punctuation(level), ETTS_OK);
+        const size_t now = speak(text).samples.size();
+        EXPECT_GT(now, before) << level;
+        before = now;
+    }
+    // Every mark by its name, and each still shapes the sentence as it did.
+    const std::vector<short> all = speak(text).samples;
+    ASSERT_EQ(etts_set_punctuation(ETTS_PUNCT_NONE), ETTS_OK);
+    EXPECT_EQ(all, speak("Tere koma, algussulg(kallis l\xc3\xb5pusulg) t\xc3\xa4rn*maailm t\xc3\xa4rn* "
+                         "h\xc3\xbc\xc3\xbcum\xc3\xa4rk!").samples);
+    EXPECT_EQ(speak(text).samples.size(), none);
+}
+
+TEST_F(CApi, PunctuationOutsideTheLevelsIsRefusedAndTheTextAsItStandsHasNone) {
+    const std::vector<short> none = speak("Tere, maailm!").samples;
+    ASSERT_EQ(etts_set_punctuation(ETTS_PUNCT_ALL), ETTS_OK);
+    for (int level : {-1, 4, 1000}) EXPECT_EQ(etts_set_punctuation(level), ETTS_ERR_ARG) << level;
+    const std::vector<short> all = speak("Tere, maailm!").samples;
+    EXPECT_GT(all.size(), none.size());
+    // Left unnormalized, the text goes to the scanner as it is written.
+    etts_set_normalize(0);
+    EXPECT_EQ(speak("Tere, maailm!").samples, none);
+    etts_set_normalize(1);
+    // SSML text is read the same way.
+    EXPECT_EQ(speak("<speak>Tere, maailm!</speak>", ETTS_SSML).samples, all);
 }
 
 // The label lines the front end makes of a Latin-9 text, without speaking them.

@@ -338,7 +338,14 @@ void SdProtocol::set() {
             if (ok && name == "pitch") speaker.setPitch(number);
             if (ok && name == "volume") speaker.setVolume(number);
         } else if (name == "punctuation_mode") {
-            ok = oneOf(value, {"none", "some", "most", "all"});
+            // The levels in the order of ETTS_PUNCT_NONE .. ETTS_PUNCT_ALL.
+            const char* const levels[] = {"none", "some", "most", "all"};
+            ok = false;
+            for (int level = ETTS_PUNCT_NONE; level <= ETTS_PUNCT_ALL; ++level) {
+                if (strcasecmp(value.c_str(), levels[level]) != 0) continue;
+                speaker.setPunctuation(level);
+                ok = true;
+            }
         } else if (name == "spelling_mode") {
             ok = oneOf(value, {"on", "off"});
             if (ok) spelling = strcasecmp(value.c_str(), "on") == 0;

@@ -131,6 +131,7 @@ void SdSpeaker::speakMessage(const std::vector<Piece>& message, const std::strin
     etts_set_rate(rate);
     etts_set_pitch(pitch);
     etts_set_volume(volume);
+    etts_set_punctuation(punctuation);
     begun = false;
     samples = 0;
     if (!icon.empty()) {

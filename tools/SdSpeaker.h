@@ -46,6 +46,9 @@ public:
     void setPitch(int value) { pitch = pitchPercent(value); }
     void setVolume(int value) { volume = volumePercent(value); }
 
+    /* setPunctuation: the etts_set_punctuation level (ETTS_PUNCT_NONE .. ETTS_PUNCT_ALL), from the next message */
+    void setPunctuation(int level) { punctuation = level; }
+
     /* ratePercent: 0 is 100 %, each 50 doubles or halves it: 25 % .. 400 % */
     static int ratePercent(int value);
     /* pitchPercent: 0 is 100 %, 100 an octave up, -100 an octave down */
@@ -66,6 +69,7 @@ private:
     std::atomic<int> rate{100};
     std::atomic<int> pitch{100};
     std::atomic<int> volume{100};
+    std::atomic<int> punctuation{0};
 
     std::mutex lock;
     std::condition_variable wake;

@@ -4,19 +4,22 @@
 
 namespace {
 
-const uint32_t UNKNOWN = 0xFFFFFFFFu;
+// The data size of a stream whose length is not known yet: eSpeak NG's, which
+// players read as "to the end" without the warning that 0xFFFFFFFF gets from
+// sox ("Premature EOF"), since the RIFF size 36 bytes above it still fits.
+const uint32_t UNKNOWN = 0x7FFFF000u;
 
 void putLE(unsigned char* p, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
 // The 44-byte header of a canonical PCM WAV file; dataBytes UNKNOWN gives
-// the streaming header, whose RIFF size is unknown too.
+// the streaming header.
 void makeHeader(unsigned char h[44], unsigned rate, uint32_t dataBytes) {
     const unsigned channels = 1, bits = 16;
     const unsigned char tags[] = "RIFF....WAVEfmt ";
     for (int i = 0; i < 16; ++i) h[i] = tags[i];
-    putLE(h + 4, dataBytes == UNKNOWN ? UNKNOWN : 36 + dataBytes, 4);
+    putLE(h + 4, 36 + dataBytes, 4);
     putLE(h + 16, 16, 4);  // fmt chunk size
     putLE(h + 20, 1, 2);   // PCM
     putLE(h + 22, channels, 2);

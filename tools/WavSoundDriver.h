@@ -6,8 +6,9 @@
 #include "RawSoundDriver.h"
 
 // The raw driver with a RIFF WAV header (16-bit mono PCM) in front.  The
-// header first says "length unknown" (the largest sizes), which players of
-// a stream accept; a file that can seek gets the real sizes when it closes.
+// header first says "length unknown" (a data size of 0x7FFFF000 bytes, as
+// eSpeak NG writes), which players of a stream accept; a file that can seek
+// gets the real sizes when it closes.
 class WavSoundDriver : public RawSoundDriver {
 public:
     /* WavSoundDriver: nothing open yet, 16 kHz */

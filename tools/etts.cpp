@@ -27,12 +27,14 @@
 #include "PrtPhonemes.h"
 #include "PrtProgress.h"
 #include "PrtStdout.h"
+#include "PunctuationReader.h"
 #include "RawSoundDriver.h"
 #include "SsmlReader.h"
 #include "UnicodeReader.h"
 #include "Utf8Decoder.h"
 #include "Utf8Writer.h"
 #include "WavSoundDriver.h"
+#include "ibCapitals.h"
 #include "ibString.h"
 #include "ibTextStream.h"
 
@@ -58,11 +60,21 @@ const char* const HELP =
     "                     etts -f data/sample.txt --wav sample.wav\n"
     "  --latin9         the text is ISO-8859-15 bytes, not UTF-8\n"
     "                     etts --latin9 -f vana.txt --raw vana.raw\n"
-    "  -m, --ssml       the text is an SSML document (<speak> root)\n"
+    "  -m, --ssml       the text is an SSML document (<speak> root); it is spoken,\n"
+    "                   so not with --latin9, --phonemes, -x, --labels or --outline\n"
     "                     etts --ssml --wav tere.wav '<speak>Tere<break time=\"1s\"/>!</speak>'\n"
     "  --no-normalize   leave numbers, symbols and abbreviations as they are written\n"
     "                   (and skip emoji)\n"
     "                     etts --no-normalize --phonemes \"Kell 10:30\"\n"
+    "  --punct[=LEVEL]  say punctuation marks by name before the mark: LEVEL none,\n"
+    "                   some (symbols), most (also brackets, quotes, dashes, ; :) or\n"
+    "                   all (every mark, the default of --punct alone); or, as in\n"
+    "                   eSpeak NG, --punct=\"CHARS\" names exactly those marks\n"
+    "                     etts --punct=most \"Vaata (lk 5).\"\n"
+    "                     etts --punct=\"()\" \"Vaata (lk 5).\"\n"
+    "  -k N             N above 0: say \"suur\" before a capital letter read alone\n"
+    "                   (eSpeak NG's capitals; no sound or pitch of its own)\n"
+    "                     etts -k 2 A\n"
     "Audio (16-bit mono at the voice's rate; FILE - is standard output):\n"
     "  --wav FILE, -w FILE\n"
     "                   a RIFF WAV file; on a pipe its sizes say \"unknown length\"\n"
@@ -87,13 +99,19 @@ const char* const HELP =
     "                     etts -p 70 \"Tere\"\n"
     "  -a VOLUME        volume from 0 to 200 (100 is normal, 0 silence)\n"
     "                     etts -a 50 \"Tere\"\n"
+    "  -v VOICE         the voice: eesti (or et), the one voice there is\n"
+    "                     etts -v et \"Tere\"\n"
+    "  -q               no audio: nothing is played (eSpeak NG's -q; with -x only\n"
+    "                   the phonemes are made)\n"
+    "                     etts -q -x \"Tere\"\n"
     "Look inside (standard output; no audio unless --wav or --raw is given too):\n"
-    "  --phonemes       per sentence one line of phones, \" - \" between syllables,\n"
+    "  --phonemes, -x   per sentence one line of phones, \" - \" between syllables,\n"
     "                   \" | \" between words\n"
     "                     etts --phonemes \"Tere, maailm!\"\n"
+    "                     etts -x \"Tere, maailm!\"\n"
     "  --labels         the full-context label lines, as the label files hold them\n"
     "                     etts --labels \"Tere, maailm!\" > tere.lab\n"
-    "  --outline        an outline of every sentence tree\n"
+    "  --outline        an outline of every sentence tree, in UTF-8\n"
     "                     etts --outline \"Tere, maailm!\"\n"
     "  --trace          the scanner's line per token, on standard error\n"
     "                     etts --trace --phonemes \"Tere.\" 2> trace.txt\n"
@@ -107,7 +125,7 @@ const char* const HELP =
     "  --data DIR       data directory with vork.htsvoice, stems.gzxt, format.gzxt\n"
     "                   (default: $ETTS_DATA, else the demo data installed with etts)\n"
     "                     etts --data /opt/etts/data --wav out.wav \"Tere.\"\n"
-    "  -q, --quiet      no progress line (shown on a terminal that has no other\n"
+    "  --quiet          no progress line (shown on a terminal that has no other\n"
     "                   output, not with --trace) and no summary on standard error\n"
     "                     etts --quiet --wav out.wav -f data/sample.txt\n"
     "  --version        the version of etts and of the HTS engine\n"
@@ -143,6 +161,9 @@ struct Options {
     bool labels = false;
     bool trace = false;
     bool quiet = false;
+    bool noAudio = false;   // -q: nothing played
+    bool capitals = false;  // -k: "suur" before a capital letter read alone
+    PunctuationReader::Marks punct = 0;
     bool play = false;  // no output given: the sound device
     bool help = false;
     bool version = false;
@@ -165,8 +186,8 @@ const struct {
     {"--help", &Options::help},         {"-h", &Options::help},           {"--version", &Options::version},
     {"--graph", &Options::graph},       {"--outline", &Options::outline}, {"--latin9", &Options::latin9},
     {"--phonemes", &Options::phonemes}, {"--labels", &Options::labels},   {"--trace", &Options::trace},
-    {"--quiet", &Options::quiet},       {"-q", &Options::quiet},          {"--no-normalize", &Options::noNormalize},
-    {"--ssml", &Options::ssml},         {"-m", &Options::ssml},
+    {"--quiet", &Options::quiet},       {"-q", &Options::noAudio},        {"--no-normalize", &Options::noNormalize},
+    {"--ssml", &Options::ssml},         {"-m", &Options::ssml},           {"-x", &Options::phonemes},
     {"--whole-sentences", &Options::wholeSentences},
 };
 
@@ -191,6 +212,36 @@ int espeakPitchToPercent(int p) {
     return static_cast<int>(std::lround(100.0 * std::pow(2.0, (p - 50) / 50.0)));
 }
 
+// The names the one voice answers to: its name in voice lists and its language.
+bool isOurVoice(const std::string& name) {
+    return name == "eesti" || name == "et";
+}
+
+// --punct=VALUE: a level by name, else, as eSpeak NG has it, the marks to
+// say; false (with the message in error) when the value holds anything
+// that is no punctuation mark or symbol.
+bool punctuationOf(const std::string& value, PunctuationReader::Marks& marks, std::string& error) {
+    PunctuationReader::Level level;
+    if (PunctuationReader::levelOf(value.c_str(), level)) {
+        marks = PunctuationReader::marksOf(level);
+        return true;
+    }
+    // UTF-8 as the text is: "…" is "...", "–" is "-" there too.
+    Utf8Decoder decoder;
+    std::u32string cps;
+    decoder.decode(value.data(), value.size(), cps);
+    decoder.finish(cps);
+    std::string latin9;
+    UnicodeReader::convert(cps.data(), cps.size(), latin9);
+    size_t others = 0;
+    marks = PunctuationReader::marksOf(latin9.data(), latin9.data() + latin9.size(), &others);
+    if (value.empty() || others != 0 || decoder.firstInvalid() >= 0) {
+        error = "--punct takes none, some, most, all or the punctuation marks to say, such as --punct=\"()\"";
+        return false;
+    }
+    return true;
+}
+
 // Fills o; false (with the message in error) on a usage error.
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
@@ -204,10 +255,19 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             inlineValue = a.substr(eq + 1);
             a.resize(eq);
             hasInline = true;
-        } else if (a.size() > 2 && a[0] == '-' && std::strchr("fwspa", a[1]) != nullptr) {
+        } else if (a.size() > 2 && a[0] == '-' && std::strchr("fwspakv", a[1]) != nullptr) {
             inlineValue = a.substr(2);
             a.resize(2);
             hasInline = true;
+        }
+        if (a == "--punct") {
+            // As in eSpeak NG, the value only with "=": --punct alone is all.
+            if (!hasInline) {
+                o.punct = PunctuationReader::marksOf(PunctuationReader::Level::all);
+                continue;
+            }
+            if (!punctuationOf(inlineValue, o.punct, error)) return false;
+            continue;
         }
         bool Options::*flag = nullptr;
         for (const auto& f : FLAGS)
@@ -267,6 +327,13 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(v, "a volume from 0 to 200")) return false;
             if (!inRange(v, 0, 200, o.volume))
                 return error = "-a must be a volume from 0 to 200 (100 is normal)", false;
+        } else if (a == "-k") {
+            if (!value(v, "a number (0: capitals not told)")) return false;
+            if (!inRange(v, 0, 2147483647, n)) return error = "-k must be a number from 0 up", false;
+            o.capitals = n > 0;
+        } else if (a == "-v") {
+            if (!value(v, "a voice name")) return false;
+            if (!isOurVoice(v)) return error = "there is no voice " + v + "; the one voice is eesti (et)", false;
         } else if (a == "--") {
             for (++i; i < argc; ++i) o.texts.push_back(argv[i]);
         } else if (a.size() > 1 && a[0] == '-') {
@@ -278,7 +345,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     if (o.help || o.version) return true;
     // Without an output the speech is played; a debug directory from the
     // environment only adds its files.
-    o.play = o.wav.empty() && o.raw.empty() && !o.phonemes && !o.labels && !o.outline && o.debugDir.empty();
+    o.play = o.wav.empty() && o.raw.empty() && !o.phonemes && !o.labels && !o.outline && o.debugDir.empty() &&
+             !o.noAudio;
     if (o.debugDir.empty()) {
         const char* env = std::getenv("ETTS_DEBUG_DIR");
         if (env != nullptr) o.debugDir = env;
@@ -287,7 +355,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     if (o.graph && o.debugDir.empty()) return error = "--graph needs --debug-dir", false;
     if (!o.wav.empty() && !o.raw.empty()) return error = "give one of --wav and --raw", false;
     if (o.ssml && (o.latin9 || o.phonemes || o.labels || o.outline))
-        return error = "--ssml speaks UTF-8, without --latin9, --phonemes, --labels or --outline", false;
+        return error = "--ssml speaks UTF-8, without --latin9, --phonemes, -x, --labels or --outline", false;
     int toStdout = (o.wav == "-") + (o.raw == "-") + o.phonemes + o.labels + o.outline;
     if (toStdout > 1)
         return error = "only one of --wav -, --raw -, --phonemes, --labels and --outline can use standard output",
@@ -480,6 +548,7 @@ int Driver::run() {
     etts.setProsody(o.rate, o.pitch);  // after loading, which resets them
     etts.setVolume(o.volume);
     etts.setNormalize(!o.noNormalize);
+    etts.setPunctuation(o.punct);
     etts.setPhraseStreaming(!o.wholeSentences);
     rate = static_cast<unsigned>(etts.getSampleRate());
     if (!loaded && reason.compare(0, 9, "the voice") == 0) return failed("cannot load the voice " + voice);
@@ -535,7 +604,8 @@ int Driver::speak() {
         dot->shareDirectory(&etts.getDebugDirectory());
         extra.push_back(dot.get());
     }
-    if (o.outline) extra.push_back((outline = std::make_unique<PrtStdout>()).get());
+    // In UTF-8, as every other output of the driver.
+    if (o.outline) extra.push_back((outline = std::make_unique<PrtStdout>(stdoutStream)).get());
 
     if (o.ssml && audio) {
         // The whole input is one document, spoken with its prosody, pauses and marks.
@@ -572,7 +642,8 @@ int Driver::speak() {
         }
         ibString input;
         input.setText(latin9);
-        skipped = etts.synteesi(input, extra) < 0;
+        ibCapitals told(input);
+        skipped = etts.synteesi(o.capitals ? static_cast<InBuffer&>(told) : input, extra) < 0;
         warnInvalid("the text", decoder.firstInvalid());
     }
     long long before = 0;
@@ -590,9 +661,10 @@ int Driver::speak() {
                 stderr, &input, [this] { return audioBytes(); }, rate, before, total));
             extra.push_back(progress.get());
         }
+        ibCapitals told(input);
         do {
             input.nextLine();
-            skipped |= etts.synteesi(input, extra) < 0;
+            skipped |= etts.synteesi(o.capitals ? static_cast<InBuffer&>(told) : input, extra) < 0;
             stdoutStream.flush();
             stdOut.flush();
         } while (typed && !input.atEnd() && !OutFile::anyFailed());

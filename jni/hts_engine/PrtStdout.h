@@ -1,13 +1,18 @@
 #ifndef PRTSTDOUT_H
 #define PRTSTDOUT_H
 
+#include <iostream>
+
 #include "CountCondition.h"
 #include "Printer.h"
 
-// Prints an indented outline of each sentence's tree to standard output, with
-// Estonian captions and position counts.
+// Prints an indented outline of each sentence's tree to standard output (or
+// another stream), with Estonian captions and position counts, in Latin-9
+// as the tree holds it.
 class PrtStdout : public Printer {
 public:
+    /* PrtStdout: writes to out (not owned, must outlive the printer): standard output unless given */
+    explicit PrtStdout(std::ostream& out = std::cout);
     /* ~PrtStdout: prints one more empty line, as a close does */
     ~PrtStdout() override;
 
@@ -30,6 +35,7 @@ public:
 
 protected:
     CountCondition cc; /* counting predicate of the position counts */
+    std::ostream& out; /* where the outline goes */
 };
 
 #endif

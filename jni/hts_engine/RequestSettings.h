@@ -1,6 +1,8 @@
 #ifndef REQUESTSETTINGS_H
 #define REQUESTSETTINGS_H
 
+#include "PunctuationReader.h"
+
 // Every setting a request runs with, taken once when it begins.  A setting
 // changed while a request runs (from another thread, or from the request's
 // own audio callback) leaves that request as it began and applies from the
@@ -11,6 +13,7 @@ struct RequestSettings {
     int volume = 100;             // percent, 0..200 (0 silence)
     bool normalize = true;        // numbers, symbols and abbreviations read aloud
     bool phraseStreaming = true;  // sentences made piece by piece, cut at their pauses
+    PunctuationReader::Marks punctuation = 0;  // the marks read aloud by name (none)
 };
 
 #endif

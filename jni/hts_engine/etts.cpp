@@ -116,6 +116,16 @@ void etts_set_normalize(int on) {
     etts.setNormalize(on != 0);
 }
 
+static_assert(static_cast<int>(PunctuationReader::Level::none) == ETTS_PUNCT_NONE &&
+                  static_cast<int>(PunctuationReader::Level::all) == ETTS_PUNCT_ALL,
+              "the C levels are the reader's");
+
+int etts_set_punctuation(int level) {
+    if (level < ETTS_PUNCT_NONE || level > ETTS_PUNCT_ALL) return ETTS_ERR_ARG;
+    etts.setPunctuation(PunctuationReader::marksOf(static_cast<PunctuationReader::Level>(level)));
+    return ETTS_OK;
+}
+
 void etts_set_phrase_streaming(int on) {
     etts.setPhraseStreaming(on != 0);
 }

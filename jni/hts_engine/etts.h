@@ -59,6 +59,16 @@ ETTS_API void etts_set_volume(int percent);
 /* etts_set_normalize: read numbers, symbols and abbreviations (1, default) or pass the text as it is (0) */
 ETTS_API void etts_set_normalize(int on);
 
+/* punctuation levels of etts_set_punctuation, as speech-dispatcher names them: each reads more marks by name */
+#define ETTS_PUNCT_NONE 0    /* no mark (the default) */
+#define ETTS_PUNCT_SOME 1    /* symbols: # $ % & * + / < = > @ \ ^ _ | ~, currency signs, degrees, ... */
+#define ETTS_PUNCT_MOST 2    /* also brackets, quotes, dashes, ";" and ":" */
+#define ETTS_PUNCT_ALL 3     /* every mark: also "." "," "!" "?" and "'" */
+
+/* etts_set_punctuation: marks of level said by name before the mark, which still ends its sentence or phrase; from */
+/* the next request, while normalizing is on; ETTS_OK, or ETTS_ERR_ARG (setting unchanged) for another level */
+ETTS_API int etts_set_punctuation(int level);
+
 /* etts_set_phrase_streaming: phrase-wise synthesis (1, default) or whole sentences (0) */
 ETTS_API void etts_set_phrase_streaming(int on);
 

@@ -18,6 +18,7 @@
 #include "Utterance.h"
 #include "UtteranceCache.h"
 #include "ibNormalize.h"
+#include "ibPunctuation.h"
 #include "ibString.h"
 
 namespace {
@@ -30,19 +31,30 @@ std::string fromEnvironment(const char* name, const char* fallback) {
     return (value && *value) ? std::string(value) : std::string(fallback);
 }
 
-// The bytes the scanner will read of a short text: the normalizer's, when
-// normalizing; empty when they are more than the audio cache keeps.
-std::string scannerText(const std::string& text, bool normalizing) {
+// The source the scanner reads: the text as it is, normalized, or normalized
+// with its punctuation named; without marks to name that stage is left out,
+// so the text is exactly the normalizer's.
+InBuffer* readAloud(InBuffer& input, InBuffer& normalized, InBuffer& punctuated, bool normalizing,
+                    PunctuationReader::Marks punctuating) {
+    if (!normalizing) return &input;
+    return punctuating != 0 ? &punctuated : &normalized;
+}
+
+// The bytes the scanner will read of a short text, through the same stages
+// as the request; empty when they are more than the audio cache keeps.
+std::string scannerText(const std::string& text, bool normalizing, PunctuationReader::Marks punctuating) {
     if (text.size() > UtteranceCache::MAX_TEXT) return std::string();
     if (!normalizing) return text;
     ibString input;
     input.setTextAND(text.c_str());
     input.setMessages(nullptr);
     ibNormalize normalized(input);
+    ibPunctuation punctuated(normalized, punctuating);
+    InBuffer* source = readAloud(input, normalized, punctuated, normalizing, punctuating);
     std::string out;
     char block[UtteranceCache::MAX_TEXT + 1];
     char* p = block;
-    for (int n; (n = normalized.readBuffer(p, sizeof block)) > 0; p = block) {
+    for (int n; (n = source->readBuffer(p, sizeof block)) > 0; p = block) {
         out.append(p, static_cast<size_t>(n));
         if (out.size() > UtteranceCache::MAX_TEXT) return std::string();
     }
@@ -136,6 +148,7 @@ bool Nivo_tts::loadData(const std::string& root, std::string& reason) {
 RequestSettings Nivo_tts::settings() const {
     RequestSettings s = htseng.settings();
     s.normalize = normalize;
+    s.punctuation = punctuation;
     return s;
 }
 
@@ -189,9 +202,10 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
     // that ended the last, leaves the rest of the text unread.
     printMan.setStopCheck([this] { return htseng.requestOver(); });
     const bool normalizing = settings.normalize;
+    const PunctuationReader::Marks punctuating = settings.punctuation;
     // A short utterance heard before is played from the cache; heard for the
     // first time, its audio is recorded on the way to the driver.
-    const std::string cacheText = shortUtterance(segments, normalizing);
+    const std::string cacheText = shortUtterance(segments, normalizing, punctuating);
     const std::string cacheKey = UtteranceCache::key(cacheText, htseng.engine, settings.phraseStreaming);
     if (cache.play(cacheKey, &htseng.engine.audio)) {
         htseng.setCalback(nullptr, 0);
@@ -230,8 +244,9 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
             // message may reach a stream, whatever the driver's trace setting.
             input.setMessages(nullptr);
             ibNormalize normalized(input);
-            InBuffer* source = normalizing ? static_cast<InBuffer*>(&normalized) : &input;
-            Tokenizer::tokenize(source, &utt, &printMan, nullptr);
+            ibPunctuation punctuated(normalized, punctuating);
+            Tokenizer::tokenize(readAloud(input, normalized, punctuated, normalizing, punctuating), &utt, &printMan,
+                                nullptr);
         }
         // Marks no token followed: where the text ends.
         htseng.markRest();
@@ -245,7 +260,8 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
     htseng.setCalback(nullptr, 0);
 }
 
-std::string Nivo_tts::shortUtterance(const std::vector<SpeechSegment>& segments, bool normalizing) {
+std::string Nivo_tts::shortUtterance(const std::vector<SpeechSegment>& segments, bool normalizing,
+                                     PunctuationReader::Marks punctuating) {
     // One segment of text alone: a pause or a mark is not in the audio the
     // cache keeps; without a voice or an audio buffer nothing would be heard.
     if (segments.size() != 1 || getSampleRate() == 0 || htseng.engine.audio.buff == nullptr) return std::string();
@@ -253,7 +269,7 @@ std::string Nivo_tts::shortUtterance(const std::vector<SpeechSegment>& segments,
     if (s.pauseMs > 0 || !s.marks.empty()) return std::string();
     // The engine's conditions as the segment will be spoken, for the key.
     htseng.scaleProsody(s.rate, s.pitch, s.volume);
-    return scannerText(s.text, normalizing);
+    return scannerText(s.text, normalizing, punctuating);
 }
 
 void Nivo_tts::clearCache() {
@@ -288,8 +304,10 @@ int Nivo_tts::synteesi(InBuffer& input, const std::vector<Printer*>& extraPrinte
     for (Printer* p : extraPrinters) printMan.addPrinter(p);
     input.setMessages(trace);
     ibNormalize normalized(input);
+    const PunctuationReader::Marks punctuating = punctuation;
+    ibPunctuation punctuated(normalized, punctuating);
     const int result =
-        Tokenizer::tokenize(normalize ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan, trace);
+        Tokenizer::tokenize(readAloud(input, normalized, punctuated, normalize, punctuating), &utt, &printMan, trace);
     // The next request walks the path again: it may have changed meanwhile.
     debugDirectory.close();
     return result;

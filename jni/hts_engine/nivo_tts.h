@@ -13,6 +13,7 @@
 #include "HTSEng.h"
 #include "LispAna.h"
 #include "RequestSettings.h"
+#include "PunctuationReader.h"
 #include "SpeechSegment.h"
 #include "UtteranceCache.h"
 
@@ -103,6 +104,11 @@ public:
     void setNormalize(bool on) { normalize = on; }
     /* getNormalize: whether requests normalize their text */
     bool getNormalize() const { return normalize; }
+    /* setPunctuation: the marks that requests read aloud by name before the mark (PunctuationReader::marksOf; 0, the
+     * default, none), while they normalize their text; any thread, for the requests begun after it */
+    void setPunctuation(PunctuationReader::Marks marks) { punctuation = marks; }
+    /* getPunctuation: the marks requests read aloud */
+    PunctuationReader::Marks getPunctuation() const { return punctuation; }
     /* setTrace: where the debug request's scanner trace and input messages go (not owned); standard output unless
      * set, null: nowhere, at no cost */
     void setTrace(std::ostream* out) { trace = out; }
@@ -136,7 +142,8 @@ private:
                  unsigned long ticket, const RequestSettings& settings);
     /* shortUtterance: the text the scanner will read of segments when they are one short utterance whose audio the
      * cache may keep, else empty; sets the engine's prosody for the segment */
-    std::string shortUtterance(const std::vector<SpeechSegment>& segments, bool normalizing);
+    std::string shortUtterance(const std::vector<SpeechSegment>& segments, bool normalizing,
+                               PunctuationReader::Marks punctuating);
     /* loadData: loads the dictionaries and the voice from root at once, on two threads, with the lock held; false
      * with nothing loaded and the reason in reason when either failed */
     bool loadData(const std::string& root, std::string& reason);
@@ -150,6 +157,7 @@ private:
     std::mutex requestMutex;
     std::atomic<std::thread::id> requestThread{};  // the holder of requestMutex
     std::atomic<bool> normalize{true};             // set from any thread, read when a request starts
+    std::atomic<PunctuationReader::Marks> punctuation{0};  // likewise
     /* standardOutput: the debug request's trace stream unless set */
     static std::ostream* standardOutput();
 

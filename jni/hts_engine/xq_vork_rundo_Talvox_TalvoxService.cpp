@@ -257,3 +257,9 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthS
     }
     return 0;
 }
+
+extern "C" JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetPunctuationHTS(JNIEnv*, jclass,
+                                                                                            jint level) {
+    if (level < 0 || level > static_cast<jint>(PunctuationReader::Level::all)) return;
+    etts.setPunctuation(PunctuationReader::marksOf(static_cast<PunctuationReader::Level>(level)));
+}

@@ -41,6 +41,10 @@ JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetNormalizeHTS(J
  * audio comes sooner; off, each sentence in one engine call, the samples exactly those of its label file */
 JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetPhraseStreamingHTS(JNIEnv* env, jclass clazz,
                                                                                      jboolean on);
+/* SetPunctuationHTS: later SynthHTS calls say the marks of level 0 none (the default), 1 some, 2 most or 3 all by name
+ * before the mark, while normalizing; another level leaves the setting as it is */
+JNIEXPORT void JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SetPunctuationHTS(JNIEnv* env, jclass clazz,
+                                                                                 jint level);
 }
 
 #endif

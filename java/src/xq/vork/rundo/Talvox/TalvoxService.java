@@ -74,4 +74,20 @@ public class TalvoxService {
      * sentence is made in one piece, sample for sample as from its label file.
      */
     public static native void SetPhraseStreamingHTS(boolean on);
+
+    /** Punctuation levels of SetPunctuationHTS, as speech-dispatcher and screen readers name them. */
+    public static final int PUNCTUATION_NONE = 0;
+    public static final int PUNCTUATION_SOME = 1;
+    public static final int PUNCTUATION_MOST = 2;
+    public static final int PUNCTUATION_ALL = 3;
+
+    /**
+     * Which punctuation marks later texts read aloud by name, said before
+     * the mark (which still ends its sentence or phrase), while numbers and
+     * symbols are read aloud: PUNCTUATION_NONE (the default), _SOME (symbols
+     * such as # % & * + / @), _MOST (also brackets, quotes, dashes, ";" and
+     * ":") or _ALL (every mark).  Another value leaves the setting as it is.
+     * Any thread, at any time; never waits.
+     */
+    public static native void SetPunctuationHTS(int level);
 }
