@@ -135,6 +135,8 @@ int HTSEng::setCalback(SoundDriver* callback, size_t max_buff, unsigned long tic
         ai->markNext = 0;
     }
     HTS_Audio_bind_marks(&engine.audio, nullptr, 0);
+    wordClock.start(callback && callback->wantsEvents());
+    HTS_Audio_bind_words(&engine.audio, wordClock.isOn() ? &wordClock : nullptr);
     // A request that ended set the flag, and a skipped sentence leaves it set.
     HTS_Engine_set_stop_flag(&engine, FALSE);
     // A stopped piece leaves its window behind.
@@ -260,6 +262,7 @@ int HTSEng::synt(char** lab, size_t num_lines, const std::vector<size_t>& markLi
             speak(PhraseCutter::Piece{0, num_lines, {0, false}, {num_lines, false}, 0, num_lines}, false, markLines);
         // Marks after the last line's sound, and those the audio did not reach.
         HTS_Audio_end_marks(&engine.audio);
+        HTS_Audio_end_words(&engine.audio);
         return result;
     }
     cutter.cut(labelPtrs.data(), num_lines, pieces);
@@ -276,6 +279,7 @@ int HTSEng::synt(char** lab, size_t num_lines, const std::vector<size_t>& markLi
     HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, false);
     HTS_Audio_flush(&engine.audio);
     HTS_Audio_end_marks(&engine.audio);
+    HTS_Audio_end_words(&engine.audio);
     return result;
 }
 
@@ -298,6 +302,7 @@ int HTSEng::speak(const PhraseCutter::Piece& piece, bool windowed, const std::ve
         PhraseCutter::Window w{0, SIZE_MAX};  // all of the call heard
         if (windowed) w = PhraseCutter::window(engine, piece);
         queueMarks(piece, w, markLines);
+        wordClock.piece(engine, piece.from, piece.to, w.skip, w.count, HTS_Audio_written(&engine.audio));
         const size_t trimmed = w.skip > kWarmUpFrames ? w.skip - kWarmUpFrames : 0;
         {
             FrontTrim trim(engine.pss, trimmed);

@@ -10,6 +10,7 @@
 #include "PhraseCutter.h"
 #include "RequestSettings.h"
 #include "SentencePitch.h"
+#include "WordClock.h"
 
 class SoundDriver;
 
@@ -79,6 +80,8 @@ public:
     void setMarks(const std::string* names, size_t n);
     /* markRest: reports every name of setMarks not reported yet, at the audio delivered so far */
     void markRest();
+    /* words: the bound request's word clock, fed by the label printer; null when its driver wants no events */
+    WordClock* words() { return wordClock.isOn() ? &wordClock : nullptr; }
     /* getSampleRate: the loaded voice's sampling rate in Hz, 0 without a voice; any thread */
     size_t getSampleRate() const { return sampleRate.load(); }
 
@@ -115,6 +118,7 @@ private:
     std::vector<PhraseCutter::Piece> pieces;  // of the sentence being spoken, reused
     SentencePitch piecePitch;                 // the F0 of the pieces' longer stretches
     size_t nextMark = 0;                      // the sentence's first mark not queued yet
+    WordClock wordClock;                      // the bound request's word starts and events
 
     // The lines as the engine gets them, without their line feed; reused
     // from sentence to sentence.

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "SoundDriver.h"
+#include "WordClock.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ void HTS_Audio_initialize(HTS_Audio* audio) {
         ai->skip = 0;
         ai->count = SIZE_MAX;
         ai->hold = false;
+        ai->words = nullptr;
     }
 }
 
@@ -110,6 +112,7 @@ void HTS_Audio_flush(HTS_Audio* audio) {
     // Without a driver (between requests) the bytes have nowhere to go; after
     // a stop nobody wants them.
     if (ai && ai->soundDriver && !HTS_Audio_request_over(audio)) {
+        if (ai->words) ai->words->release(ai->delivered + audio->buff_size / 2, *ai->soundDriver);
         if (ai->soundDriver->write(bytesOf(audio), 0, audio->buff_size) == 0) {
             ai->over = true;
             if (ai->stop) *ai->stop = TRUE;
@@ -187,6 +190,25 @@ void HTS_Audio_clear(HTS_Audio* audio) {
     audio->sampling_frequency = 0;
     audio->max_buff_size = 0;
     audio->buff_size = 0;
+}
+
+void HTS_Audio_bind_words(HTS_Audio* audio, WordClock* words) {
+    HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
+    if (ai) ai->words = words;
+}
+
+void HTS_Audio_end_words(HTS_Audio* audio) {
+    HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
+    if (!ai || !ai->words) return;
+    if (ai->soundDriver && !HTS_Audio_request_over(audio))
+        ai->words->releaseAll(*ai->soundDriver);
+    else
+        ai->words->drop();
+}
+
+size_t HTS_Audio_written(HTS_Audio* audio) {
+    HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
+    return ai ? ai->written : 0;
 }
 
 void HTS_Audio_release_interface(HTS_Audio* audio) {

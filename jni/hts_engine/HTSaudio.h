@@ -9,6 +9,7 @@
 #include "HTS_engine.h"
 
 class SoundDriver;
+class WordClock;
 
 // The engine's audio module.  The HTS engine hands every sample of a sentence
 // to HTS_Audio_write; the module packs them as little-endian bytes into a
@@ -43,6 +44,8 @@ struct HTS_AudioInterface {
     size_t skip;
     size_t count;
     bool hold;
+    // The word events waiting for their chunk (not owned; null: none).
+    WordClock* words;
 };
 
 // Default visibility and C linkage: libHTSEngine.so calls these through its
@@ -85,6 +88,14 @@ void HTS_Audio_end_marks(HTS_Audio* audio);
 void HTS_Audio_mark(HTS_Audio* audio);
 /* HTS_Audio_mark_rest: HTS_Audio_mark for every bound name not reported yet */
 void HTS_Audio_mark_rest(HTS_Audio* audio);
+
+/* HTS_Audio_bind_words: the clock whose events go to the driver just before the chunk that holds their sample
+ * (not owned; null: none) */
+void HTS_Audio_bind_words(HTS_Audio* audio, WordClock* words);
+/* HTS_Audio_end_words: hands the driver the events the samples did not reach; after a stop, forgets them */
+void HTS_Audio_end_words(HTS_Audio* audio);
+/* HTS_Audio_written: the samples HTS_Audio_write took since the binding (0 without an interface record) */
+size_t HTS_Audio_written(HTS_Audio* audio);
 
 /* HTS_Audio_release_interface: frees the interface record (null afterwards); for the record's last owner, after
  * HTS_Engine_clear */

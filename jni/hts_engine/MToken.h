@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "SpanMap.h"
+
 // The record through which the scanner hands one token to the tree.  It
 // points at the token bytes in the scanner's buffer (not owned, valid only
 // during the hand-over) and carries the sentence number and the utterance
@@ -40,6 +42,7 @@ public:
     int utteranceNum;
     std::string utteranceID;
     int marksBefore = 0;  // speech marks scanned since the last token, handed to the next one
+    Span span;            // the caller's text the token came from; empty for a pause
     char* ts;
     char* te;
 };

@@ -283,12 +283,13 @@ SpeechSegment SsmlReader::plainText(const char* text, size_t n, bool names) {
     Utf8Decoder decoder;
     if (names) {
         std::u32string cps;
-        decoder.decode(text, n, cps);
-        decoder.finish(cps);
-        UnicodeReader::convert(cps.data(), cps.size(), s.text);
+        std::vector<Span> at;
+        decoder.decode(text, n, cps, at);
+        decoder.finish(cps, at);
+        UnicodeReader::convert(cps.data(), cps.size(), at.data(), s.text, s.spans);
     } else {
-        decoder.decode(text, n, s.text);
-        decoder.finish(s.text);
+        decoder.decode(text, n, s.text, s.spans);
+        decoder.finish(s.text, s.spans);
     }
     // The front end reads NUL-terminated text; a NUL is a gap between tokens.
     std::replace(s.text.begin(), s.text.end(), '\0', ' ');

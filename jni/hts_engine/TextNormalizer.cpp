@@ -31,6 +31,10 @@ bool isLetter(int c) {
     return c >= 0 && NormTable::letterClass(static_cast<unsigned char>(c)) != 0;
 }
 
+bool isAlnum(int c) {
+    return isLetter(c) || isDigit(c);
+}
+
 bool isAsciiAlnum(int c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c);
 }
@@ -161,6 +165,13 @@ size_t TextNormalizer::normalize(const char* b, const char* e, bool isFinal, std
             break;
         }
         st.lastIn = static_cast<unsigned char>(q[-1]);
+        // Each item's reading comes from the item, a copied one byte for byte;
+        // letters and digits written together are one item for the spans.
+        if (spans && isAlnum(saved.lastIn) && isAlnum(static_cast<unsigned char>(*p)))
+            spans->join(o.size() - mark, static_cast<size_t>(q - p));
+        else if (spans)
+            spans->next(o.size() - mark, static_cast<size_t>(q - p),
+                        o.compare(mark, std::string::npos, p, static_cast<size_t>(q - p)) == 0);
         p = q;
     }
     out = nullptr;

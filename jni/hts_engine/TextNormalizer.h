@@ -6,6 +6,7 @@
 #include <string>
 
 #include "NumberSpeller.h"
+#include "SpanMap.h"
 
 struct NormEntry;
 
@@ -21,6 +22,8 @@ public:
 
     /* reset: forgets what was read, as at the start of a new text */
     void reset();
+    /* setSpans: the map fed with each item's reading and the bytes it was read from (not owned; null: none) */
+    void setSpans(SpanMap* map) { spans = map; }
     /* normalize: appends the reading of [b, e) to out and returns how many bytes it consumed; without final it stops
      * before an item that may go on after e (the caller passes those bytes again with more); with final, e ends the
      * text and everything is consumed */
@@ -110,6 +113,7 @@ private:
     void sayPart(const char* b, const char* e);
 
     State st;
+    SpanMap* spans = nullptr;   /* fed item by item */
     const char* end = nullptr;  /* end of the text given to normalize */
     bool final = true;          /* the text ends at end */
     bool starved = false;       /* the current item looked past end before the text ended */

@@ -7,7 +7,7 @@
 
 Token::Token() : printable(true) {}
 
-Token::Token(MToken& token) : tokenText(token.toString()), printable(true), marksBefore(token.marksBefore) {
+Token::Token(MToken& token) : tokenText(token.toString()), printable(true), marksBefore(token.marksBefore), span(token.span) {
     // "," and "." only shape the sentence; they carry no sound.  ":", "!"
     // and "?" go through the analysis like any other text.
     if (tokenText == "," || tokenText == ".") return;

@@ -31,11 +31,15 @@ public:
     bool getPrintable();
     /* getMarksBefore: the speech marks that stood in the text just before this token */
     int getMarksBefore() const { return marksBefore; }
+    /* getSpan: the span of the caller's text the token was read from (shared by the tokens of one written item);
+     * empty for a pause */
+    const Span& getSpan() const { return span; }
 
 protected:
     std::string tokenText;
     bool printable;
     int marksBefore = 0;
+    Span span;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "UnicodeReader.h"
 
 #include <cstring>
+#include <vector>
 
 #include "EttsGlobals.h"
 #include "UnicodeNames.h"
@@ -199,17 +200,47 @@ void UnicodeReader::convert(const char32_t* cps, size_t n, std::string& out) {
     reader.finish(out);
 }
 
-void UnicodeReader::convertUtf16(const unsigned short* units, size_t n, std::string& out) {
-    std::u32string cps;
+void UnicodeReader::convert(const char32_t* cps, size_t n, const Span* at, std::string& out, SpanMap& spans) {
+    // Step by step as put and finish go, each step's bytes from its code points.
+    UnicodeReader reader;
+    for (size_t i = 0; i < n;) {
+        const size_t before = out.size();
+        const size_t used = reader.step(cps, i, n, out);
+        const size_t len = out.size() - before;
+        spans.add(len, at[i].begin, at[i + used - 1].end, used == 1 && len == 1 && at[i].end - at[i].begin == 1);
+        i += used;
+    }
+}
+
+namespace {
+
+// The code points of UTF-16 units, each with the units it took.
+void codePoints(const unsigned short* units, size_t n, std::u32string& cps, std::vector<Span>* at) {
     cps.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         const char32_t u = units[i];
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
             cps += 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            if (at) at->push_back(Span{i, i + 2});
             ++i;
         } else if (u < 0xD800 || u > 0xDFFF) {
             cps += u;
+            if (at) at->push_back(Span{i, i + 1});
         }
     }
+}
+
+}  // namespace
+
+void UnicodeReader::convertUtf16(const unsigned short* units, size_t n, std::string& out) {
+    std::u32string cps;
+    codePoints(units, n, cps, nullptr);
     convert(cps.data(), cps.size(), out);
+}
+
+void UnicodeReader::convertUtf16(const unsigned short* units, size_t n, std::string& out, SpanMap& spans) {
+    std::u32string cps;
+    std::vector<Span> at;
+    codePoints(units, n, cps, &at);
+    convert(cps.data(), cps.size(), at.data(), out, spans);
 }

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "SpanMap.h"
+
 // Brings text to the Latin-9 bytes the front end reads, so that what Latin-9
 // lacks is read rather than lost: an emoji or symbol becomes its Estonian
 // name (UnicodeNames), set off with spaces; typographic punctuation becomes
@@ -32,8 +34,12 @@ public:
 
     /* convert: the Latin-9 form of the whole text cps[0..n), appended to out */
     static void convert(const char32_t* cps, size_t n, std::string& out);
+    /* convert: the same, noting in spans where each byte of out came from, at[i] being the caller's span of cps[i] */
+    static void convert(const char32_t* cps, size_t n, const Span* at, std::string& out, SpanMap& spans);
     /* convertUtf16: the same for UTF-16 code units (a Java string); an unpaired surrogate is skipped */
     static void convertUtf16(const unsigned short* units, size_t n, std::string& out);
+    /* convertUtf16: the same, noting in spans where each byte of out came from, in code units */
+    static void convertUtf16(const unsigned short* units, size_t n, std::string& out, SpanMap& spans);
 
 private:
     /* step: converts the code point at cps[i] (with the sequence it starts), of the n available; the code points used */

@@ -3,6 +3,7 @@
 
 #include "etts.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -62,8 +63,13 @@ int etts_open(const char* datadir, char* message, size_t message_size) {
     }
 }
 
-int etts_speak(const char* text, unsigned flags, size_t chunk_samples, etts_audio_fn audio, etts_mark_fn mark,
-               void* user) {
+}  // extern "C"
+
+namespace {
+
+// Both entry points: the request with or without an event function.
+int speak(const char* text, unsigned flags, size_t chunk_samples, etts_audio_fn audio, etts_mark_fn mark,
+          etts_event_fn event, void* user) {
     // Taken first, so that an etts_stop at any time after the call began ends it.
     const unsigned long ticket = etts.stopTicket();
     // So are the settings: the request keeps them, whatever its callbacks set.
@@ -81,7 +87,7 @@ int etts_speak(const char* text, unsigned flags, size_t chunk_samples, etts_audi
         } else {
             segments.push_back(SsmlReader::plainText(text, n, settings.normalize));
         }
-        CallbackSoundDriver driver(audio, mark, user, chunk_samples);
+        CallbackSoundDriver driver(audio, mark, event, user, chunk_samples);
         switch (etts.speak(segments, driver, 2 * chunk_samples, ticket, settings)) {
             case Nivo_tts::Status::done:
                 return ETTS_OK;
@@ -94,6 +100,22 @@ int etts_speak(const char* text, unsigned flags, size_t chunk_samples, etts_audi
         complain("out of memory; the request ended early");
         return ETTS_ERR_MEMORY;
     }
+}
+
+}  // namespace
+
+extern "C" {
+
+int etts_speak(const char* text, unsigned flags, size_t chunk_samples, etts_audio_fn audio, etts_mark_fn mark,
+               void* user) {
+    return speak(text, flags, chunk_samples, audio, mark, nullptr, user);
+}
+
+int etts_speak_request(const etts_request* request) {
+    // The fields this library reads must all lie within what the caller sized.
+    if (!request || request->size < offsetof(etts_request, event) + sizeof request->event) return ETTS_ERR_ARG;
+    return speak(request->text, request->flags, request->chunk_samples, request->audio, request->mark,
+                 request->event, request->user);
 }
 
 void etts_stop(void) {

@@ -32,6 +32,11 @@ int ibFilter::getBufferSize() {
     return static_cast<int>(work.size());
 }
 
+Span ibFilter::span(size_t b, size_t e) {
+    const Span s = spans.span(b, e);
+    return inner.span(s.begin, s.end);
+}
+
 int ibFilter::readBuffer(char*& buff, int ruum) {
     if (ruum <= 0) return 0;
     while (readyPos == ready.size()) {
@@ -39,6 +44,7 @@ int ibFilter::readBuffer(char*& buff, int ruum) {
         readyPos = 0;
         if (innerDone) {
             innerDone = false;
+            spans.clear();
             return 0;
         }
         char* from = inner.getBuffer();

@@ -31,11 +31,16 @@ public:
     char* getBuffer() override;
     /* getBufferSize: the inner source's size, at least BUFSIZE: a filter adds words, it does not lengthen a token */
     int getBufferSize() override;
+    /* span: the inner source's span of the bytes the rewritten bytes [b, e) came from (as filter fed spans) */
+    Span span(size_t b, size_t e) override;
 
 protected:
     /* filter: appends to out the rewriting of the inner source's next block [b, e); final: the text has ended (then
      * b == e), everything kept back goes out and the next call begins a new text */
     virtual void filter(const char* b, const char* e, bool final, std::string& out) = 0;
+
+    /* spans: the rewritten text's bytes to the inner source's, for filter to feed; unfed, the identity */
+    SpanMap spans;
 
 private:
     ibFilter(const ibFilter&) = delete;

@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-ibNormalize::ibNormalize(InBuffer& in) : inner(in) {}
+ibNormalize::ibNormalize(InBuffer& in) : inner(in) {
+    norm.setSpans(&spans);
+}
+
+Span ibNormalize::span(size_t b, size_t e) {
+    const Span s = spans.span(b, e);
+    return inner.span(s.begin, s.end);
+}
 
 void ibNormalize::openBufferReader() {
     inner.openBufferReader();
@@ -45,6 +52,7 @@ int ibNormalize::readBuffer(char*& buff, int ruum) {
         if (innerDone) {
             innerDone = false;
             norm.reset();
+            spans.clear();
             return 0;
         }
         char* from = inner.getBuffer();

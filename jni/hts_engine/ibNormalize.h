@@ -33,6 +33,8 @@ public:
     /* getBufferSize: room for twice the inner source's buffer (a word's Estonian spelling is at most twice as long)
      * plus BUFSIZE */
     int getBufferSize() override;
+    /* span: the inner source's span of the item the normalized bytes [b, e) were read from */
+    Span span(size_t b, size_t e) override;
 
     /* HOLD_MAX: the most bytes kept back waiting for the rest of an item; a longer item is read as it stands */
     static constexpr size_t HOLD_MAX = 4096;
@@ -45,6 +47,7 @@ private:
 
     InBuffer& inner;
     TextNormalizer norm;
+    SpanMap spans;             /* the normalized text's bytes to the inner source's */
     std::string raw;           /* inner bytes not yet normalized */
     std::string ready;         /* normalized bytes not yet delivered */
     size_t readyPos = 0;       /* first undelivered byte of ready */

@@ -1,6 +1,8 @@
 #include "ibPunctuation.h"
 
-ibPunctuation::ibPunctuation(InBuffer& in, PunctuationReader::Marks marks) : ibFilter(in), reader(marks) {}
+ibPunctuation::ibPunctuation(InBuffer& in, PunctuationReader::Marks marks) : ibFilter(in), reader(marks) {
+    reader.setSpans(&spans);
+}
 
 void ibPunctuation::filter(const char* b, const char* e, bool final, std::string& out) {
     if (final)

@@ -223,16 +223,20 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
     // its "#" as its own end; those after keep it from joining a word.
     static const std::string speechMark = std::string(27, ' ') + "#M#" + MToken::SPEECH_MARK + "# ";
     std::string text;
+    SpanMap withMarks;  // text's bytes to the segment's, past the speech marks put in
     for (const SpeechSegment& segment : segments) {
         if (htseng.requestOver()) break;
         htseng.scaleProsody(segment.rate, segment.pitch, segment.volume);
         if (segment.pauseMs > 0) htseng.silence(segment.pauseMs * getSampleRate() / 1000);
         text.clear();
+        withMarks.clear();
         size_t from = 0;
         for (size_t i = 0; i < segment.marks.size() && i < segment.markAt.size(); ++i) {
             const size_t at = std::min(std::max(segment.markAt[i], from), segment.text.size());
             text.append(segment.text, from, at - from);
             text += speechMark;
+            withMarks.next(at - from, at - from, true);
+            withMarks.next(speechMark.size(), 0, false);
             from = at;
         }
         text.append(segment.text, from, std::string::npos);
@@ -243,6 +247,9 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
             // The text is the user's: no trace of its tokens and no input
             // message may reach a stream, whatever the driver's trace setting.
             input.setMessages(nullptr);
+            withMarks.next(text.size() - withMarks.written(), text.size() - withMarks.written(), true);
+            input.setSpans(segment.marks.empty() ? nullptr : &withMarks,
+                           segment.spans.empty() ? nullptr : &segment.spans);
             ibNormalize normalized(input);
             ibPunctuation punctuated(normalized, punctuating);
             Tokenizer::tokenize(readAloud(input, normalized, punctuated, normalizing, punctuating), &utt, &printMan,
