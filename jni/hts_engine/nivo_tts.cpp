@@ -206,8 +206,14 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
     // A short utterance heard before is played from the cache; heard for the
     // first time, its audio is recorded on the way to the driver.
     const std::string cacheText = shortUtterance(segments, normalizing, punctuating);
-    const std::string cacheKey = UtteranceCache::key(cacheText, htseng.engine, settings.phraseStreaming);
-    if (cache.play(cacheKey, &htseng.engine.audio)) {
+    // With word events the spans are kept too: they depend on the caller's text as well.
+    auto keyNow = [&]() {
+        std::string k = UtteranceCache::key(cacheText, htseng.engine, settings.phraseStreaming);
+        if (htseng.words() && !k.empty()) UtteranceCache::addSpans(k, segments[0].text, segments[0].spans);
+        return k;
+    };
+    const std::string cacheKey = keyNow();
+    if (cache.play(cacheKey, &htseng.engine.audio, htseng.words())) {
         htseng.setCalback(nullptr, 0);
         return;
     }
@@ -260,7 +266,7 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
     }
     // Kept only when heard to the end with the conditions of its key.
     if (recording && !htseng.requestOver() &&
-        cacheKey == UtteranceCache::key(cacheText, htseng.engine, settings.phraseStreaming))
+        cacheKey == keyNow())
         cache.keep(cacheKey, *recording);
     htseng.setMarks(nullptr, 0);
     // The driver dies with this request: nothing may write into it later.
