@@ -1,7 +1,9 @@
 #include "HTSEngSoundDriver.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <mutex>
 
 #include "EttsLog.h"
 
@@ -13,6 +15,37 @@ bool failed(JNIEnv* env) {
     if (!env->ExceptionCheck()) return false;
     env->ExceptionClear();
     return true;
+}
+
+// The callback class's rangeStart, looked up once per class: a service makes
+// its requests with one callback class, and a lookup walks the class's
+// methods.  A class without it (NoSuchMethodError, cleared) gets null, and
+// its callbacks get no words, exactly as before there were any.
+jmethodID rangeStartOf(JNIEnv* env, jobject cb) {
+    static std::mutex guard;
+    static jclass known = nullptr;  // a global reference, kept for the process
+    static jmethodID method = nullptr;
+    jclass c = env->GetObjectClass(cb);
+    if (failed(env) || !c) return nullptr;
+    std::lock_guard<std::mutex> lock(guard);
+    if (!known || !env->IsSameObject(known, c)) {
+        jmethodID id = env->GetMethodID(c, "rangeStart", "(III)V");
+        if (failed(env)) id = nullptr;
+        jclass held = static_cast<jclass>(env->NewGlobalRef(c));
+        if (failed(env) || !held) {
+            env->DeleteLocalRef(c);
+            return id;
+        }
+        if (known) env->DeleteGlobalRef(known);
+        known = held;
+        method = id;
+    }
+    env->DeleteLocalRef(c);
+    return method;
+}
+
+jint asJint(size_t v) {
+    return v > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<jint>(v);
 }
 
 }  // namespace
@@ -28,6 +61,7 @@ jint HTSEngSoundDriver::usableChunkSize(jint requested) {
 void HTSEngSoundDriver::unbind() {
     cls = nullptr;
     mid = nullptr;
+    rangeMid = nullptr;
     synthesisCallback = nullptr;
     maxbufflen = 0;
     jBuff = nullptr;
@@ -67,6 +101,7 @@ void HTSEngSoundDriver::setJniCallback(JNIEnv* env, jint maxbufferlen, jobject c
     }
     cls = c;
     mid = m;
+    rangeMid = rangeStartOf(env, cb);
     synthesisCallback = cb;
     maxbufflen = size;
     jBuff = b;
@@ -94,4 +129,13 @@ int HTSEngSoundDriver::write(char* buff, size_t /*offset*/, size_t buff_size) {
         done += static_cast<size_t>(n);
     }
     return 1;
+}
+
+void HTSEngSoundDriver::event(const TextEvent& e) {
+    if (!rangeMid || !jBuff || e.kind != TextEvent::word) return;
+    envc->CallVoidMethod(synthesisCallback, rangeMid, asJint(e.sample), asJint(e.begin), asJint(e.end));
+    if (envc->ExceptionCheck()) {
+        EttsLog::line("the range callback threw: no more audio for this request");
+        unbind();
+    }
 }

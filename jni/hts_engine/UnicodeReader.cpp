@@ -215,17 +215,17 @@ void UnicodeReader::convert(const char32_t* cps, size_t n, const Span* at, std::
 namespace {
 
 // The code points of UTF-16 units, each with the units it took.
-void codePoints(const unsigned short* units, size_t n, std::u32string& cps, std::vector<Span>* at) {
+void codePoints(const unsigned short* units, size_t n, std::u32string& cps, std::vector<Span>* at, size_t base) {
     cps.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         const char32_t u = units[i];
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
             cps += 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            if (at) at->push_back(Span{i, i + 2});
+            if (at) at->push_back(Span{base + i, base + i + 2});
             ++i;
         } else if (u < 0xD800 || u > 0xDFFF) {
             cps += u;
-            if (at) at->push_back(Span{i, i + 1});
+            if (at) at->push_back(Span{base + i, base + i + 1});
         }
     }
 }
@@ -234,13 +234,14 @@ void codePoints(const unsigned short* units, size_t n, std::u32string& cps, std:
 
 void UnicodeReader::convertUtf16(const unsigned short* units, size_t n, std::string& out) {
     std::u32string cps;
-    codePoints(units, n, cps, nullptr);
+    codePoints(units, n, cps, nullptr, 0);
     convert(cps.data(), cps.size(), out);
 }
 
-void UnicodeReader::convertUtf16(const unsigned short* units, size_t n, std::string& out, SpanMap& spans) {
+void UnicodeReader::convertUtf16(const unsigned short* units, size_t n, std::string& out, SpanMap& spans,
+                                 size_t base) {
     std::u32string cps;
     std::vector<Span> at;
-    codePoints(units, n, cps, &at);
+    codePoints(units, n, cps, &at, base);
     convert(cps.data(), cps.size(), at.data(), out, spans);
 }

@@ -38,8 +38,8 @@ public:
     static void convert(const char32_t* cps, size_t n, const Span* at, std::string& out, SpanMap& spans);
     /* convertUtf16: the same for UTF-16 code units (a Java string); an unpaired surrogate is skipped */
     static void convertUtf16(const unsigned short* units, size_t n, std::string& out);
-    /* convertUtf16: the same, noting in spans where each byte of out came from, in code units */
-    static void convertUtf16(const unsigned short* units, size_t n, std::string& out, SpanMap& spans);
+    /* convertUtf16: the same, noting in spans where each byte of out came from, in code units counted from base */
+    static void convertUtf16(const unsigned short* units, size_t n, std::string& out, SpanMap& spans, size_t base);
 
 private:
     /* step: converts the code point at cps[i] (with the sequence it starts), of the n available; the code points used */

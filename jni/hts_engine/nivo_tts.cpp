@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "EttsLog.h"
 #include "MToken.h"
@@ -158,10 +159,17 @@ bool Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize) {
 
 bool Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize, unsigned long ticket,
                        const RequestSettings& settings) {
+    SpeechSegment segment;
+    segment.text = txt;
+    return jnisynt(std::move(segment), driver, chunkSize, ticket, settings);
+}
+
+bool Nivo_tts::jnisynt(SpeechSegment segment, SoundDriver& driver, size_t chunkSize, unsigned long ticket,
+                       const RequestSettings& settings) {
     RequestLock lock(*this);
     if (!lock.held()) return false;
     std::vector<SpeechSegment> segments(1);
-    segments[0].text = txt;
+    segments[0] = std::move(segment);
     request(segments, driver, chunkSize, ticket, settings);
     return true;
 }

@@ -46,6 +46,9 @@ public:
      * since then ends it too, and it runs with those settings only */
     bool jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize, unsigned long ticket,
                  const RequestSettings& settings);
+    /* jnisynt: the same for the text of segment, whose spans say where its bytes came from in the caller's text */
+    bool jnisynt(SpeechSegment segment, SoundDriver& driver, size_t chunkSize, unsigned long ticket,
+                 const RequestSettings& settings);
     /* synteesi: one debug request over any input source (ibStdin for standard input), writing the debug files,
      * with extra printers after the debug ones (not owned);
      * the scanner's result: 1, or -1 when overlong tokens were skipped */
