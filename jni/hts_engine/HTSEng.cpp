@@ -302,7 +302,8 @@ int HTSEng::speak(const PhraseCutter::Piece& piece, bool windowed, const std::ve
         PhraseCutter::Window w{0, SIZE_MAX};  // all of the call heard
         if (windowed) w = PhraseCutter::window(engine, piece);
         queueMarks(piece, w, markLines);
-        wordClock.piece(engine, piece.from, piece.to, w.skip, w.count, HTS_Audio_written(&engine.audio));
+        wordClock.piece(engine, labelPtrs.data(), piece.from, piece.to, w.skip, w.count,
+                        HTS_Audio_written(&engine.audio));
         const size_t trimmed = w.skip > kWarmUpFrames ? w.skip - kWarmUpFrames : 0;
         {
             FrontTrim trim(engine.pss, trimmed);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "PhraseCutter.h"
+
 void WordClock::start(bool wanted) {
     on = wanted;
     starts.clear();
@@ -38,7 +40,8 @@ void WordClock::push(const Start& s, size_t sample) {
     queued.push_back(TextEvent{TextEvent::word, s.span.begin, s.span.end, sample});
 }
 
-void WordClock::piece(HTS_Engine& engine, size_t from, size_t to, size_t skip, size_t count, size_t written) {
+void WordClock::piece(HTS_Engine& engine, char* const* lines, size_t from, size_t to, size_t skip, size_t count,
+                      size_t written) {
     if (!on) return;
     const size_t nstate = HTS_Engine_get_nstate(&engine);
     const size_t fperiod = HTS_Engine_get_fperiod(&engine);
@@ -54,7 +57,7 @@ void WordClock::piece(HTS_Engine& engine, size_t from, size_t to, size_t skip, s
             for (size_t k = 0; k < nstate; ++k)
                 frames += HTS_Engine_get_state_duration(&engine, (line - from) * nstate + k);
         if (frames >= heardEnd) break;  // the next piece's
-        push(s, written + (frames > skip ? frames - skip : 0) * fperiod);
+        if (!PhraseCutter::isPause(lines[s.line])) push(s, written + (frames > skip ? frames - skip : 0) * fperiod);
     }
 }
 

@@ -29,10 +29,12 @@ public:
     void token(const Span& span, size_t line);
     /* endSentence: the sentence's tokens are done with (their queued events stay) */
     void endSentence();
-    /* piece: the engine call just made on the sentence's lines [from, to) is heard from frame skip for count
-     * frames (SIZE_MAX: all), its first heard sample being the request's sample `written`: the words that begin in
-     * those frames are queued at their samples (one a skipped piece left behind, at the first) */
-    void piece(HTS_Engine& engine, size_t from, size_t to, size_t skip, size_t count, size_t written);
+    /* piece: the engine call just made on the sentence's lines [from, to) (of lines, as the engine got them) is
+     * heard from frame skip for count frames (SIZE_MAX: all), its first heard sample being the request's sample
+     * `written`: the words that begin in those frames are queued at their samples (one a skipped piece left behind,
+     * at the first); a token whose first line is a pause ("?" read as one) is no word */
+    void piece(HTS_Engine& engine, char* const* lines, size_t from, size_t to, size_t skip, size_t count,
+               size_t written);
     /* queue: an event at its own sample, after those queued (a recorded request played again) */
     void queue(const TextEvent& e);
     /* release: hands driver, in order, every queued event whose sample lies before upTo */

@@ -39,12 +39,15 @@ Span ibFilter::span(size_t b, size_t e) {
 
 int ibFilter::readBuffer(char*& buff, int ruum) {
     if (ruum <= 0) return 0;
+    if (restart) spans.clear();
+    restart = false;
     while (readyPos == ready.size()) {
         ready.clear();
         readyPos = 0;
         if (innerDone) {
             innerDone = false;
-            spans.clear();
+            // The scanner still asks for the spans of its last tokens.
+            restart = true;
             return 0;
         }
         char* from = inner.getBuffer();

@@ -50,6 +50,7 @@ private:
     std::string ready;         /* rewritten bytes not yet delivered */
     size_t readyPos = 0;       /* first undelivered byte of ready */
     bool innerDone = false;    /* the inner source has answered 0 */
+    bool restart = false;      /* the text ended: the next read begins a new one */
     std::vector<char> work;    /* the scanner's working buffer */
     std::vector<char> scratch; /* read buffer for an inner source without one */
 };

@@ -46,13 +46,16 @@ int ibNormalize::getBufferSize() {
 
 int ibNormalize::readBuffer(char*& buff, int ruum) {
     if (ruum <= 0) return 0;
+    if (restart) spans.clear();
+    restart = false;
     while (readyPos == ready.size()) {
         ready.clear();
         readyPos = 0;
         if (innerDone) {
             innerDone = false;
             norm.reset();
-            spans.clear();
+            // The scanner still asks for the spans of its last tokens.
+            restart = true;
             return 0;
         }
         char* from = inner.getBuffer();
