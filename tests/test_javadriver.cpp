@@ -24,6 +24,7 @@ struct FakeJvm {
     jsize arrayLimit = 1 << 20;  // larger arrays fail with an exception
     bool callbackThrows = false;
     jint answer = 0;  // what audioAvailable returns
+    bool hasRange = false;  // the callback's class has rangeStart(III)V
 
     bool pending = false;
     int misuse = 0;  // JNI calls made while an exception was pending, or out of bounds
@@ -32,6 +33,7 @@ struct FakeJvm {
     Bytes array;
     std::vector<Bytes> calls;
     std::vector<jint> offsets;
+    std::vector<std::vector<jint>> ranges;  // rangeStart's arguments
 };
 
 FakeJvm* jvm = nullptr;
@@ -39,6 +41,10 @@ FakeJvm* jvm = nullptr;
 jclass const kClass = reinterpret_cast<jclass>(0x10);
 jmethodID const kMethod = reinterpret_cast<jmethodID>(0x20);
 jbyteArray const kArray = reinterpret_cast<jbyteArray>(0x30);
+// The callback's own class: one with rangeStart, one without.
+jclass const kPlainClass = reinterpret_cast<jclass>(0x40);
+jclass const kRangeClass = reinterpret_cast<jclass>(0x50);
+jmethodID const kRange = reinterpret_cast<jmethodID>(0x60);
 
 void checkNoPending() {
     if (jvm->pending) ++jvm->misuse;
@@ -56,12 +62,43 @@ jclass JNICALL fakeFindClass(JNIEnv*, const char* name) {
 
 jmethodID JNICALL fakeGetMethodID(JNIEnv*, jclass c, const char* name, const char* sig) {
     checkNoPending();
+    if (std::string(name) == "rangeStart") {
+        if (std::string(sig) != "(III)V" || (c != kPlainClass && c != kRangeClass)) ++jvm->misuse;
+        if (c == kRangeClass) return kRange;
+        jvm->pending = true;  // NoSuchMethodError
+        return nullptr;
+    }
     if (c != kClass || std::string(name) != "audioAvailable" || std::string(sig) != "([BII)I") ++jvm->misuse;
     if (jvm->methodMissing) {
         jvm->pending = true;
         return nullptr;
     }
     return kMethod;
+}
+
+jclass JNICALL fakeGetObjectClass(JNIEnv*, jobject) {
+    checkNoPending();
+    return jvm->hasRange ? kRangeClass : kPlainClass;
+}
+
+jboolean JNICALL fakeIsSameObject(JNIEnv*, jobject a, jobject b) {
+    checkNoPending();
+    return a == b ? JNI_TRUE : JNI_FALSE;
+}
+
+jobject JNICALL fakeNewGlobalRef(JNIEnv*, jobject o) {
+    checkNoPending();
+    return o;
+}
+
+void JNICALL fakeDeleteRef(JNIEnv*, jobject) {}
+
+void JNICALL fakeCallVoidMethodV(JNIEnv*, jobject, jmethodID m, va_list ap) {
+    checkNoPending();
+    if (m != kRange) ++jvm->misuse;
+    std::vector<jint> args;
+    for (int i = 0; i < 3; ++i) args.push_back(va_arg(ap, jint));
+    jvm->ranges.push_back(args);
 }
 
 jboolean JNICALL fakeIsInstanceOf(JNIEnv*, jobject, jclass) {
@@ -119,6 +156,12 @@ protected:
         table.FindClass = fakeFindClass;
         table.GetMethodID = fakeGetMethodID;
         table.IsInstanceOf = fakeIsInstanceOf;
+        table.GetObjectClass = fakeGetObjectClass;
+        table.IsSameObject = fakeIsSameObject;
+        table.NewGlobalRef = fakeNewGlobalRef;
+        table.DeleteGlobalRef = fakeDeleteRef;
+        table.DeleteLocalRef = fakeDeleteRef;
+        table.CallVoidMethodV = fakeCallVoidMethodV;
         table.NewByteArray = fakeNewByteArray;
         table.SetByteArrayRegion = fakeSetByteArrayRegion;
         table.CallIntMethodV = fakeCallIntMethodV;
@@ -171,6 +214,24 @@ TEST_F(SoundDriverTest, OversizedChunkGoesOutInArraySizedPieces) {
     bind(4, cb);
     EXPECT_EQ(send({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), 1);
     EXPECT_EQ(state.calls, (std::vector<Bytes>{{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10}}));
+}
+
+TEST_F(SoundDriverTest, WordsGoToRangeStartWhenTheCallbacksClassHasIt) {
+    // Twice each way: the lookup cached for one class must not answer for the other.
+    for (bool has : {true, false, true, false}) {
+        state.hasRange = has;
+        state.ranges.clear();
+        bind(4, cb);
+        EXPECT_EQ(driver.wantsEvents(), has);
+        driver.event(TextEvent{TextEvent::sentence, 0, 9, 100});
+        driver.event(TextEvent{TextEvent::word, 0, 4, 100});
+        driver.event(TextEvent{TextEvent::word, 5, 9, 2000});
+        EXPECT_EQ(send({1, 2}), 1);
+        if (has)
+            EXPECT_EQ(state.ranges, (std::vector<std::vector<jint>>{{100, 0, 4}, {2000, 5, 9}}));
+        else
+            EXPECT_TRUE(state.ranges.empty());
+    }
 }
 
 struct SizeCase {

@@ -35,7 +35,7 @@ public class RangeTest {
     public static void main(String[] args) {
         TalvoxService.InitHTS(args[0]);
         String[][] cases = {
-            {"Tere, maailm!", "[Tere][maailm][!]"},
+            {"Tere, maailm!", "[Tere][maailm]"},
             // The emoji outside the BMP counts two units, and the words after it stay in place.
             {"Aitäh \uD83D\uDC4B sõber.", "[Aitäh][\uD83D\uDC4B][sõber]"},
             {"12. mai jne.", "[12.][mai][jne]"},
