@@ -118,6 +118,27 @@ TEST_F(Words, EachWordHasTheSpanOfTheTextItWasReadFrom) {
     }
 }
 
+TEST_F(Words, AnSsmlWordHasTheSpanOfItsTextInTheDocument) {
+    struct {
+        const char* doc;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"<speak>Tere <say-as interpret-as=\"characters\">ABC</say-as> ja mine.</speak>",
+         {"Tere", "ABC", "ja", "mine"}},
+        {"<speak>Vaata <sub alias=\"Maailma Terviseorganisatsioon\">WHO</sub> lehte.</speak>",
+         {"Vaata", "WHO", "lehte"}},
+        {"<speak>Kell <say-as interpret-as=\"ordinal\">3</say-as> &amp; <prosody rate=\"150%\">kiiresti "
+         "&#x1F600;</prosody><break time=\"200ms\"/> lõpp.</speak>",
+         {"Kell", "3", "&amp;", "kiiresti", "&#x1F600;", "lõpp"}},
+        {"<speak><p>Esimene lõik.</p><p>Teine <mark name=\"m\"/>lõik.</p></speak>",
+         {"Esimene", "lõik", "Teine", "lõik"}},
+    };
+    for (const auto& c : cases) {
+        const Heard h = speak(c.doc, ETTS_SSML);
+        EXPECT_EQ(wordTexts(c.doc, h), c.words) << c.doc;
+    }
+}
+
 TEST_F(Words, EachSentenceSpansItsWordsAndComesFirstAtTheFirstWordsSample) {
     const std::string text = "Tere hommikust. Kuidas läheb?";
     const Heard h = speak(text);

@@ -47,8 +47,48 @@ void SpanMap::next(size_t outLen, size_t inLen, bool linear) {
 }
 
 void SpanMap::add(size_t outLen, size_t from, size_t to, bool linear) {
+    if (from < inEnd && !runs.empty()) {
+        // Written from what the last run was read from (two readings of one
+        // character): one run, from all of it.
+        Run& last = runs.back();
+        last.linear = false;
+        outEnd += outLen;
+        inEnd = std::max(inEnd, to);
+        last.inLen = inEnd - last.in;
+        return;
+    }
     if (from > inEnd) next(0, from - inEnd, false);
     next(outLen, to > from ? to - from : 0, linear);
+}
+
+void SpanMap::append(const SpanMap& other) {
+    if (other.empty()) return;
+    if (other.runs.empty()) {
+        next(other.outEnd, 0, false);
+        return;
+    }
+    for (const Run& r : other.runs) {
+        const size_t stop = &r == &other.runs.back() ? other.outEnd : (&r + 1)->out;
+        add(stop - r.out, r.in, r.in + r.inLen, r.linear);
+    }
+}
+
+void SpanMap::compose(const SpanMap& first, const SpanMap& then) {
+    clear();
+    for (const Run& r : first.runs) {
+        const size_t end = &r == &first.runs.back() ? first.outEnd : (&r + 1)->out;
+        if (!r.linear) {
+            const Span s = then.span(r.in, r.in + r.inLen);
+            add(end - r.out, s.begin, s.end, false);
+            continue;
+        }
+        // Byte by byte: then may split what first copied.
+        for (size_t k = 0; k < end - r.out; ++k) {
+            const Span s = then.span(r.in + k, r.in + k + 1);
+            add(1, s.begin, s.end, s.end - s.begin == 1);
+        }
+    }
+    if (first.runs.empty() && first.outEnd > 0) next(first.outEnd, 0, false);
 }
 
 const SpanMap::Run& SpanMap::at(size_t b) const {

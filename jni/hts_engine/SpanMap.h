@@ -31,9 +31,13 @@ public:
     /* join: the same for bytes that go on the item fed last ("A" and "5-formaat" of "A5-formaat"): both become one
      * item, each of their bytes from all of their read bytes */
     void join(size_t outLen, size_t inLen);
-    /* add: the same for the read bytes [from, to) (from not before the bytes read so far; those skipped came out as
-     * nothing) */
+    /* add: the same for the read bytes [from, to): those skipped since the last came out as nothing; bytes read
+     * before join the last run */
     void add(size_t outLen, size_t from, size_t to, bool linear);
+    /* append: other's runs after the bytes written so far (other's read offsets kept as they are) */
+    void append(const SpanMap& other);
+    /* compose: becomes first followed by then: first's written bytes mapped to what then maps first's read bytes to */
+    void compose(const SpanMap& first, const SpanMap& then);
     /* span: the read bytes the written bytes [b, e) came from; [b, e) itself when nothing was fed; past the written
      * end, the empty span at the read end */
     Span span(size_t b, size_t e) const;
