@@ -118,6 +118,29 @@ TEST_F(Words, EachWordHasTheSpanOfTheTextItWasReadFrom) {
     }
 }
 
+TEST_F(Words, SpansHoldWithMarksReadByNameAndWithoutNormalizing) {
+    struct {
+        int punctuation;
+        int normalize;
+        const char* text;
+        std::vector<std::string> words;
+    } cases[] = {
+        // A mark's name is read before the mark and comes from it.
+        {ETTS_PUNCT_SOME, 1, "Tere # ja 50% maailm", {"Tere", "#", "ja", "50%", "maailm"}},
+        {ETTS_PUNCT_ALL, 1, "Ära, mine!", {"Ära", ",", "mine", "!"}},
+        // Unread, digits make no word.
+        {ETTS_PUNCT_NONE, 0, "Tere 12 ära", {"Tere", "ära"}},
+    };
+    for (const auto& c : cases) {
+        etts_set_punctuation(c.punctuation);
+        etts_set_normalize(c.normalize);
+        const Heard h = speak(c.text);
+        EXPECT_EQ(wordTexts(c.text, h), c.words) << c.text;
+    }
+    etts_set_punctuation(ETTS_PUNCT_NONE);
+    etts_set_normalize(1);
+}
+
 TEST_F(Words, AnSsmlWordHasTheSpanOfItsTextInTheDocument) {
     struct {
         const char* doc;
