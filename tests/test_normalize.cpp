@@ -153,7 +153,7 @@ const Case CASES[] = {
      "üheksakümmend üheksa tuhat üheksasada üheksakümmend üheksa"},
     {"groups", "1 000 000 ja 3 000 000", "miljon ja kolm miljonit"},
     {"groups", "2\u00A0500 ja 123 456", "kaks tuhat viissada ja sada kakskümmend kolm tuhat nelisada viiskümmend kuus"},
-    {"groups", "5123 4567", "viis tuhat sada kakskümmend kolm neli tuhat viissada kuuskümmend seitse"},
+    {"groups", "5123 4567", "viis üks kaks kolm neli viis kuus seitse"},
     {"digits", "0123 ja 1234567890123",
      "null üks kaks kolm ja üks kaks kolm neli viis kuus seitse kaheksa üheksa null üks kaks kolm"},
     {"sign", "-5 ja (-12)", "miinus viis ja ( miinus kaksteist )"},
@@ -375,7 +375,8 @@ TEST_F(Normalize, StandardInputInSmallBlocks) {
 // around it are read as usual.
 TEST_F(Normalize, LinesOfOneCharacterOnStandardInput) {
     const std::string text = L9("b\n,\n \nw\r\n7-le\n  \nETV\n");
-    const std::string expected = L9("bee koma tühik kaksisvee seitsmele ee tee vee");
+    // A line of white space among them is silent.
+    const std::string expected = L9("bee koma kaksisvee seitsmele ee tee vee");
     for (int size : {1, 2, 3, 64}) {
         std::istringstream in(text);
         ibStdin input(in, size);
@@ -407,10 +408,10 @@ TEST(NormalizeText, ManyRomanNumeralsAndEndingsAreAllRead) {
         return n;
     };
     std::string roman;
-    for (int i = 0; i < 10000; ++i) roman += i % 2 ? "XIV osa, " : "MMMCMXCIX. ";
+    for (int i = 0; i < 10000; ++i) roman += i % 2 ? "XIV osa, " : "MMMCMXCIX aastal. ";
     const std::string romanOut = normalized(roman);
     EXPECT_EQ(count(romanOut, L9("neljateistkümnes osa")), 5000u);
-    EXPECT_EQ(count(romanOut, L9("kolme tuhande üheksasaja üheksakümne üheksas")), 5000u);
+    EXPECT_EQ(count(romanOut, L9("kolme tuhande üheksasaja üheksakümne üheksandal aastal")), 5000u);
     EXPECT_LE(romanOut.size(), 16 * roman.size());
     EXPECT_EQ(normalizedInBlocks(roman, 4096), romanOut);
     std::string endings;

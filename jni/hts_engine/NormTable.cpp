@@ -54,32 +54,51 @@ constexpr NormEntry ENTRIES[] = {
     {"tuh", "tuhat", "tuhat", nullptr, nullptr, F::Unit | F::Abbrev, "tuhande"},
     {"milj", "miljon", "miljonit", nullptr, nullptr, F::Unit | F::Abbrev, "miljoni"},
     {"mld", "miljard", "miljardit", nullptr, nullptr, F::Unit | F::Abbrev, "miljardi"},
+    {"mlrd", "miljard", "miljardit", nullptr, nullptr, F::Unit | F::Abbrev, "miljardi"},
+    {"mln", "miljon", "miljonit", nullptr, nullptr, F::Unit | F::Abbrev, "miljoni"},
+    {"kr", "kroon", "krooni", "sent", "senti", F::Unit | F::Exact, "krooni"},
+    {"kWh", "kilovatt-tund", "kilovatt-tundi", nullptr, nullptr, F::Unit | F::Exact, "kilovatt-tunni"},
+    {"MWh", "megavatt-tund", "megavatt-tundi", nullptr, nullptr, F::Unit | F::Exact, "megavatt-tunni"},
+    {"Wh", "vatt-tund", "vatt-tundi", nullptr, nullptr, F::Unit | F::Exact, "vatt-tunni"},
+    {"kW", "kilovatt", "kilovatti", nullptr, nullptr, F::Unit | F::Exact, "kilovati"},
+    {"MW", "megavatt", "megavatti", nullptr, nullptr, F::Unit | F::Exact, "megavati"},
+    {"W", "vatt", "vatti", nullptr, nullptr, F::Unit | F::Exact, "vati"},
+    {"kcal", "kilokalor", "kilokalorit", nullptr, nullptr, F::Unit | F::Exact, "kilokalori"},
+    {"cal", "kalor", "kalorit", nullptr, nullptr, F::Unit | F::Exact, "kalori"},
+    {"ha", "hektar", "hektarit", nullptr, nullptr, F::Unit | F::Exact, "hektari"},
+    {"t", "tonn", "tonni", nullptr, nullptr, F::Unit | F::Exact, "tonni"},
+    {"dl", "detsiliiter", "detsiliitrit", nullptr, nullptr, F::Unit | F::Exact, "detsiliitri"},
+    {"mAh", "milliampertund", "milliampertundi", nullptr, nullptr, F::Unit | F::Exact, "milliampertunni"},
+    {"Hz", "herts", "hertsi", nullptr, nullptr, F::Unit | F::Exact, "hertsi"},
+    {"kHz", "kiloherts", "kilohertsi", nullptr, nullptr, F::Unit | F::Exact, "kilohertsi"},
+    {"MHz", "megaherts", "megahertsi", nullptr, nullptr, F::Unit | F::Exact, "megahertsi"},
+    {"GHz", "gigaherts", "gigahertsi", nullptr, nullptr, F::Unit | F::Exact, "gigahertsi"},
     // abbreviations
-    {"jne", "ja nii edasi", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence, nullptr},
-    {"jm", "ja muud", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence, nullptr},
-    {"jms", "ja muud sellist", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence, nullptr},
-    {"jt", "ja teised", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence, nullptr},
-    {"jpt", "ja paljud teised", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence, nullptr},
-    {"vms", "v\365i muu selline", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence, nullptr},
-    {"eKr", "enne Kristust", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence | F::Exact, nullptr},
-    {"pKr", "p\344rast Kristust", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence | F::Exact, nullptr},
-    {"nt", "n\344iteks", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"vt", "vaata", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"s.t", "see t\344hendab", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"s.o", "see on", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"v.a", "v\344lja arvatud", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"k.a", "kaasa arvatud", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"sh", "sealhulgas", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"mh", "muu hulgas", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"nr", "number", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"lk", "lehek\374lg", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"tel", "telefon", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"kl", "kell", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"lp", "lugupeetud", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"dr", "doktor", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"prof", "professor", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"hr", "h\344rra", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"pr", "proua", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"jne", "ja nii edasi", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"jm", "ja muud", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"jms", "ja muud sellist", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"jt", "ja teised", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"jpt", "ja paljud teised", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"vms", "v\365i muu selline", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
+    {"eKr", "enne Kristust", nullptr, nullptr, nullptr, F::Abbrev | F::Exact, nullptr},
+    {"pKr", "p\344rast Kristust", nullptr, nullptr, nullptr, F::Abbrev | F::Exact, nullptr},
+    {"nt", "n\344iteks", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
+    {"vt", "vaata", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
+    {"s.t", "see t\344hendab", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
+    {"s.o", "see on", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
+    {"v.a", "v\344lja arvatud", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
+    {"k.a", "kaasa arvatud", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
+    {"sh", "sealhulgas", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
+    {"mh", "muu hulgas", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
+    {"nr", "number", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
+    {"lk", "lehek\374lg", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
+    {"tel", "telefon", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
+    {"kl", "kell", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
+    {"lp", "lugupeetud", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
+    {"dr", "doktor", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
+    {"prof", "professor", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
+    {"hr", "h\344rra", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
+    {"pr", "proua", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
     {"u", "umbes", nullptr, nullptr, nullptr, F::Abbrev | F::Exact, nullptr},
     {"tn", "t\344nav", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
     {"mnt", "maantee", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
@@ -99,6 +118,7 @@ constexpr ByteText SYMBOLS[] = {
 // Separators inside web and mail addresses.
 constexpr ByteText ADDRESS_MARKS[] = {
     {'.', "punkt"}, {'@', "\344t"}, {'/', "kaldkriips"}, {'-', "sidekriips"}, {'_', "alakriips"}, {':', "koolon"},
+    {'?', "k\374sim\344rk"}, {'=', "v\365rdub"}, {'&', "ja"},
 };
 
 // Letter names: a letter spoken on its own, an acronym spelled, an address
@@ -166,6 +186,37 @@ const NormCaseEnding CARDINAL_ENDINGS[] = {
 // compounds count.
 const char* const VOWEL_NOMINATIVES[] = {"aasta", "osa",    "rida", "tase", "kuu",  "liiga", "s\365da",
                                          "ooria", "klasse", "nimi", "jagu", "maja", "pere",  "hooaja"};
+
+// Nouns whose case a number before them takes, by their genitive stem: a
+// word ending in the stem and "-l" or "-s" is their adessive or inessive
+// (klassis, mail), where a bare "-l" or "-s" of another word may be its
+// nominative (k\374simus, tunnel).  Ordinal: a lone I, V or X before the noun is
+// an ordinal (X kongress, I liiga).
+struct NounStem {
+    const char* nominative;
+    const char* genitive;
+    bool ordinal;
+};
+const NounStem NOUNS[] = {
+    {"jaanuar", "jaanuari", false},  {"veebruar", "veebruari", false}, {"m\344rts", "m\344rtsi", false},
+    {"aprill", "aprilli", false},    {"mai", "mai", false},            {"juuni", "juuni", false},
+    {"juuli", "juuli", false},       {"august", "augusti", false},     {"september", "septembri", false},
+    {"oktoober", "oktoobri", false}, {"november", "novembri", false},  {"detsember", "detsembri", false},
+    {"aasta", "aasta", true},        {"p\344ev", "p\344eva", false},   {"n\344dal", "n\344dala", false},
+    {"kuu", "kuu", false},           {"tund", "tunni", false},         {"linn", "linna", false},
+    {"kool", "kooli", false},        {"maja", "maja", false},          {"korrus", "korruse", true},
+    {"koht", "koha", true},          {"klass", "klassi", true},        {"sajand", "sajandi", true},
+    {"aastatuhat", "aastatuhande", true}, {"kvartal", "kvartali", true}, {"kongress", "kongressi", true},
+    {"liiga", "liiga", true},        {"akt", "akti", true},            {"vaatus", "vaatuse", true},
+    {"peat\374kk", "peat\374ki", true}, {"osa", "osa", true},          {"s\365da", "s\365ja", true},
+    {"tase", "taseme", true},        {"aste", "astme", true},          {"etapp", "etapi", true},
+    {"hooaeg", "hooaja", true},      {"ring", "ringi", true},          {"voor", "vooru", true},
+    {"j\344rk", "j\344rgu", true},   {"kategooria", "kategooria", true}, {"grupp", "grupi", true},
+    {"r\374hm", "r\374hma", true},   {"kursus", "kursuse", true},      {"semester", "semestri", true},
+    {"festival", "festivali", true}, {"ol\374mpiam\344ngud", "ol\374mpiam\344ngude", true}, {"kogu", "kogu", true},
+    {"konverents", "konverentsi", true}, {"s\374mfoonia", "s\374mfoonia", true}, {"raamat", "raamatu", true},
+    {"hotell", "hotelli", false},    {"punkt", "punkti", true},        {"lehek\374lg", "lehek\374lje", false},
+    {"rida", "rea", false},          {"ruum", "ruumi", false},         };
 
 // Nouns after which a number of four digits is a year written without its
 // ordinal dot: "1980 aastal" is read as "1980. aastal".
@@ -419,6 +470,33 @@ bool NormTable::keepsNominative(const char* p, size_t n) {
     for (const char* w : VOWEL_NOMINATIVES) {
         const size_t k = std::strlen(w);
         if (k <= n && std::memcmp(w, p + n - k, k) == 0) return true;
+    }
+    for (const NounStem& w : NOUNS) {
+        const size_t k = std::strlen(w.nominative);
+        if (k <= n && std::memcmp(w.nominative, p + n - k, k) == 0) return true;
+    }
+    return false;
+}
+
+bool NormTable::isNounForm(const char* p, size_t n, size_t k) {
+    if (k >= n) return false;
+    for (const NounStem& w : NOUNS) {
+        const size_t g = std::strlen(w.genitive);
+        if (g <= n - k && std::memcmp(w.genitive, p + n - k - g, g) == 0) return true;
+    }
+    return false;
+}
+
+bool NormTable::takesOrdinal(const char* p, size_t n) {
+    // Any form of the noun: its nominative at the end of the word, or its
+    // genitive stem followed by an ending of up to four letters.
+    for (const NounStem& w : NOUNS) {
+        if (!w.ordinal) continue;
+        const size_t m = std::strlen(w.nominative);
+        if (m <= n && std::memcmp(w.nominative, p + n - m, m) == 0) return true;
+        const size_t g = std::strlen(w.genitive);
+        for (size_t rest = 0; rest <= 4 && g + rest <= n; ++rest)
+            if (std::memcmp(w.genitive, p + n - rest - g, g) == 0) return true;
     }
     return false;
 }

@@ -36,7 +36,7 @@ public:
     enum Flag : unsigned {
         Unit = 1,         /* read after a number: one / many */
         Abbrev = 2,       /* read on its own as one */
-        EndsSentence = 4, /* its own dot before a capitalised word also ends the sentence (jne.) */
+        Title = 4,        /* it stands before what it names (dr., nr.): its dot never ends the sentence */
         Exact = 8,        /* matched in exactly this case only (units, EUR); otherwise also Capitalised */
         Before = 16       /* a currency sign that may also stand before the amount ($5, \2435) */
     };
@@ -83,8 +83,15 @@ public:
     /* caseEnding: the entry whose ending ends the lower-case word [p, p + n), longest ending first, from the endings
      * an ordinal agrees with, or (afterCardinal) the fewer that are clear enough after a cardinal; null when none */
     static const NormCaseEnding* caseEnding(const char* p, size_t n, bool afterCardinal = false);
-    /* keepsNominative: the lower-case word [p, p + n) ending in a vowel is a nominative all the same (aasta, osa) */
+    /* keepsNominative: the lower-case word [p, p + n) ends in a listed nominative, though it ends like a genitive or
+     * a case (aasta, osa, liiga, kongress) */
     static bool keepsNominative(const char* p, size_t n);
+    /* isNounForm: the lower-case word [p, p + n) without its last k bytes ends in the genitive stem of a listed noun
+     * (klassis: klassi + s), so the k bytes are a case ending, not part of a nominative */
+    static bool isNounForm(const char* p, size_t n, size_t k);
+    /* takesOrdinal: the lower-case word [p, p + n) is a form of a noun a Roman numeral before it is an ordinal of
+     * (kongress, liiga, sajandil) */
+    static bool takesOrdinal(const char* p, size_t n);
     /* isYearNoun: the lower-case word [p, p + n) begins with a noun that makes a number of four digits a year (aastal)
      */
     static bool isYearNoun(const char* p, size_t n);

@@ -110,8 +110,10 @@ char32_t codePoint(unsigned char c) {
     }
 }
 
-// Capitals that can be said as a word: four letters or more, two vowels at
-// least, never three consonants in a row (TARTU, NATO; not HTML, BMW).
+// Capitals that can be said as an Estonian word: four letters or more, two
+// vowels at least, at most two consonants at the start and three in a row
+// further on, as words have them (TARTU, NATO, KONTROLL, ANDMED; not HTML,
+// BMW, ISBN).
 bool pronounceable(const std::string& lower) {
     if (lower.size() < 4) return false;
     int vowels = 0;
@@ -120,7 +122,7 @@ bool pronounceable(const std::string& lower) {
         if (isVowel(static_cast<unsigned char>(ch))) {
             ++vowels;
             run = 0;
-        } else if (++run == 3) {
+        } else if (++run > (vowels == 0 ? 2 : 3)) {
             return false;
         }
     }
@@ -178,6 +180,18 @@ const char* TextNormalizer::skipBlanks(const char* q, bool newlines) {
     return q;
 }
 
+const char* TextNormalizer::skipBlanksAndMarks(const char* q) {
+    for (;;) {
+        q = skipBlanks(q, true);
+        if (at(q) != '#' || at(q + 1) != 'M' || at(q + 2) != '#') return q;
+        const char* r = q + 3;
+        int n = 0;
+        while (at(r) != -1 && at(r) != '#' && n <= 25) ++r, ++n;
+        if (at(r) != '#' || n < 1 || n > 25) return q;
+        q = r + 1;
+    }
+}
+
 void TextNormalizer::emit(const char* w) {
     if (*w == 0) return;
     if (joins(st.lastOut)) *out += ' ';
@@ -204,7 +218,15 @@ const char* TextNormalizer::item(const char* p) {
     if ((st.lastIn == 0 || st.lastIn == '\n' || st.lastIn == '\r') && (c == ' ' || !isSpace(c))) {
         const int next = at(p + 1);
         if (starved) return p + 1;
-        if (next == -1 || next == '\n' || next == '\r') {
+        // A line of white space inside a longer text is silent: only a text
+        // that is one space (a request, a line of the driver) names it.
+        bool named = c != ' ';
+        if (!named && st.lastIn == 0) {
+            const int n2 = next == -1 ? -1 : at(p + 2);
+            named = next == -1 || (next == '\n' && n2 == -1) || (next == '\r' && (n2 == -1 || (n2 == '\n' && at(p + 3) == -1)));
+            if (starved) return p + 1;
+        }
+        if ((next == -1 || next == '\n' || next == '\r') && named) {
             lone(static_cast<unsigned char>(c));
             return p + 1;
         }
@@ -371,6 +393,12 @@ const char* TextNormalizer::word(const char* p) {
         if (starved) return q;
     }
 
+    // A single letter before a hyphen and a word is its letter name: e-arve "ee arve", x-telg.
+    if (q - p == 1 && next == '-' && isLower(after)) {
+        spell(p, q);
+        return q + 1;
+    }
+
     if (q - p <= 4) {
         size_t len = 0;
         if (const NormEntry* en = NormTable::findAbbrev(p, end, final, starved, len)) {
@@ -382,13 +410,13 @@ const char* TextNormalizer::word(const char* p) {
             st.afterStreet = clue & NormTable::Street;
             const char* r = p + len;
             if (at(r) != '.') return r;
-            // Its own dot ends the sentence only at the end of the text, or
-            // before a capitalised word when the abbreviation usually closes
-            // a sentence (jne.).
-            const char* s = skipBlanks(r + 1, true);
+            // Its own dot ends the sentence at the end of the text, and before
+            // a capitalised word unless the abbreviation names what follows
+            // (dr. Tamm, nr. 5): "oli u. Siis", "jne. #M#x# Siis".
+            const char* s = skipBlanksAndMarks(r + 1);
             const int c = at(s);
             if (starved) return r;
-            const bool keep = c == -1 || (isUpper(c) && (en->flags & NormTable::EndsSentence));
+            const bool keep = c == -1 || (isUpper(c) && !(en->flags & NormTable::Title));
             return keep ? r : r + 1;
         }
         if (starved) return q;
@@ -487,22 +515,27 @@ const char* TextNormalizer::capitals(const char* p, const char* q) {
     lower.assign(p, q);
     ex_ctype::toLower(lower);
     const unsigned value = roman(p, q);
-    if (value != 0 && !NormTable::notRoman(lower.data(), lower.size())) {
-        // After a name a nominative ordinal (Peeter I, Louis XIV); a lone I, V or X needs the name.
+    if (value != 0 && !NormTable::notRoman(lower.data(), lower.size()) &&
+        !NormTable::saidAsWord(lower.data(), lower.size())) {
+        // After a name a nominative ordinal (Peeter I, Louis XIV); no name has a numeral above 40 (MDI is letters).
         const bool single = n == 1;
-        if (nameBefore && (!single || *p == 'I' || *p == 'V' || *p == 'X')) {
+        const bool lone = single && (*p == 'I' || *p == 'V' || *p == 'X');
+        if (nameBefore && (!single || lone) && value <= 40) {
             words.clear();
             NumberSpeller::ordinal(value, words);
             emit(words);
             return q;
         }
-        if (!single && !capsBefore) {
-            // Before a word it agrees with it (XIX sajandil); in a sentence of capitals it is a word.
+        if ((!single || lone) && !capsBefore) {
+            // Before a word it agrees with it (XIX sajandil); in a sentence of capitals it is a word.  A lone I, V
+            // or X, and a numeral above 100 (CDX), is one only before a noun counted so (X kongress, I liiga).
             const char* w = skipBlanks(q, false);
             const int c = at(w);
             const bool capsNext = w > q && isUpper(c) && isUpper(at(w + 1));
             if (starved) return q;
-            if (!capsNext) {
+            const bool counted = w > q && isLetter(c) && takesOrdinalAt(w);
+            if (starved) return q;
+            if (!capsNext && (counted || (!single && value <= 100))) {
                 NumberSpeller::Case k = NumberSpeller::Nom;
                 bool plural = false;
                 if (w > q && isLower(c) && !nounCase(w, false, false, false, k, plural)) {
@@ -545,6 +578,24 @@ const char* TextNormalizer::capitals(const char* p, const char* q) {
     return e;
 }
 
+bool TextNormalizer::takesOrdinalAt(const char* w) {
+    const char* we = w;
+    while (isLetter(at(we))) ++we;
+    if (starved) return false;
+    std::string noun(w, we);
+    ex_ctype::toLower(noun);
+    return NormTable::takesOrdinal(noun.data(), noun.size());
+}
+
+bool TextNormalizer::bareEndingIsCase(const std::string& noun) {
+    // A bare "-l" or "-s" ends many nominatives too (k\374simus, tunnel,
+    // hotell): it is the case only when the dictionaries read the word so, or
+    // the word is a listed noun's stem with it (klassis, mail).
+    LispAna& ana = Nivo_tts::getAna();
+    if (ana.readsWith(noun.data(), noun.size(), 0)) return false;
+    return ana.readsWith(noun.data(), noun.size(), 1) || NormTable::isNounForm(noun.data(), noun.size(), 1);
+}
+
 bool TextNormalizer::nounCase(const char* w, bool afterCardinal, bool one, bool unit, NumberSpeller::Case& c,
                               bool& plural) {
     const char* we = w;
@@ -559,9 +610,14 @@ bool TextNormalizer::nounCase(const char* w, bool afterCardinal, bool one, bool 
         plural = false;
         return true;
     }
-    if (const NormCaseEnding* ce = NormTable::caseEnding(noun.data(), noun.size(), afterCardinal)) {
+    // A nominative the dictionaries or the table of nouns know ends like a case only by chance (liiga, maailmas\365da).
+    const bool nominative = NormTable::keepsNominative(noun.data(), noun.size()) ||
+                            Nivo_tts::getAna().readsWith(noun.data(), noun.size(), 0);
+    const NormCaseEnding* ce = nominative ? nullptr : NormTable::caseEnding(noun.data(), noun.size(), afterCardinal);
+    if (ce) {
         // After "\374ks" the noun is a nominative, and many end like an adessive or inessive (n\344dal, k\374simus).
-        if (!(one && ce->afterVowel)) {
+        const bool bare = ce->ending[1] == 0;
+        if (!(one && ce->afterVowel) && (!bare || bareEndingIsCase(noun))) {
             // Before "-ni", "-na", "-ta" and "-ga" only the noun takes the ending: kolme tunniga.
             c = ce->which >= NumberSpeller::Ter ? NumberSpeller::Gen : ce->which;
             plural = ce->plural;
@@ -599,7 +655,7 @@ const char* TextNormalizer::address(const char* p) {
     // A final ".", "/" or ":" belongs to the sentence, not to the address.
     while (q > p && !isAsciiAlnum(static_cast<unsigned char>(q[-1]))) --q;
 
-    const size_t n = static_cast<size_t>(q - p);
+    size_t n = static_cast<size_t>(q - p);
     auto startsWith = [&](const char* s) {
         const size_t k = std::strlen(s);
         if (n < k) return false;
@@ -609,6 +665,14 @@ const char* TextNormalizer::address(const char* p) {
     };
     bool is = startsWith("www.") || startsWith("http://") || startsWith("https://");
     if (!is) {
+        // Only a web address has a query ("?", "=", "&"); elsewhere they end it.
+        for (const char* r = p; r < q; ++r)
+            if (*r == '?' || *r == '=' || *r == '&') {
+                q = r;
+                break;
+            }
+        while (q > p && !isAsciiAlnum(static_cast<unsigned char>(q[-1]))) --q;
+        n = static_cast<size_t>(q - p);
         // mari@neti.ee, or a host name ending in a known domain: neti.ee/uudised.
         const char* atSign = static_cast<const char*>(std::memchr(p, '@', n));
         const char* host = atSign ? atSign + 1 : p;
@@ -759,6 +823,10 @@ const char* TextNormalizer::number(const char* p, const char* signWord) {
     }
     if (signWord) words += signWord;
     if (phoneBefore) return phone(p);
+    if (!signWord) {
+        if (const char* r = digitGroups(p)) return r;
+        if (starved) return p + 1;
+    }
 
     const char* q = p;
     // After "versioon" the dots stay: 3.1 is "kolm punkt \374ks".
@@ -841,6 +909,12 @@ const char* TextNormalizer::number(const char* p, const char* signWord) {
     if (unit) {
         sayValue(v, unit);
         q = u + len;
+        // "5 milj. eurot": the dot of an abbreviated unit goes with it before a lower-case word.
+        if ((unit->flags & NormTable::Abbrev) && at(q) == '.') {
+            const char* w = skipBlanks(q + 1, false);
+            if (w > q + 1 && isLower(at(w))) q = q + 1;
+            if (starved) return q;
+        }
     } else if (single && !signWord && !v.fb && at(q) == '.') {
         if (const char* r = ordinal(q, v)) {
             emit(words);
@@ -910,6 +984,12 @@ const char* TextNormalizer::ending(const char* q, uint64_t n, const NormEntry* u
                 words += NumberSpeller::ending(c);
             }
         }
+    } else if (!unit && k >= 3 && isLetter(st.lastIn)) {
+        // A code of letters and digits before a word (A5-formaat): the code, then the word.
+        NumberSpeller::cardinal(n, words);
+        emit(words);
+        st.afterNumber = true;
+        return r;
     } else if (!unit && k >= 3) {
         // A compound adjective on the genitive: 7-aastane seitsmeaastane.
         NumberSpeller::cardinal(n, NumberSpeller::Gen, false, words);
@@ -945,6 +1025,49 @@ const char* TextNormalizer::fraction(const char* p) {
         return nullptr;
     }
     return de;
+}
+
+const char* TextNormalizer::digitGroups(const char* p) {
+    // Groups that are no thousands (those have three digits each after the
+    // first) are read as a telephone number is: "6612 3456" digit by digit,
+    // "53 44 22 11" pair by pair.
+    constexpr int MAX_GROUPS = 6;
+    const char* start[MAX_GROUPS];
+    const char* stop[MAX_GROUPS];
+    int groups = 0;
+    int total = 0;
+    bool thousands = true;
+    bool years = true;
+    const char* q = p;
+    for (;;) {
+        const char* g = q;
+        while (isDigit(at(q))) ++q;
+        const int len = static_cast<int>(q - g);
+        if (len < 2 || len > 4 || groups == MAX_GROUPS) return nullptr;
+        if (groups == 0 ? len > 3 : len != 3) thousands = false;
+        // "1999 2014" is a list of years.
+        if (len != 4 || *g < '1' || *g > '2') years = false;
+        start[groups] = g;
+        stop[groups] = q;
+        ++groups;
+        total += len;
+        if (!isBlank(at(q)) || !isDigit(at(q + 1))) break;
+        ++q;
+    }
+    // A decimal, range, time or date after the last group is another item.
+    const int c = at(q);
+    const bool goesOn = (c == ',' || c == '.' || c == ':' || c == '-' || c == '/') && isDigit(at(q + 1));
+    if (starved || groups < 2 || thousands || years || total < 7 || goesOn || isLetter(c)) return nullptr;
+    for (int i = 0; i < groups; ++i) {
+        if (stop[i] - start[i] == 2) {
+            NumberSpeller::amount(start[i], stop[i], words);
+        } else {
+            NumberSpeller::digits(start[i], stop[i], words);
+        }
+    }
+    emit(words);
+    st.afterNumber = true;
+    return q;
 }
 
 const char* TextNormalizer::phone(const char* p) {

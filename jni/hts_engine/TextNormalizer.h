@@ -54,6 +54,8 @@ private:
     int at(const char* q);
     /* skipBlanks: the first byte from q on that is no blank (no white space at all when newlines) */
     const char* skipBlanks(const char* q, bool newlines);
+    /* skipBlanksAndMarks: the first byte from q on that is neither white space nor part of a mark "#M#id#" */
+    const char* skipBlanksAndMarks(const char* q);
     /* emit: writes words, kept apart by a space from a word written before */
     void emit(const std::string& words);
     /* emit: the same for a NUL-terminated reading */
@@ -75,6 +77,10 @@ private:
      * clear endings, and none that a nominative after "\374ks" may have when one; after a unit also a
      * postposition itself); false when the word shows none */
     bool nounCase(const char* w, bool afterCardinal, bool one, bool unit, NumberSpeller::Case& c, bool& plural);
+    /* bareEndingIsCase: the lower-case noun's last letter ("-l", "-s") is its case ending, not part of a nominative */
+    bool bareEndingIsCase(const std::string& noun);
+    /* takesOrdinalAt: the word at w is a noun a Roman numeral before it is an ordinal of (kongress, liiga) */
+    bool takesOrdinalAt(const char* w);
     /* ending: the case ending or compound word after a number [q, ...) ("-le", "ndatel", "-aastane") read with n;
      * null when there is none */
     const char* ending(const char* q, uint64_t n, const NormEntry* unit);
@@ -90,6 +96,9 @@ private:
     const char* address(const char* p);
     /* number: a number with what follows it (range, unit, ordinal dot); signWord is read first when given */
     const char* number(const char* p, const char* signWord);
+    /* digitGroups: digit groups joined by single blanks that are no thousands ("6612 3456", "53 44 22 11"), read as a
+     * telephone number; null when they are none */
+    const char* digitGroups(const char* p);
     /* phone: digit groups joined by blanks or hyphens at p, digit by digit */
     const char* phone(const char* p);
     /* dateOrTime: a date or clock time at p into words; null when the number is neither */
