@@ -159,12 +159,13 @@ using N = NumberSpeller;
 // the ordinal agrees with the noun).  A word without a listed ending leaves
 // the ordinal in the nominative.  The abessive "-ta" is left out: far more
 // words in "-ta" after an ordinal are partitives ("3. kohta").
+// A plural ending needs three letters before it, so that "pudel" and "mudel" stay nominatives.
 // ending, case, plural, only after a short vowel, letters before the ending
 const NormCaseEnding ORDINAL_ENDINGS[] = {
-    {"test", N::Ela, true, true, 2}, {"dest", N::Ela, true, true, 2},  {"tele", N::All, true, true, 2},
-    {"dele", N::All, true, true, 2}, {"tega", N::Com, true, true, 2},  {"dega", N::Com, true, true, 2},
-    {"tel", N::Ade, true, true, 2},  {"del", N::Ade, true, true, 2},   {"tes", N::Ine, true, true, 2},
-    {"des", N::Ine, true, true, 2},  {"sse", N::Ill, false, false, 2}, {"ni", N::Ter, false, false, 2},
+    {"test", N::Ela, true, true, 3}, {"dest", N::Ela, true, true, 3},  {"tele", N::All, true, true, 3},
+    {"dele", N::All, true, true, 3}, {"tega", N::Com, true, true, 3},  {"dega", N::Com, true, true, 3},
+    {"tel", N::Ade, true, true, 3},  {"del", N::Ade, true, true, 3},   {"tes", N::Ine, true, true, 3},
+    {"des", N::Ine, true, true, 3},  {"sse", N::Ill, false, false, 2}, {"ni", N::Ter, false, false, 2},
     {"na", N::Ess, false, false, 2}, {"ga", N::Com, false, false, 2},  {"st", N::Ela, false, false, 2},
     {"lt", N::Abl, false, false, 2}, {"le", N::All, false, false, 2},  {"ks", N::Tra, false, false, 2},
     {"l", N::Ade, false, true, 2},   {"s", N::Ine, false, true, 2},
