@@ -13,106 +13,9 @@ namespace {
 
 using F = NormTable::Flag;
 
-// Abbreviations and units.  To add one, add a line; the longest written form
-// wins, so "km/h" is found before "km" and "min" before "m".
-// written, one (nominative), many (partitive, units only), hundredth part (currency only), flags, genitive (units)
-constexpr NormEntry ENTRIES[] = {
-    // units after a number
-    {"kg", "kilogramm", "kilogrammi", nullptr, nullptr, F::Unit | F::Exact, "kilogrammi"},
-    {"g", "gramm", "grammi", nullptr, nullptr, F::Unit | F::Exact, "grammi"},
-    {"mg", "milligramm", "milligrammi", nullptr, nullptr, F::Unit | F::Exact, "milligrammi"},
-    {"km/h", "kilomeeter tunnis", "kilomeetrit tunnis", nullptr, nullptr, F::Unit | F::Exact, "kilomeetri tunnis"},
-    {"m/s", "meeter sekundis", "meetrit sekundis", nullptr, nullptr, F::Unit | F::Exact, "meetri sekundis"},
-    {"km", "kilomeeter", "kilomeetrit", nullptr, nullptr, F::Unit | F::Exact, "kilomeetri"},
-    {"m", "meeter", "meetrit", nullptr, nullptr, F::Unit | F::Exact, "meetri"},
-    {"cm", "sentimeeter", "sentimeetrit", nullptr, nullptr, F::Unit | F::Exact, "sentimeetri"},
-    {"mm", "millimeeter", "millimeetrit", nullptr, nullptr, F::Unit | F::Exact, "millimeetri"},
-    {"m\262", "ruutmeeter", "ruutmeetrit", nullptr, nullptr, F::Unit | F::Exact, "ruutmeetri"},
-    {"m\263", "kuupmeeter", "kuupmeetrit", nullptr, nullptr, F::Unit | F::Exact, "kuupmeetri"},
-    {"km\262", "ruutkilomeeter", "ruutkilomeetrit", nullptr, nullptr, F::Unit | F::Exact, "ruutkilomeetri"},
-    {"cm\262", "ruutsentimeeter", "ruutsentimeetrit", nullptr, nullptr, F::Unit | F::Exact, "ruutsentimeetri"},
-    {"cm\263", "kuupsentimeeter", "kuupsentimeetrit", nullptr, nullptr, F::Unit | F::Exact, "kuupsentimeetri"},
-    {"l", "liiter", "liitrit", nullptr, nullptr, F::Unit | F::Exact, "liitri"},
-    {"ml", "milliliiter", "milliliitrit", nullptr, nullptr, F::Unit | F::Exact, "milliliitri"},
-    {"h", "tund", "tundi", nullptr, nullptr, F::Unit | F::Exact, "tunni"},
-    {"min", "minut", "minutit", nullptr, nullptr, F::Unit | F::Exact, "minuti"},
-    {"s", "sekund", "sekundit", nullptr, nullptr, F::Unit | F::Exact, "sekundi"},
-    {"\260C", "kraad", "kraadi", nullptr, nullptr, F::Unit | F::Exact, "kraadi"},
-    {"\260", "kraad", "kraadi", nullptr, nullptr, F::Unit | F::Exact, "kraadi"},
-    {"%", "protsent", "protsenti", nullptr, nullptr, F::Unit | F::Exact, "protsendi"},
-    {"x", "kord", "korda", nullptr, nullptr, F::Unit | F::Exact, "korra"},
-    {"kB", "kilobait", "kilobaiti", nullptr, nullptr, F::Unit | F::Exact, "kilobaidi"},
-    {"MB", "megabait", "megabaiti", nullptr, nullptr, F::Unit | F::Exact, "megabaidi"},
-    {"GB", "gigabait", "gigabaiti", nullptr, nullptr, F::Unit | F::Exact, "gigabaidi"},
-    {"TB", "terabait", "terabaiti", nullptr, nullptr, F::Unit | F::Exact, "terabaidi"},
-    {"MB/s", "megabait sekundis", "megabaiti sekundis", nullptr, nullptr, F::Unit | F::Exact, "megabaidi sekundis"},
-    {"\244", "euro", "eurot", "sent", "senti", F::Unit | F::Exact | F::Before, "euro"},
-    {"EUR", "euro", "eurot", "sent", "senti", F::Unit | F::Exact, "euro"},
-    {"$", "dollar", "dollarit", "sent", "senti", F::Unit | F::Exact | F::Before, "dollari"},
-    {"\243", "nael", "naela", "penn", "penni", F::Unit | F::Exact | F::Before, "naela"},
-    {"tk", "t\374kk", "t\374kki", nullptr, nullptr, F::Unit | F::Abbrev, "t\374ki"},
-    {"tuh", "tuhat", "tuhat", nullptr, nullptr, F::Unit | F::Abbrev, "tuhande"},
-    {"milj", "miljon", "miljonit", nullptr, nullptr, F::Unit | F::Abbrev, "miljoni"},
-    {"mld", "miljard", "miljardit", nullptr, nullptr, F::Unit | F::Abbrev, "miljardi"},
-    {"mlrd", "miljard", "miljardit", nullptr, nullptr, F::Unit | F::Abbrev, "miljardi"},
-    {"mln", "miljon", "miljonit", nullptr, nullptr, F::Unit | F::Abbrev, "miljoni"},
-    {"kr", "kroon", "krooni", "sent", "senti", F::Unit | F::Exact, "krooni"},
-    {"kWh", "kilovatt-tund", "kilovatt-tundi", nullptr, nullptr, F::Unit | F::Exact, "kilovatt-tunni"},
-    {"MWh", "megavatt-tund", "megavatt-tundi", nullptr, nullptr, F::Unit | F::Exact, "megavatt-tunni"},
-    {"Wh", "vatt-tund", "vatt-tundi", nullptr, nullptr, F::Unit | F::Exact, "vatt-tunni"},
-    {"kW", "kilovatt", "kilovatti", nullptr, nullptr, F::Unit | F::Exact, "kilovati"},
-    {"MW", "megavatt", "megavatti", nullptr, nullptr, F::Unit | F::Exact, "megavati"},
-    {"W", "vatt", "vatti", nullptr, nullptr, F::Unit | F::Exact, "vati"},
-    {"kcal", "kilokalor", "kilokalorit", nullptr, nullptr, F::Unit | F::Exact, "kilokalori"},
-    {"cal", "kalor", "kalorit", nullptr, nullptr, F::Unit | F::Exact, "kalori"},
-    {"ha", "hektar", "hektarit", nullptr, nullptr, F::Unit | F::Exact, "hektari"},
-    {"t", "tonn", "tonni", nullptr, nullptr, F::Unit | F::Exact, "tonni"},
-    {"dl", "detsiliiter", "detsiliitrit", nullptr, nullptr, F::Unit | F::Exact, "detsiliitri"},
-    {"mAh", "milliampertund", "milliampertundi", nullptr, nullptr, F::Unit | F::Exact, "milliampertunni"},
-    {"Hz", "herts", "hertsi", nullptr, nullptr, F::Unit | F::Exact, "hertsi"},
-    {"kHz", "kiloherts", "kilohertsi", nullptr, nullptr, F::Unit | F::Exact, "kilohertsi"},
-    {"MHz", "megaherts", "megahertsi", nullptr, nullptr, F::Unit | F::Exact, "megahertsi"},
-    {"GHz", "gigaherts", "gigahertsi", nullptr, nullptr, F::Unit | F::Exact, "gigahertsi"},
-    // abbreviations
-    {"jne", "ja nii edasi", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"jm", "ja muud", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"jms", "ja muud sellist", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"jt", "ja teised", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"jpt", "ja paljud teised", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"vms", "v\365i muu selline", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"eKr", "enne Kristust", nullptr, nullptr, nullptr, F::Abbrev | F::Exact, nullptr},
-    {"pKr", "p\344rast Kristust", nullptr, nullptr, nullptr, F::Abbrev | F::Exact, nullptr},
-    {"nt", "n\344iteks", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
-    {"vt", "vaata", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
-    {"s.t", "see t\344hendab", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
-    {"s.o", "see on", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
-    {"v.a", "v\344lja arvatud", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
-    {"k.a", "kaasa arvatud", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
-    {"sh", "sealhulgas", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
-    {"mh", "muu hulgas", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
-    {"nr", "number", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
-    {"lk", "lehek\374lg", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
-    {"tel", "telefon", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
-    {"kl", "kell", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
-    {"lp", "lugupeetud", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
-    {"dr", "doktor", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
-    {"prof", "professor", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
-    {"hr", "h\344rra", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
-    {"pr", "proua", nullptr, nullptr, nullptr, F::Abbrev | F::Title, nullptr},
-    {"u", "umbes", nullptr, nullptr, nullptr, F::Abbrev | F::Exact, nullptr},
-    {"tn", "t\344nav", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"mnt", "maantee", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"pst", "puiestee", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-};
-
-// Symbols standing on their own (after a number, "%", "\244" and "\260" are units).
 struct ByteText {
     unsigned char c;
     const char* text;
-};
-constexpr ByteText SYMBOLS[] = {
-    {'&', "ja"},    {'+', "pluss"},    {'=', "v\365rdub"}, {0xA7, "paragrahv"}, {'@', "\344t"},  {0xD7, "korda"},
-    {0xA4, "euro"}, {'%', "protsent"}, {0xB0, "kraad"},    {'/', "kaldkriips"}, {'$', "dollar"}, {0xA3, "nael"},
 };
 
 // Separators inside web and mail addresses.
@@ -188,37 +91,6 @@ const NormCaseEnding CARDINAL_ENDINGS[] = {
 const char* const VOWEL_NOMINATIVES[] = {"aasta", "osa",    "rida", "tase", "kuu",  "liiga", "s\365da",
                                          "ooria", "klasse", "nimi", "jagu", "maja", "pere",  "hooaja"};
 
-// Nouns whose case a number before them takes, by their genitive stem: a
-// word ending in the stem and "-l" or "-s" is their adessive or inessive
-// (klassis, mail), where a bare "-l" or "-s" of another word may be its
-// nominative (k\374simus, tunnel).  Ordinal: a lone I, V or X before the noun is
-// an ordinal (X kongress, I liiga).
-struct NounStem {
-    const char* nominative;
-    const char* genitive;
-    bool ordinal;
-};
-const NounStem NOUNS[] = {
-    {"jaanuar", "jaanuari", false},  {"veebruar", "veebruari", false}, {"m\344rts", "m\344rtsi", false},
-    {"aprill", "aprilli", false},    {"mai", "mai", false},            {"juuni", "juuni", false},
-    {"juuli", "juuli", false},       {"august", "augusti", false},     {"september", "septembri", false},
-    {"oktoober", "oktoobri", false}, {"november", "novembri", false},  {"detsember", "detsembri", false},
-    {"aasta", "aasta", true},        {"p\344ev", "p\344eva", false},   {"n\344dal", "n\344dala", false},
-    {"kuu", "kuu", false},           {"tund", "tunni", false},         {"linn", "linna", false},
-    {"kool", "kooli", false},        {"maja", "maja", false},          {"korrus", "korruse", true},
-    {"koht", "koha", true},          {"klass", "klassi", true},        {"sajand", "sajandi", true},
-    {"aastatuhat", "aastatuhande", true}, {"kvartal", "kvartali", true}, {"kongress", "kongressi", true},
-    {"liiga", "liiga", true},        {"akt", "akti", true},            {"vaatus", "vaatuse", true},
-    {"peat\374kk", "peat\374ki", true}, {"osa", "osa", true},          {"s\365da", "s\365ja", true},
-    {"tase", "taseme", true},        {"aste", "astme", true},          {"etapp", "etapi", true},
-    {"hooaeg", "hooaja", true},      {"ring", "ringi", true},          {"voor", "vooru", true},
-    {"j\344rk", "j\344rgu", true},   {"kategooria", "kategooria", true}, {"grupp", "grupi", true},
-    {"r\374hm", "r\374hma", true},   {"kursus", "kursuse", true},      {"semester", "semestri", true},
-    {"festival", "festivali", true}, {"ol\374mpiam\344ngud", "ol\374mpiam\344ngude", true}, {"kogu", "kogu", true},
-    {"konverents", "konverentsi", true}, {"s\374mfoonia", "s\374mfoonia", true}, {"raamat", "raamatu", true},
-    {"hotell", "hotelli", false},    {"punkt", "punkti", true},        {"lehek\374lg", "lehek\374lje", false},
-    {"rida", "rea", false},          {"ruum", "ruumi", false},         };
-
 // Nouns after which a number of four digits is a year written without its
 // ordinal dot: "1980 aastal" is read as "1980. aastal".
 const char* const YEAR_NOUNS[] = {"aasta"};
@@ -252,13 +124,6 @@ const WordClue CLUES[] = {
 // (SMS-i, MT\334-d, ETV-sid).
 const char* const ACRONYM_ENDINGS[] = {"i", "d", "id", "de", "sid", "t", "il", "ile", "ilt", "is", "ist", "iga"};
 
-// Acronyms said as words, though their letters could be spelled.
-const char* const SAID_AS_WORDS[] = {"unesco", "nasa", "aids", "fifa", "uefa",   "nato", "unicef",
-                                     "ekre",   "ikea", "esto", "saab", "isamaa", "covid"};
-
-// Capital letters that read as Roman numerals but are acronyms.
-const char* const NOT_ROMAN[] = {"cd", "cv", "dc", "mm", "cm", "mc", "xl", "md", "dl", "mix", "div", "liv"};
-
 const char* const TOP_LEVEL_DOMAINS[] = {"ee", "com", "org", "net", "eu",   "fi",  "lv",  "lt", "ru",
                                          "de", "uk",  "se",  "no",  "info", "gov", "edu", "io"};
 
@@ -273,7 +138,6 @@ constexpr size_t count(const ByteText (&)[N]) {
     return N;
 }
 
-constexpr std::array<const char*, 256> SYMBOL_OF = byteTable(SYMBOLS, count(SYMBOLS));
 constexpr std::array<const char*, 256> ADDRESS_MARK_OF = byteTable(ADDRESS_MARKS, count(ADDRESS_MARKS));
 constexpr std::array<const char*, 256> LETTER_NAME_OF = byteTable(LETTER_NAMES, count(LETTER_NAMES));
 constexpr std::array<const char*, 256> ADDRESS_LETTER_NAME_OF =
@@ -300,114 +164,9 @@ constexpr std::array<unsigned char, 256> letterClassTable() {
     return t;
 }
 
-bool isAsciiUpper(unsigned char c) {
-    return c >= 'A' && c <= 'Z';
-}
-
-bool isLetterByte(unsigned char c) {
-    return NormTable::letterClass(c) != 0;
-}
-
-// The first n bytes at p spell the first n bytes of the entry, in its case or
-// Capitalised (first letter upper) when capitalOk.
-bool matchesAt(const char* written, const char* p, size_t n, bool capitalOk) {
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char want = static_cast<unsigned char>(written[i]);
-        const unsigned char got = static_cast<unsigned char>(p[i]);
-        if (got == want) continue;
-        if (i == 0 && capitalOk && isAsciiUpper(got) && got + 32 == want) continue;
-        return false;
-    }
-    return true;
-}
-
-constexpr size_t ENTRY_COUNT = sizeof ENTRIES / sizeof ENTRIES[0];
-constexpr size_t MAX_SAME_START = 24;
-
-// The entries a byte can start, in table order, with their lengths: most
-// words start none, and the others are compared with a few entries only.
-struct EntryIndex {
-    size_t count;
-    unsigned char entry[MAX_SAME_START];
-    unsigned char length[MAX_SAME_START];
-};
-
-constexpr std::array<EntryIndex, 256> entryIndex() {
-    std::array<EntryIndex, 256> t{};
-    static_assert(ENTRY_COUNT < 256, "entries are indexed by a byte");
-    for (size_t i = 0; i < ENTRY_COUNT; ++i) {
-        const NormEntry& en = ENTRIES[i];
-        size_t n = 0;
-        while (en.written[n]) ++n;
-        const unsigned char w = static_cast<unsigned char>(en.written[0]);
-        const bool capital = !(en.flags & F::Exact) && w >= 'a' && w <= 'z';
-        for (unsigned char c : {w, static_cast<unsigned char>(capital ? w - 32 : 0)}) {
-            if (c == 0) continue;
-            EntryIndex& x = t[c];
-            // More entries with one first byte than MAX_SAME_START stop the build here.
-            x.entry[x.count] = static_cast<unsigned char>(i);
-            x.length[x.count] = static_cast<unsigned char>(n);
-            ++x.count;
-        }
-    }
-    return t;
-}
-
-constexpr std::array<EntryIndex, 256> BY_START = entryIndex();
-
-const NormEntry* findEntry(unsigned need, const char* p, const char* e, bool final, bool& starved, size_t& len) {
-    const NormEntry* best = nullptr;
-    size_t bestLen = 0;
-    const size_t have = static_cast<size_t>(e - p);
-    if (have == 0) {
-        if (!final) starved = true;
-        len = 0;
-        return nullptr;
-    }
-    const EntryIndex& starting = BY_START[static_cast<unsigned char>(*p)];
-    len = 0;
-    for (size_t k = 0; k < starting.count; ++k) {
-        const NormEntry& en = ENTRIES[starting.entry[k]];
-        if (!(en.flags & need)) continue;
-        const bool capitalOk = !(en.flags & F::Exact);
-        const size_t n = starting.length[k];
-        if (have < n) {
-            // What the block ends with may still grow into this entry.
-            if (!final && matchesAt(en.written, p, have, capitalOk)) starved = true;
-            continue;
-        }
-        if (n <= bestLen || !matchesAt(en.written, p, n, capitalOk)) continue;
-        // A written form ending in a letter must end the word ("m" is no unit
-        // in "5 ma"); one ending in a symbol ("%", "\260") may be followed by anything.
-        if (isLetterByte(static_cast<unsigned char>(en.written[n - 1]))) {
-            if (have == n) {
-                if (!final) starved = true;
-            } else if (isLetterByte(static_cast<unsigned char>(p[n]))) {
-                continue;
-            }
-        }
-        best = &en;
-        bestLen = n;
-    }
-    len = bestLen;
-    return best;
-}
-
 }  // namespace
 
 const std::array<unsigned char, 256> NormTable::letterClasses = letterClassTable();
-
-const NormEntry* NormTable::findUnit(const char* p, const char* e, bool final, bool& starved, size_t& len) {
-    return findEntry(Unit, p, e, final, starved, len);
-}
-
-const NormEntry* NormTable::findAbbrev(const char* p, const char* e, bool final, bool& starved, size_t& len) {
-    return findEntry(Abbrev, p, e, final, starved, len);
-}
-
-const char* NormTable::symbol(unsigned char c) {
-    return SYMBOL_OF[c];
-}
 
 const char* NormTable::addressMark(unsigned char c) {
     return ADDRESS_MARK_OF[c];
@@ -472,33 +231,6 @@ bool NormTable::keepsNominative(const char* p, size_t n) {
         const size_t k = std::strlen(w);
         if (k <= n && std::memcmp(w, p + n - k, k) == 0) return true;
     }
-    for (const NounStem& w : NOUNS) {
-        const size_t k = std::strlen(w.nominative);
-        if (k <= n && std::memcmp(w.nominative, p + n - k, k) == 0) return true;
-    }
-    return false;
-}
-
-bool NormTable::isNounForm(const char* p, size_t n, size_t k) {
-    if (k >= n) return false;
-    for (const NounStem& w : NOUNS) {
-        const size_t g = std::strlen(w.genitive);
-        if (g <= n - k && std::memcmp(w.genitive, p + n - k - g, g) == 0) return true;
-    }
-    return false;
-}
-
-bool NormTable::takesOrdinal(const char* p, size_t n) {
-    // Any form of the noun: its nominative at the end of the word, or its
-    // genitive stem followed by an ending of up to four letters.
-    for (const NounStem& w : NOUNS) {
-        if (!w.ordinal) continue;
-        const size_t m = std::strlen(w.nominative);
-        if (m <= n && std::memcmp(w.nominative, p + n - m, m) == 0) return true;
-        const size_t g = std::strlen(w.genitive);
-        for (size_t rest = 0; rest <= 4 && g + rest <= n; ++rest)
-            if (std::memcmp(w.genitive, p + n - rest - g, g) == 0) return true;
-    }
     return false;
 }
 
@@ -547,14 +279,6 @@ unsigned NormTable::clue(const char* p, size_t n) {
 bool NormTable::isAcronymEnding(const char* p, size_t n) {
     NumberSpeller::Case c = NumberSpeller::Nom;
     return listed(ACRONYM_ENDINGS, p, n) || (n > 0 && NumberSpeller::caseOf(p, n, c));
-}
-
-bool NormTable::saidAsWord(const char* p, size_t n) {
-    return listed(SAID_AS_WORDS, p, n);
-}
-
-bool NormTable::notRoman(const char* p, size_t n) {
-    return listed(NOT_ROMAN, p, n);
 }
 
 const char* NormTable::addressLetterName(unsigned char c) {

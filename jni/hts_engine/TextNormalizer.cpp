@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Lexicon.h"
 #include "LispAna.h"
 #include "NormTable.h"
 #include "NumberSpeller.h"
@@ -140,7 +141,15 @@ constexpr size_t MAX_ACRONYM = 12;
 
 }  // namespace
 
-TextNormalizer::TextNormalizer() {}
+TextNormalizer::TextNormalizer() : lexicon(&Lexicon::builtIn()) {}
+
+void TextNormalizer::setLexicon(const Lexicon* lex) {
+    lexicon = lex ? lex : &Lexicon::builtIn();
+}
+
+bool TextNormalizer::keepsNominative(const std::string& noun) const {
+    return NormTable::keepsNominative(noun.data(), noun.size()) || lexicon->endsInNoun(noun.data(), noun.size());
+}
 
 void TextNormalizer::reset() {
     st = State();
@@ -287,7 +296,7 @@ const char* TextNormalizer::item(const char* p) {
     if (isDigit(at(p + 1))) {
         size_t len = 0;
         bool more = false;
-        const NormEntry* en = NormTable::findUnit(p, p + 1, true, more, len);
+        const NormEntry* en = lexicon->findUnit(p, p + 1, true, more, len);
         if (en && (en->flags & NormTable::Before)) {
             unitBefore = en;
             const char* r = number(p + 1, nullptr);
@@ -295,7 +304,7 @@ const char* TextNormalizer::item(const char* p) {
             return r;
         }
     }
-    if (const char* s = NormTable::symbol(static_cast<unsigned char>(c))) {
+    if (const char* s = lexicon->symbol(static_cast<unsigned char>(c))) {
         emit(s);
         return p + 1;
     }
@@ -304,7 +313,7 @@ const char* TextNormalizer::item(const char* p) {
     while (q < end) {
         const int d = static_cast<unsigned char>(*q);
         if (isSpace(d) || isDigit(d) || isLetter(d) || d == '#' || d == '-' || d == '+' ||
-            NormTable::symbol(static_cast<unsigned char>(d)))
+            lexicon->symbol(static_cast<unsigned char>(d)))
             break;
         ++q;
     }
@@ -399,9 +408,12 @@ const char* TextNormalizer::word(const char* p) {
         return q + 1;
     }
 
+    if (const char* r = foreignName(p, q)) return r;
+    if (starved) return q;
+
     if (q - p <= 4) {
         size_t len = 0;
-        if (const NormEntry* en = NormTable::findAbbrev(p, end, final, starved, len)) {
+        if (const NormEntry* en = lexicon->findAbbrev(p, end, final, starved, len)) {
             if (starved) return q;
             emit(en->one);
             const unsigned clue = NormTable::clue(en->one, std::strlen(en->one));
@@ -451,6 +463,50 @@ const char* TextNormalizer::word(const char* p) {
     st.afterName = q - p >= 2 && isUpper(static_cast<unsigned char>(*p)) && !caps;
     st.afterCaps = caps && q - p >= 2;
     return q;
+}
+
+const char* TextNormalizer::foreignName(const char* p, const char* q) {
+    const size_t n = static_cast<size_t>(q - p);
+    if (const Lexicon::Name* name = lexicon->name(p, n)) {
+        // An ending after an apostrophe or a hyphen: Google'i, Spotify-s.
+        const int c = at(q);
+        if ((c == '\'' || c == '-') && isLower(at(q + 1))) {
+            const char* e = q + 1;
+            while (isLower(at(e))) ++e;
+            const int after = at(e);
+            if (starved) return q;
+            if (!isLetter(after) && !isDigit(after) && NormTable::isAcronymEnding(q + 1, static_cast<size_t>(e - q - 1))) {
+                sayName(*name, q + 1, e);
+                return e;
+            }
+        }
+        if (starved) return q;
+        sayName(*name, q, q);
+        return q;
+    }
+    // An ending written straight on: Facebookis, WhatsAppi.
+    for (size_t k = 1; k <= 4 && k + 2 <= n && isLower(static_cast<unsigned char>(p[n - k])); ++k) {
+        const Lexicon::Name* name = lexicon->name(p, n - k);
+        if (name && NormTable::isAcronymEnding(p + n - k, k)) {
+            sayName(*name, p + n - k, q);
+            return q;
+        }
+    }
+    return nullptr;
+}
+
+void TextNormalizer::sayName(const Lexicon::Name& name, const char* b, const char* e) {
+    // The ending goes on the genitive stem, whose "i" it repeats: Google'ist "guuglist".
+    words.clear();
+    if (b == e || !name.genitive) {
+        words = name.reading;
+    } else {
+        words = name.genitive;
+        if (*b == 'i') ++b;
+    }
+    words.append(b, e);
+    emit(words);
+    st.afterName = isUpper(static_cast<unsigned char>(*name.reading));
 }
 
 void TextNormalizer::lone(unsigned char c) {
@@ -515,8 +571,9 @@ const char* TextNormalizer::capitals(const char* p, const char* q) {
     lower.assign(p, q);
     ex_ctype::toLower(lower);
     const unsigned value = roman(p, q);
-    if (value != 0 && !NormTable::notRoman(lower.data(), lower.size()) &&
-        !NormTable::saidAsWord(lower.data(), lower.size())) {
+    // A word of capitals the lexicon knows is never a Roman numeral (CD, MIX, NATO).
+    const Lexicon::Capitals* known = lexicon->capitals(lower.data(), lower.size());
+    if (value != 0 && !known) {
         // After a name a nominative ordinal (Peeter I, Louis XIV); no name has a numeral above 40 (MDI is letters).
         const bool single = n == 1;
         const bool lone = single && (*p == 'I' || *p == 'V' || *p == 'X');
@@ -549,8 +606,18 @@ const char* TextNormalizer::capitals(const char* p, const char* q) {
             }
         }
     }
-    // A capital alone stands for the letter: vitamiin C, plaan B.
-    if (n > 1) {
+    if (known && known->asWord) {
+        st.afterCaps = true;
+        if (!known->reading) return nullptr;
+        emit(known->reading);
+        return q;
+    }
+    if (known && known->reading) {
+        emit(known->reading);
+        return q;
+    }
+    // A capital alone stands for the letter: vitamiin C, plaan B.  A known acronym is spelled.
+    if (n > 1 && !known) {
         // A sentence of capitals (\304RA PUUTU) is words.
         bool sentence = capsBefore;
         if (!sentence) {
@@ -559,7 +626,7 @@ const char* TextNormalizer::capitals(const char* p, const char* q) {
             if (starved) return q;
         }
         st.afterCaps = true;
-        if (sentence || NormTable::saidAsWord(lower.data(), lower.size()) || pronounceable(lower) ||
+        if (sentence || pronounceable(lower) ||
             Nivo_tts::getAna().analysis(lower.data(), lower.size()).pos != 'x')
             return nullptr;
     }
@@ -584,7 +651,7 @@ bool TextNormalizer::takesOrdinalAt(const char* w) {
     if (starved) return false;
     std::string noun(w, we);
     ex_ctype::toLower(noun);
-    return NormTable::takesOrdinal(noun.data(), noun.size());
+    return lexicon->takesOrdinal(noun.data(), noun.size());
 }
 
 bool TextNormalizer::bareEndingIsCase(const std::string& noun) {
@@ -593,7 +660,7 @@ bool TextNormalizer::bareEndingIsCase(const std::string& noun) {
     // the word is a listed noun's stem with it (klassis, mail).
     LispAna& ana = Nivo_tts::getAna();
     if (ana.readsWith(noun.data(), noun.size(), 0)) return false;
-    return ana.readsWith(noun.data(), noun.size(), 1) || NormTable::isNounForm(noun.data(), noun.size(), 1);
+    return ana.readsWith(noun.data(), noun.size(), 1) || lexicon->isNounForm(noun.data(), noun.size(), 1);
 }
 
 bool TextNormalizer::nounCase(const char* w, bool afterCardinal, bool one, bool unit, NumberSpeller::Case& c,
@@ -611,7 +678,7 @@ bool TextNormalizer::nounCase(const char* w, bool afterCardinal, bool one, bool 
         return true;
     }
     // A nominative the dictionaries or the table of nouns know ends like a case only by chance (liiga, maailmas\365da).
-    const bool nominative = NormTable::keepsNominative(noun.data(), noun.size()) ||
+    const bool nominative = keepsNominative(noun) ||
                             Nivo_tts::getAna().readsWith(noun.data(), noun.size(), 0);
     const NormCaseEnding* ce = nominative ? nullptr : NormTable::caseEnding(noun.data(), noun.size(), afterCardinal);
     if (ce) {
@@ -640,7 +707,7 @@ bool TextNormalizer::nounCase(const char* w, bool afterCardinal, bool one, bool 
             return true;
         }
     }
-    if (starved || afterCardinal || NormTable::keepsNominative(noun.data(), noun.size())) return false;
+    if (starved || afterCardinal || keepsNominative(noun)) return false;
     c = NumberSpeller::Gen;
     plural = false;
     return true;
@@ -850,7 +917,7 @@ const char* TextNormalizer::number(const char* p, const char* signWord) {
             words += " punkt";
         } else if (c == ',') {
             words += ',';
-        } else if (const char* s = NormTable::symbol(static_cast<unsigned char>(c))) {
+        } else if (const char* s = lexicon->symbol(static_cast<unsigned char>(c))) {
             words += ' ';
             words += s;
         } else {
@@ -864,7 +931,7 @@ const char* TextNormalizer::number(const char* p, const char* signWord) {
 
     const char* u = skipBlanks(q, false);
     size_t len = 0;
-    const NormEntry* unit = NormTable::findUnit(u, end, final, starved, len);
+    const NormEntry* unit = lexicon->findUnit(u, end, final, starved, len);
     if (starved) return q;
     if (!unit && unitBefore) {
         unit = unitBefore;

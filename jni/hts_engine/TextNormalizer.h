@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Lexicon.h"
 #include "NumberSpeller.h"
 
 struct NormEntry;
@@ -19,6 +20,8 @@ public:
     /* TextNormalizer: at the start of a text */
     TextNormalizer();
 
+    /* setLexicon: reads with lex (not owned; null: the built-in lexicon), from the next item on */
+    void setLexicon(const Lexicon* lex);
     /* reset: forgets what was read, as at the start of a new text */
     void reset();
     /* normalize: appends the reading of [b, e) to out and returns how many bytes it consumed; without final it stops
@@ -65,6 +68,11 @@ private:
 
     /* item: reads one item at p (white space, number, word, mark, sign, symbol or other bytes); returns its end */
     const char* item(const char* p);
+    /* foreignName: a foreign or brand name of the lexicon at the word [p, q), with an ending after it; null when none
+     */
+    const char* foreignName(const char* p, const char* q);
+    /* sayName: name with the ending [b, e) (none when b == e) */
+    void sayName(const Lexicon::Name& name, const char* b, const char* e);
     /* lone: the name of the character c that stands alone on its line or in its text */
     void lone(unsigned char c);
     /* capitals: a word of capitals [p, q): words, spelled letters or a Roman numeral; the end of what it read */
@@ -77,6 +85,8 @@ private:
      * clear endings, and none that a nominative after "\374ks" may have when one; after a unit also a
      * postposition itself); false when the word shows none */
     bool nounCase(const char* w, bool afterCardinal, bool one, bool unit, NumberSpeller::Case& c, bool& plural);
+    /* keepsNominative: the lower-case noun ends in a nominative the tables or the lexicon know (aasta, kongress) */
+    bool keepsNominative(const std::string& noun) const;
     /* bareEndingIsCase: the lower-case noun's last letter ("-l", "-s") is its case ending, not part of a nominative */
     bool bareEndingIsCase(const std::string& noun);
     /* takesOrdinalAt: the word at w is a noun a Roman numeral before it is an ordinal of (kongress, liiga) */
@@ -119,6 +129,7 @@ private:
     void sayPart(const char* b, const char* e);
 
     State st;
+    const Lexicon* lexicon;     /* the language data: abbreviations, units, symbols, names, nouns */
     const char* end = nullptr;  /* end of the text given to normalize */
     bool final = true;          /* the text ends at end */
     bool starved = false;       /* the current item looked past end before the text ended */

@@ -77,13 +77,16 @@ bool Nivo_tts::jniinit(const char* dataroot) {
 bool Nivo_tts::loadData(const std::string& root, std::string& reason) {
     // The old tables go first, so that a reload never holds two copies.
     analyys.unload();
+    lexicon.reset();
     // Nothing else touches the analyser while the lock is held, so it can
     // load on its own thread while this one loads the voice.  The voice is
     // the longer of the two: the start-up costs little more than it alone.
     bool dictionariesOk = false;
-    auto loadDictionaries = [&root, &dictionariesOk]() noexcept {
+    auto loadDictionaries = [this, &root, &dictionariesOk]() noexcept {
         try {
             dictionariesOk = analyys.load(root);
+            // Optional: without one, or with one that cannot be used (said in one line), the built-in entries.
+            lexicon.load(root + "/lexicon.txt");
         } catch (...) {
             dictionariesOk = false;
         }
@@ -105,6 +108,7 @@ bool Nivo_tts::loadData(const std::string& root, std::string& reason) {
     // Half the data would speak some words and not others: none at all.
     htseng.unload();
     analyys.unload();
+    lexicon.reset();
     const char* what = voiceOk ? "the dictionaries" : dictionariesOk ? "the voice" : "the voice and the dictionaries";
     reason = std::string(what) + " could not be loaded from " + root + "; nothing is loaded";
     return false;
@@ -133,6 +137,7 @@ bool Nivo_tts::close() {
     RequestLock lock(*this);
     if (!lock.held()) return false;
     analyys.unload();
+    lexicon.reset();
     htseng.unload();
     return true;
 }
@@ -185,6 +190,7 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
             // message may reach a stream, whatever the driver's trace setting.
             input.setMessages(nullptr);
             ibNormalize normalized(input);
+            normalized.setLexicon(&lexicon);
             Tokenizer::tokenize(normalizing ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan, nullptr);
         }
         // Marks no token followed: where the text ends.
@@ -222,6 +228,7 @@ int Nivo_tts::synteesi(InBuffer& input, const std::vector<Printer*>& extraPrinte
     for (Printer* p : extraPrinters) printMan.addPrinter(p);
     input.setMessages(trace);
     ibNormalize normalized(input);
+    normalized.setLexicon(&lexicon);
     const int result =
         Tokenizer::tokenize(normalize ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan, trace);
     // The next request walks the path again: it may have changed meanwhile.

@@ -11,6 +11,7 @@
 
 #include "DebugDir.h"
 #include "HTSEng.h"
+#include "Lexicon.h"
 #include "LispAna.h"
 #include "SpeechSegment.h"
 
@@ -103,6 +104,9 @@ public:
     /* setDebugSpeech: whether the debug request's label printer feeds the engine (on unless set) */
     void setDebugSpeech(bool on) { debugSpeech = on; }
 
+    /* getLexicon: the lexicon requests read with: the built-in entries and those of the data directory's lexicon.txt */
+    const Lexicon& getLexicon() const { return lexicon; }
+
     /* getEngine: the engine wrapper, for the native driver's own requests */
     HTSEng& getEngine() { return htseng; }
 
@@ -124,6 +128,7 @@ private:
     bool loadData(const std::string& root, std::string& reason);
 
     HTSEng htseng;
+    Lexicon lexicon;  // loaded with the dictionaries
     std::string debugDir;
     DebugDir debugDirectory;  // debugDir, opened for a request
     // One request, load or shutdown at a time: they share the engine, the
