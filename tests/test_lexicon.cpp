@@ -71,23 +71,27 @@ TEST(Lexicon, LinesAddAndOverride) {
     const std::string text =
         "# a voice's own entries\n"
         "\n"
-        "jne\tja nõnda edasi\tabbrev\n"              // overrides a built-in reading
-        "kl\tklaver\tabbrev\ttitle\n"                // the same, with its flag
-        "pk\tpostkast\tabbrev\n"                     // a new abbreviation
+        "jne\tja nõnda edasi\tabbrev\n"               // overrides a built-in reading
+        "kl\tklaver\tabbrev\ttitle\n"                 // the same, with its flag
+        "pk\tpostkast\tabbrev\n"                      // a new abbreviation
         "kn\tknuut\tunit\tmany=knuuti\tgen=knuudi\n"  // a new unit
-        "ELVL\t-\tword\n"                           // a new word of capitals said as a word
-        "NATO\t-\tacronym\n"                        // a built-in word, now spelled
-        "Signal\tsignal\tname\tgen=signali\n"        // a new name
-        "Google\tgugl\tname\n"                      // a built-in name without its genitive
-        "#\tnumbrimärk\tsymbol\n";                  // a new symbol, "#" first in its line
+        "ELVL\t-\tword\n"                             // a new word of capitals said as a word
+        "NATO\t-\tacronym\n"                          // a built-in word, now spelled
+        "Signal\tsignal\tname\tgen=signali\n"         // a new name
+        "Google\tgugl\tname\n"                        // a built-in name without its genitive
+        "#\tnumbrimärk\tsymbol\n";                    // a new symbol, "#" first in its line
     EXPECT_EQ(lex.addText(text, "lexicon.txt"), 0u);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(lex.size(), before + 5);
     const Reading cases[] = {
-        {"override", "jne", "ja nõnda edasi"},  {"flag", "kl. Tamm", "klaver Tamm"},
-        {"new", "pk 5", "postkast viis"},       {"unit", "3 kn ja 1 kn", "kolm knuuti ja üks knuut"},
-        {"word", "ELVL", "ELVL"},               {"acronym", "NATO", "enn aa tee oo"},
-        {"name", "Signalis", "signalis"},       {"name", "Google'ist", "guglist"},
+        {"override", "jne", "ja nõnda edasi"},
+        {"flag", "kl. Tamm", "klaver Tamm"},
+        {"new", "pk 5", "postkast viis"},
+        {"unit", "3 kn ja 1 kn", "kolm knuuti ja üks knuut"},
+        {"word", "ELVL", "ELVL"},
+        {"acronym", "NATO", "enn aa tee oo"},
+        {"name", "Signalis", "signalis"},
+        {"name", "Google'ist", "guglist"},
         {"built-in stays", "5 kg", "viis kilogrammi"},
     };
     for (const Reading& r : cases) EXPECT_EQ(read(L9(r.text), &lex), L9(r.read)) << r.kind << ": " << r.text;
@@ -119,7 +123,8 @@ TEST(Lexicon, AMalformedLineIsNamedAndSkipped) {
     };
     for (const Bad& b : bad) {
         Lexicon lex;
-        const std::string text = std::string("pk\tpostkast\tabbrev\n# comment\n") + b.line + "\nkn\tknuut\tunit\tmany=knuuti\tgen=knuudi\n";
+        const std::string text =
+            std::string("pk\tpostkast\tabbrev\n# comment\n") + b.line + "\nkn\tknuut\tunit\tmany=knuuti\tgen=knuudi\n";
         testing::internal::CaptureStderr();
         EXPECT_EQ(lex.addText(text, "dir/lexicon.txt"), 1u) << b.line;
         const std::string err = test_support::logged(testing::internal::GetCapturedStderr());

@@ -37,7 +37,8 @@ bool matchesAt(const char* written, const char* p, size_t n, bool capitalOk) {
 }
 
 unsigned pairOf(const char* p) {
-    return ex_ctype::iso15lower[static_cast<unsigned char>(p[0])] << 8 | ex_ctype::iso15lower[static_cast<unsigned char>(p[1])];
+    return ex_ctype::iso15lower[static_cast<unsigned char>(p[0])] << 8 |
+           ex_ctype::iso15lower[static_cast<unsigned char>(p[1])];
 }
 
 bool endsWith(const char* p, size_t n, const char* tail, size_t skip = 0) {
@@ -121,7 +122,8 @@ bool parseLine(std::string& line, std::vector<std::string>& fields, LexiconLine&
     }
     if ((listedIn(required.c_str(), "many") && !out.many) || (listedIn(required.c_str(), "gen") && !out.gen))
         return why = "a unit without many= and gen=", false;
-    if (kind->kind == Lexicon::Kind::Symbol && fields[0].size() != 1) return why = "a symbol of more than one character", false;
+    if (kind->kind == Lexicon::Kind::Symbol && fields[0].size() != 1)
+        return why = "a symbol of more than one character", false;
     out.written = fields[0].c_str();
     out.reading = fields[1].c_str();
     return true;
@@ -176,14 +178,16 @@ void Lexicon::add(const LexiconLine& line) {
                 en.genStem = line.gen;
                 en.subOne = line.cent;
                 en.subMany = line.cents ? line.cents : line.cent;
-                en.flags = NormTable::Unit | (line.flags & Alone ? unsigned{NormTable::Abbrev} : unsigned{NormTable::Exact}) |
+                en.flags = NormTable::Unit |
+                           (line.flags & Alone ? unsigned{NormTable::Abbrev} : unsigned{NormTable::Exact}) |
                            (line.flags & Before ? unsigned{NormTable::Before} : 0u);
             }
             // The same written form of the same kind replaces the entry.
             const unsigned char first = static_cast<unsigned char>(en.written[0]);
             for (unsigned i : byStart[first]) {
                 NormEntry& old = entries[i];
-                if (std::strcmp(old.written, en.written) == 0 && (old.flags & NormTable::Unit) == (en.flags & NormTable::Unit)) {
+                if (std::strcmp(old.written, en.written) == 0 &&
+                    (old.flags & NormTable::Unit) == (en.flags & NormTable::Unit)) {
                     old = en;
                     return;
                 }
@@ -270,7 +274,8 @@ bool Lexicon::load(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return true;  // the lexicon is optional
-        EttsLog::format("Warning: %s cannot be opened (%s); the built-in lexicon is used", path.c_str(), std::strerror(errno));
+        EttsLog::format("Warning: %s cannot be opened (%s); the built-in lexicon is used", path.c_str(),
+                        std::strerror(errno));
         return false;
     }
     struct stat st {};
@@ -289,15 +294,16 @@ bool Lexicon::load(const std::string& path) {
     }
     ::close(fd);
     if (!ok) {
-        EttsLog::format("Warning: %s is no regular file of at most %zu bytes; the built-in lexicon is used", path.c_str(),
-                        MAX_FILE);
+        EttsLog::format("Warning: %s is no regular file of at most %zu bytes; the built-in lexicon is used",
+                        path.c_str(), MAX_FILE);
         return false;
     }
     addText(text, path);
     return true;
 }
 
-const NormEntry* Lexicon::find(unsigned need, const char* p, const char* e, bool final, bool& starved, size_t& len) const {
+const NormEntry* Lexicon::find(unsigned need, const char* p, const char* e, bool final, bool& starved,
+                               size_t& len) const {
     const NormEntry* best = nullptr;
     size_t bestLen = 0;
     const size_t have = static_cast<size_t>(e - p);

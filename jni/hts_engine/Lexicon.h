@@ -26,10 +26,10 @@ public:
     enum class Kind { Abbrev, Unit, Symbol, Word, Acronym, Noun, Name };
     /* Flag: the options without a value */
     enum Flag : unsigned {
-        Title = 1,  /* abbrev: it names what follows (dr., nr.), so its dot never ends the sentence */
-        Exact = 2,  /* abbrev: matched only as written, not Capitalised too */
-        Before = 4, /* unit: a currency sign that may stand before the amount ($5) */
-        Alone = 8,  /* unit: also read on its own, as an abbreviation (tk) */
+        Title = 1,   /* abbrev: it names what follows (dr., nr.), so its dot never ends the sentence */
+        Exact = 2,   /* abbrev: matched only as written, not Capitalised too */
+        Before = 4,  /* unit: a currency sign that may stand before the amount ($5) */
+        Alone = 8,   /* unit: also read on its own, as an abbreviation (tk) */
         Ordinal = 16 /* noun: a lone I, V or X before it is an ordinal (X kongress) */
     };
 
@@ -40,8 +40,8 @@ public:
     };
     /* Capitals: what a word of capitals is (a lower-case key) */
     struct Capitals {
-        bool asWord;          /* said as a word (NASA); otherwise spelled, never a Roman numeral */
-        const char* reading;  /* null: as written (a word) or by its letter names (spelled) */
+        bool asWord;         /* said as a word (NASA); otherwise spelled, never a Roman numeral */
+        const char* reading; /* null: as written (a word) or by its letter names (spelled) */
     };
 
     /* Lexicon: the built-in entries */
@@ -102,13 +102,13 @@ private:
     /* lowerKey: the word [p, p + n) in lower case */
     static std::string lowerKey(const char* p, size_t n);
 
-    std::deque<std::string> store;              /* the texts of loaded lines */
-    std::vector<NormEntry> entries;             /* abbreviations and units */
+    std::deque<std::string> store;                  /* the texts of loaded lines */
+    std::vector<NormEntry> entries;                 /* abbreviations and units */
     std::array<std::vector<unsigned>, 256> byStart; /* the entries a byte may start */
     std::array<const char*, 256> symbols{};
     std::unordered_map<std::string, Capitals> caps;
     std::unordered_map<std::string, Name> names;
-    std::bitset<65536> nameStarts;              /* the first two lower-case bytes of every name */
+    std::bitset<65536> nameStarts; /* the first two lower-case bytes of every name */
     std::vector<Noun> nouns;
     size_t count = 0;
 };

@@ -37,11 +37,11 @@ class NormTable {
 public:
     /* Flag: how an entry may be used */
     enum Flag : unsigned {
-        Unit = 1,         /* read after a number: one / many */
-        Abbrev = 2,       /* read on its own as one */
-        Title = 4,        /* it stands before what it names (dr., nr.): its dot never ends the sentence */
-        Exact = 8,        /* matched in exactly this case only (units, EUR); otherwise also Capitalised */
-        Before = 16       /* a currency sign that may also stand before the amount ($5, \2435) */
+        Unit = 1,   /* read after a number: one / many */
+        Abbrev = 2, /* read on its own as one */
+        Title = 4,  /* it stands before what it names (dr., nr.): its dot never ends the sentence */
+        Exact = 8,  /* matched in exactly this case only (units, EUR); otherwise also Capitalised */
+        Before = 16 /* a currency sign that may also stand before the amount ($5, \2435) */
     };
 
     /* Clue: what a word (or an abbreviation's reading) says about the number after it */
