@@ -28,6 +28,7 @@ const char* AbbreviationReader::abbreviation(const char* p, const char* q) {
 
 const char* AbbreviationReader::name(const char* p, const char* q) {
     const size_t n = static_cast<size_t>(q - p);
+    if (n < 2 || !cx.lexicon->mayStartName(p)) return nullptr;
     if (const Lexicon::Name* name = cx.lexicon->name(p, n)) {
         // An ending after an apostrophe or a hyphen: Google'i, Spotify-s.
         const int c = cx.at(q);

@@ -36,11 +36,6 @@ bool matchesAt(const char* written, const char* p, size_t n, bool capitalOk) {
     return true;
 }
 
-unsigned pairOf(const char* p) {
-    return ex_ctype::iso15lower[static_cast<unsigned char>(p[0])] << 8 |
-           ex_ctype::iso15lower[static_cast<unsigned char>(p[1])];
-}
-
 bool endsWith(const char* p, size_t n, const char* tail, size_t skip = 0) {
     const size_t k = std::strlen(tail);
     return k + skip <= n && std::memcmp(p + n - skip - k, tail, k) == 0;
@@ -144,10 +139,13 @@ const Lexicon& Lexicon::builtIn() {
 void Lexicon::reset() {
     store.clear();
     entries.clear();
-    for (auto& v : byStart) v.clear();
+    byStart.clear();
+    longerStarts.reset();
+    entryAt.clear();
     symbols.fill(nullptr);
     caps.clear();
     names.clear();
+    nameFilter.reset();
     nameStarts.reset();
     nouns.clear();
     count = 0;
@@ -157,6 +155,13 @@ void Lexicon::reset() {
 const char* Lexicon::keep(const std::string& s) {
     store.push_back(s);
     return store.back().c_str();
+}
+
+unsigned Lexicon::filterBit(const char* p, size_t n) {
+    // The first two letters and the length: prose words seldom share all three with a name.
+    const unsigned a = ex_ctype::iso15lower[static_cast<unsigned char>(p[0])];
+    const unsigned b = ex_ctype::iso15lower[static_cast<unsigned char>(p[1])];
+    return ((a * 256 + b) * 31 + static_cast<unsigned>(n)) & 0xFFFF;
 }
 
 std::string Lexicon::lowerKey(const char* p, size_t n) {
@@ -183,19 +188,20 @@ void Lexicon::add(const LexiconLine& line) {
                            (line.flags & Before ? unsigned{NormTable::Before} : 0u);
             }
             // The same written form of the same kind replaces the entry.
-            const unsigned char first = static_cast<unsigned char>(en.written[0]);
-            for (unsigned i : byStart[first]) {
-                NormEntry& old = entries[i];
-                if (std::strcmp(old.written, en.written) == 0 &&
-                    (old.flags & NormTable::Unit) == (en.flags & NormTable::Unit)) {
-                    old = en;
-                    return;
-                }
+            const auto at = entryAt.emplace(std::string(line.kind == Kind::Unit ? "u" : "a") + en.written,
+                                            static_cast<unsigned>(entries.size()));
+            if (!at.second) {
+                entries[at.first->second] = en;
+                return;
             }
             entries.push_back(en);
-            const unsigned index = static_cast<unsigned>(entries.size() - 1);
-            byStart[first].push_back(index);
-            if (!(en.flags & NormTable::Exact) && first >= 'a' && first <= 'z') byStart[first - 32].push_back(index);
+            const unsigned char first = static_cast<unsigned char>(en.written[0]);
+            const unsigned char second = static_cast<unsigned char>(en.written[1]);
+            for (unsigned char c : {first, static_cast<unsigned char>(first - 32)}) {
+                if (c != first && ((en.flags & NormTable::Exact) || first < 'a' || first > 'z')) continue;
+                byStart[c * 256u + second].push_back(at.first->second);
+                if (second) longerStarts.set(c);
+            }
             break;
         }
         case Kind::Symbol:
@@ -222,7 +228,9 @@ void Lexicon::add(const LexiconLine& line) {
         case Kind::Name: {
             const size_t n = std::strlen(line.written);
             if (n < 2) return;
-            nameStarts.set(pairOf(line.written));
+            nameFilter.set(filterBit(line.written, n));
+            nameStarts.set(ex_ctype::iso15lower[static_cast<unsigned char>(line.written[0])] * 256u +
+                           ex_ctype::iso15lower[static_cast<unsigned char>(line.written[1])]);
             auto r = names.insert_or_assign(lowerKey(line.written, n), Name{line.reading, line.gen});
             if (!r.second) return;
             break;
@@ -312,28 +320,35 @@ const NormEntry* Lexicon::find(unsigned need, const char* p, const char* e, bool
         if (!final) starved = true;
         return nullptr;
     }
-    for (unsigned i : byStart[static_cast<unsigned char>(*p)]) {
-        const NormEntry& en = entries[i];
-        if (!(en.flags & need)) continue;
-        const bool capitalOk = !(en.flags & NormTable::Exact);
-        const size_t n = std::strlen(en.written);
-        if (have < n) {
-            // What the block ends with may still grow into this entry.
-            if (!final && matchesAt(en.written, p, have, capitalOk)) starved = true;
-            continue;
-        }
-        if (n <= bestLen || !matchesAt(en.written, p, n, capitalOk)) continue;
-        // A written form ending in a letter must end the word ("m" is no unit
-        // in "5 ma"); one ending in a symbol ("%", "\260") may be followed by anything.
-        if (isLetterByte(static_cast<unsigned char>(en.written[n - 1]))) {
-            if (have == n) {
-                if (!final) starved = true;
-            } else if (isLetterByte(static_cast<unsigned char>(p[n]))) {
+    const unsigned char first = static_cast<unsigned char>(*p);
+    // One byte is all there is: a longer entry may still follow.
+    if (have == 1 && !final && longerStarts.test(first)) starved = true;
+    for (unsigned second : {0u, have >= 2 ? static_cast<unsigned>(static_cast<unsigned char>(p[1])) : 256u}) {
+        const auto bucket = second < 256 ? byStart.find(first * 256u + second) : byStart.end();
+        if (bucket == byStart.end()) continue;
+        for (unsigned i : bucket->second) {
+            const NormEntry& en = entries[i];
+            if (!(en.flags & need)) continue;
+            const bool capitalOk = !(en.flags & NormTable::Exact);
+            const size_t n = std::strlen(en.written);
+            if (have < n) {
+                // What the block ends with may still grow into this entry.
+                if (!final && matchesAt(en.written, p, have, capitalOk)) starved = true;
                 continue;
             }
+            if (n <= bestLen || !matchesAt(en.written, p, n, capitalOk)) continue;
+            // A written form ending in a letter must end the word ("m" is no unit
+            // in "5 ma"); one ending in a symbol ("%", "\260") may be followed by anything.
+            if (isLetterByte(static_cast<unsigned char>(en.written[n - 1]))) {
+                if (have == n) {
+                    if (!final) starved = true;
+                } else if (isLetterByte(static_cast<unsigned char>(p[n]))) {
+                    continue;
+                }
+            }
+            best = &en;
+            bestLen = n;
         }
-        best = &en;
-        bestLen = n;
     }
     len = bestLen;
     return best;
@@ -353,8 +368,8 @@ const Lexicon::Capitals* Lexicon::capitals(const char* p, size_t n) const {
 }
 
 const Lexicon::Name* Lexicon::name(const char* p, size_t n) const {
-    // Most words start with two letters no name starts with.
-    if (n < 2 || !nameStarts.test(pairOf(p))) return nullptr;
+    // Most words share their first two letters and their length with no name.
+    if (n < 2 || !nameFilter.test(filterBit(p, n))) return nullptr;
     const auto it = names.find(lowerKey(p, n));
     return it == names.end() ? nullptr : &it->second;
 }

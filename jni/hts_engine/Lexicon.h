@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "NormTable.h"
+#include "ex_ctype.h"
 
 struct LexiconLine;
 
@@ -74,6 +75,11 @@ public:
     const Capitals* capitals(const char* p, size_t n) const;
     /* name: the name whose written form is the word [p, p + n) in any case, null when none */
     const Name* name(const char* p, size_t n) const;
+    /* mayStartName: some name starts with the two bytes at p, in any case (most words: none) */
+    bool mayStartName(const char* p) const {
+        return nameStarts.test(ex_ctype::iso15lower[static_cast<unsigned char>(p[0])] * 256u +
+                               ex_ctype::iso15lower[static_cast<unsigned char>(p[1])]);
+    }
     /* isNounForm: the lower-case word [p, p + n) without its last k bytes ends in a noun's genitive stem (klassis) */
     bool isNounForm(const char* p, size_t n, size_t k) const;
     /* endsInNoun: the lower-case word [p, p + n) ends in a noun's nominative (maailmas\365da, kongress) */
@@ -99,16 +105,23 @@ private:
     const char* keep(const std::string& s);
     /* find: the longest entry with a flag of need written at [p, e) */
     const NormEntry* find(unsigned need, const char* p, const char* e, bool final, bool& starved, size_t& len) const;
+    /* filterBit: where nameFilter marks a name of n bytes starting with p's two bytes, in any case */
+    static unsigned filterBit(const char* p, size_t n);
     /* lowerKey: the word [p, p + n) in lower case */
     static std::string lowerKey(const char* p, size_t n);
 
-    std::deque<std::string> store;                  /* the texts of loaded lines */
-    std::vector<NormEntry> entries;                 /* abbreviations and units */
-    std::array<std::vector<unsigned>, 256> byStart; /* the entries a byte may start */
+    std::deque<std::string> store;  /* the texts of loaded lines */
+    std::vector<NormEntry> entries; /* abbreviations and units */
+    /* byStart: the entries by their first two bytes (the second 0 for one of one byte), Capitalised ones also
+     * under their capital; a text is compared with a few entries only */
+    std::unordered_map<unsigned, std::vector<unsigned>> byStart;
+    std::bitset<256> longerStarts;                     /* the first bytes of entries of two bytes or more */
+    std::unordered_map<std::string, unsigned> entryAt; /* "a" or "u" and the written form: the entry */
     std::array<const char*, 256> symbols{};
     std::unordered_map<std::string, Capitals> caps;
     std::unordered_map<std::string, Name> names;
     std::bitset<65536> nameStarts; /* the first two lower-case bytes of every name */
+    std::bitset<65536> nameFilter; /* set at filterBit of every name: most words have none */
     std::vector<Noun> nouns;
     size_t count = 0;
 };

@@ -18,12 +18,6 @@ bool joins(unsigned char c) {
 
 }  // namespace
 
-int NormContext::at(const char* q) {
-    if (q < end) return static_cast<unsigned char>(*q);
-    if (!final) starved = true;
-    return -1;
-}
-
 const char* NormContext::skipBlanks(const char* q, bool newlines) {
     for (int c = at(q); newlines ? isSpace(c) : isBlank(c); c = at(q)) ++q;
     return q;
@@ -72,22 +66,6 @@ void NormContext::sayInteger(const Value& v) {
     } else {
         NumberSpeller::amount(v.ib, v.ie, words);
     }
-}
-
-bool NormContext::isUpper(int c) {
-    return c >= 0 && (NormTable::letterClass(static_cast<unsigned char>(c)) & NormTable::Upper);
-}
-
-bool NormContext::isLower(int c) {
-    return c >= 0 && (NormTable::letterClass(static_cast<unsigned char>(c)) & NormTable::Lower);
-}
-
-bool NormContext::isLetter(int c) {
-    return c >= 0 && NormTable::letterClass(static_cast<unsigned char>(c)) != 0;
-}
-
-unsigned char NormContext::toLower(unsigned char c) {
-    return ex_ctype::iso15lower[c];
 }
 
 bool NormContext::isVowel(unsigned char c) {

@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <string>
 
+#include "NormTable.h"
+#include "ex_ctype.h"
+
 class Lexicon;
-struct NormEntry;
 
 // What the readers of the text normalizer share while they read one item:
 // the text and where the given piece of it ends, the output, what the items
@@ -38,7 +40,11 @@ public:
     };
 
     /* at: the byte at q, or -1 past the end (then, without final, the item is starved) */
-    int at(const char* q);
+    int at(const char* q) {
+        if (q < end) return static_cast<unsigned char>(*q);
+        if (!final) starved = true;
+        return -1;
+    }
     /* skipBlanks: the first byte from q on that is no blank (no white space at all when newlines) */
     const char* skipBlanks(const char* q, bool newlines);
     /* skipBlanksAndMarks: the first byte from q on that is neither white space nor part of a mark "#M#id#" */
@@ -54,9 +60,14 @@ public:
 
     /* isDigit, isUpper, isLower, isLetter: the byte c (-1 past the end) is one; letters as NormTable::letterClass */
     static bool isDigit(int c) { return c >= '0' && c <= '9'; }
-    static bool isUpper(int c);
-    static bool isLower(int c);
-    static bool isLetter(int c);
+    // Inline: every byte of every word is looked at.
+    static bool isUpper(int c) {
+        return c >= 0 && (NormTable::letterClass(static_cast<unsigned char>(c)) & NormTable::Upper);
+    }
+    static bool isLower(int c) {
+        return c >= 0 && (NormTable::letterClass(static_cast<unsigned char>(c)) & NormTable::Lower);
+    }
+    static bool isLetter(int c) { return c >= 0 && NormTable::letterClass(static_cast<unsigned char>(c)) != 0; }
     /* isAsciiAlnum: c is an ASCII letter or digit */
     static bool isAsciiAlnum(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c); }
     /* isBlank: a space inside one phrase: between digit groups, a number and its unit (0xA0 the no-break space) */
@@ -66,7 +77,7 @@ public:
     /* isVowel: c is a vowel letter, y included, in either case */
     static bool isVowel(unsigned char c);
     /* toLower: the Latin-9 lower case of c */
-    static unsigned char toLower(unsigned char c);
+    static unsigned char toLower(unsigned char c) { return ex_ctype::iso15lower[c]; }
     /* respell: appends the letters [b, e) in the Estonian spelling (c as k or ts, w as v, \351 as e) */
     static void respell(const char* b, const char* e, std::string& out);
     /* twoDigits: the value of the few digits [b, e) */
