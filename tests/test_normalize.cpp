@@ -271,9 +271,13 @@ const Case MISREADINGS[] = {
     {"agreement", "2. küsimus ja 4. tunnel", "teine küsimus ja neljas tunnel"},
     {"agreement", "5. korrusel 3 klassis 2 kongressil", "viiendal korrusel kolmes klassis kahel kongressil"},
     {"agreement", "2. liiga ja 3. liigas", "teine liiga ja kolmandas liigas"},
+    {"agreement", "kasuta 2 asemel 8", "kasuta kahe asemel kaheksa"},
+    {"agreement", "IPv6 ruutingutabel, dup2 ebaõnnestus", "IPv kuus ruutingutabel , dup kaks ebaõnnestus"},
     // A single letter before a hyphen and a word is its letter name.
     {"letter word", "e-arve, e-pood ja e-kiri", "ee arve , ee pood ja ee kiri"},
     {"letter word", "x-telg ja a-5", "iks telg ja a - viis"},
+    // Before an ending the letter takes it, as an acronym does.
+    {"letter word", "X-i ja N-is, I-kirje", "iksi ja ennis , ii kirje"},
     // Abbreviations of amounts and units after numbers.
     {"unit", "2 tuh eurot, 5 milj. eurot", "kaks tuhat eurot , viis miljonit eurot"},
     {"unit", "3 mln ja 4 mlrd", "kolm miljonit ja neli miljardit"},
@@ -299,6 +303,8 @@ const Case MISREADINGS[] = {
     {"capitals", "SALVESTA, KUSTUTA, TÄHELEPANU", "SALVESTA , KUSTUTA , TÄHELEPANU"},
     {"capitals", "KONTROLL, ANDMED, VÄRSKENDA", "KONTROLL , ANDMED , VÄRSKENDA"},
     {"capitals", "HTML, ISBN, BMW", "haa tee emm ell , ii ess bee enn , bee emm kaksisvee"},
+    // Three consonants in a row only in a word of Estonian letters.
+    {"capitals", "EBCDIC ja KONTEKST", "ee bee tsee dee ii tsee ja KONTEKST"},
     // Sentence ends after abbreviations, marks and addresses.
     {"sentence", "Neid oli u. Siis algas pidu.", "Neid oli umbes . Siis algas pidu ."},
     {"sentence", "Õunad jne. #M#x# Siis", "Õunad ja nii edasi . Siis"},

@@ -39,18 +39,22 @@ char32_t codePoint(unsigned char c) {
 }
 
 // Capitals that can be said as an Estonian word: four letters or more, two
-// vowels at least, at most two consonants at the start and three in a row
-// further on, as words have them (TARTU, NATO, KONTROLL, ANDMED; not HTML,
-// BMW, ISBN).
+// vowels at least, at most two consonants at the start, and further on at
+// most two in a row, or three in a word of the Estonian alphabet alone, as
+// its words have them (TARTU, NATO, KONTROLL, ANDMED; not HTML, BMW, ISBN,
+// EBCDIC).
 bool pronounceable(const std::string& lower) {
     if (lower.size() < 4) return false;
+    bool estonian = true;
+    for (char ch : lower)
+        estonian = estonian && !(NormTable::letterClass(static_cast<unsigned char>(ch)) & NormTable::Foreign);
     int vowels = 0;
     int run = 0;
     for (char ch : lower) {
         if (NormContext::isVowel(static_cast<unsigned char>(ch))) {
             ++vowels;
             run = 0;
-        } else if (++run > (vowels == 0 ? 2 : 3)) {
+        } else if (++run > (vowels == 0 || !estonian ? 2 : 3)) {
             return false;
         }
     }

@@ -20,8 +20,8 @@ struct ByteText {
 
 // Separators inside web and mail addresses.
 constexpr ByteText ADDRESS_MARKS[] = {
-    {'.', "punkt"}, {'@', "\344t"}, {'/', "kaldkriips"}, {'-', "sidekriips"}, {'_', "alakriips"}, {':', "koolon"},
-    {'?', "k\374sim\344rk"}, {'=', "v\365rdub"}, {'&', "ja"},
+    {'.', "punkt"},  {'@', "\344t"},          {'/', "kaldkriips"}, {'-', "sidekriips"}, {'_', "alakriips"},
+    {':', "koolon"}, {'?', "k\374sim\344rk"}, {'=', "v\365rdub"},  {'&', "ja"},
 };
 
 // Letter names: a letter spoken on its own, an acronym spelled, an address
@@ -96,11 +96,11 @@ const char* const VOWEL_NOMINATIVES[] = {"aasta", "osa",    "rida", "tase", "kuu
 const char* const YEAR_NOUNS[] = {"aasta"};
 
 // Postpositions after a genitive: "seitsme p\344eva jooksul".
-const char* const POSTPOSITIONS[] = {"p\344rast",    "eest",    "jooksul",  "j\344rel", "v\365rra",  "kaupa",
-                                     "tagant",       "pikkune", "pikkuse",  "kestel",   "v\344ltel", "ajal",
-                                     "ringis",       "paiku",   "ulatuses", "alguses",  "l\365pus",  "keskel",
-                                     "kohta",        "vanune",  "vanuselt", "kaugusel", "kaugusele", "v\365rdi",
-                                     "m\365\365dul", "sees",    "alguseks", "l\365puks"};
+const char* const POSTPOSITIONS[] = {"p\344rast", "eest",         "jooksul", "j\344rel", "v\365rra",  "kaupa",
+                                     "tagant",    "pikkune",      "pikkuse", "kestel",   "v\344ltel", "ajal",
+                                     "asemel",    "ringis",       "paiku",   "ulatuses", "alguses",   "l\365pus",
+                                     "keskel",    "kohta",        "vanune",  "vanuselt", "kaugusel",  "kaugusele",
+                                     "v\365rdi",  "m\365\365dul", "sees",    "alguseks", "l\365puks"};
 
 // Words that tell how the number after them is read; a "*" at the end
 // matches any ending (telefoni, helistage).
@@ -159,7 +159,7 @@ constexpr std::array<unsigned char, 256> letterClassTable() {
         const bool foreign = c >= 0x80 ? (up || lo) && !estonian
                                        : (up || lo) && (l == 'c' || l == 'q' || l == 'w' || l == 'x' || l == 'y');
         t[c] = static_cast<unsigned char>((up ? NormTable::Upper : 0) | (lo ? NormTable::Lower : 0) |
-                                            (foreign ? NormTable::Foreign : 0));
+                                          (foreign ? NormTable::Foreign : 0));
     }
     return t;
 }
@@ -290,7 +290,8 @@ bool NormTable::isTopLevelDomain(const char* p, size_t n) {
     auto same = [p, n](const char* d) {
         if (std::strlen(d) != n) return false;
         for (size_t i = 0; i < n; ++i)
-            if (ex_ctype::iso15lower[static_cast<unsigned char>(p[i])] != static_cast<unsigned char>(d[i])) return false;
+            if (ex_ctype::iso15lower[static_cast<unsigned char>(p[i])] != static_cast<unsigned char>(d[i]))
+                return false;
         return true;
     };
     for (const char* d : TOP_LEVEL_DOMAINS)

@@ -35,8 +35,10 @@ bool NounCase::nounCase(const char* w, bool afterCardinal, bool one, bool unit, 
     std::string noun(w, we);
     ex_ctype::toLower(noun);
     if (NormTable::isMonthName(noun.data(), noun.size())) return false;
-    // A unit before a postposition is a genitive: viie euro eest.
-    if (unit && NormTable::isPostposition(noun.data(), noun.size())) {
+    // A number or unit right before a postposition is a genitive: kahe asemel, viie euro eest (but "3 kohta" is
+    // mostly three places).
+    const bool places = noun == "kohta" && !unit;
+    if (!places && NormTable::isPostposition(noun.data(), noun.size())) {
         c = NumberSpeller::Gen;
         plural = false;
         return true;

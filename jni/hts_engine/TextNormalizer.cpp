@@ -226,10 +226,16 @@ const char* TextNormalizer::word(const char* p) {
         if (cx.starved) return q;
     }
 
-    // A single letter before a hyphen and a word is its letter name: e-arve "ee arve", x-telg.
+    // A single letter before a hyphen and a word is its letter name: e-arve "ee arve", x-telg; before an ending
+    // it takes the ending (X-i "iksi", as an acronym does).
     if (q - p == 1 && next == '-' && NormContext::isLower(after)) {
-        characters.spell(p, q);
-        return q + 1;
+        const char* e = q + 1;
+        while (NormContext::isLower(cx.at(e))) ++e;
+        if (cx.starved) return q;
+        if (!NormTable::isAcronymEnding(q + 1, static_cast<size_t>(e - q - 1))) {
+            characters.spell(p, q);
+            return q + 1;
+        }
     }
 
     if (const char* r = abbreviations.name(p, q)) return r;
