@@ -60,18 +60,7 @@ void NumberReader::sayValue(const NormContext::Value& v, const NormEntry* unit) 
 const char* NumberReader::read(const char* p, const char* signWord) {
     cx.words.clear();
     if (signWord == nullptr) {
-        if (const char* q = dates.read(p)) {
-            if (cx.starved) return q;
-            cx.emit(cx.words);
-            cx.st.afterNumber = true;
-            return q;
-        }
-        if (cx.starved) return p + 1;
-        if (const char* q = fraction(p)) {
-            cx.emit(cx.words);
-            cx.st.afterNumber = true;
-            return q;
-        }
+        if (const char* q = dateOrFraction(p)) return q;
         if (cx.starved) return p + 1;
     }
     if (signWord) cx.words += signWord;
@@ -84,35 +73,9 @@ const char* NumberReader::read(const char* p, const char* signWord) {
     const char* q = p;
     // After "versioon" the dots stay: 3.1 is "kolm punkt \374ks".
     NormContext::Value v = readValue(q, !cx.versionBefore);
-    bool single = true;
     // The rest of what the scanner takes as one number: ranges, numberings,
     // lists and other joined numbers.
-    for (;;) {
-        const int c = cx.at(q);
-        if (c == -1 || !NormContext::isDigit(cx.at(q + 1))) break;
-        const bool isJoin = c == '-' || c == 0xA2 || (c < 0x80 && tokenMashine::byteClass[c] == tokenMashine::P);
-        if (!isJoin) break;
-        sayValue(v, nullptr);
-        single = false;
-        if (c == '-' && cx.streetBefore) {
-            // A house number: Pärna tn 7-3 is "seitse kolm".
-        } else if (c == '-' || c == 0xA2) {
-            // 0xA2 is what an en dash becomes in Latin-9: "10\2612" is a range too.
-            cx.words += " kuni";
-        } else if (c == '.') {
-            cx.words += " punkt";
-        } else if (c == ',') {
-            cx.words += ',';
-        } else if (const char* s = cx.lexicon->symbol(static_cast<unsigned char>(c))) {
-            cx.words += ' ';
-            cx.words += s;
-        } else {
-            cx.words += ' ';
-            cx.words += static_cast<char>(c);
-        }
-        ++q;
-        v = readValue(q, c == '-' || c == 0xA2);
-    }
+    const bool single = !joined(q, v);
     if (cx.starved) return q;
 
     const char* u = q;
@@ -124,33 +87,7 @@ const char* NumberReader::read(const char* p, const char* signWord) {
     const bool declines = single && !v.fb && !cx.kellBefore && !cx.streetBefore && integer(v, n);
     if (declines) {
         const char* r = unit ? u + len : q;
-        if (const char* e = ending(r, n, unit)) return e;
-        if (cx.starved) return q;
-        const char* w = cx.skipBlanks(r, false);
-        NumberSpeller::Case k = NumberSpeller::Nom;
-        bool plural = false;
-        const bool one = n % 10 == 1 && n % 100 != 11;
-        // A year written without its dot agrees as an ordinal: 1980 aastal.
-        const bool year = !unit && n >= 1000 && n <= 2999 && w > r && NormContext::isLower(cx.at(w)) && yearNoun(w);
-        if (year && cases.nounCase(w, false, false, false, k, plural)) {
-            NumberSpeller::ordinal(n, k, plural, cx.words);
-            cx.emit(cx.words);
-            cx.st.afterNumber = true;
-            return r;
-        }
-        if (cx.starved) return q;
-        if (!year && w > r && NormContext::isLower(cx.at(w)) && (!unit || unit->genStem) && (unit || cx.at(q) != '.') &&
-            cases.nounCase(w, true, one && !unit, unit != nullptr, k, plural) && k != NumberSpeller::Nom) {
-            // After a unit the number and the unit are a genitive (seitsme kilomeetri kaugusel).
-            if (unit) {
-                units.genitive(n, unit);
-            } else {
-                NumberSpeller::cardinal(n, k, false, cx.words);
-            }
-            cx.emit(cx.words);
-            cx.st.afterNumber = true;
-            return r;
-        }
+        if (const char* e = declined(q, r, n, unit)) return e;
         if (cx.starved) return q;
     }
     if (unit) {
@@ -181,6 +118,78 @@ const char* NumberReader::read(const char* p, const char* signWord) {
     cx.emit(cx.words);
     cx.st.afterNumber = true;
     return q;
+}
+
+bool NumberReader::joined(const char*& q, NormContext::Value& v) {
+    bool any = false;
+    for (;;) {
+        const int c = cx.at(q);
+        if (c == -1 || !NormContext::isDigit(cx.at(q + 1))) break;
+        const bool isJoin = c == '-' || c == 0xA2 || (c < 0x80 && tokenMashine::byteClass[c] == tokenMashine::P);
+        if (!isJoin) break;
+        sayValue(v, nullptr);
+        any = true;
+        if (c == '-' && cx.streetBefore) {
+            // A house number: P\344rna tn 7-3 is "seitse kolm".
+        } else if (c == '-' || c == 0xA2) {
+            // 0xA2 is what an en dash becomes in Latin-9: "10\2612" is a range too.
+            cx.words += " kuni";
+        } else if (c == '.') {
+            cx.words += " punkt";
+        } else if (c == ',') {
+            cx.words += ',';
+        } else if (const char* sym = cx.lexicon->symbol(static_cast<unsigned char>(c))) {
+            cx.words += ' ';
+            cx.words += sym;
+        } else {
+            cx.words += ' ';
+            cx.words += static_cast<char>(c);
+        }
+        ++q;
+        v = readValue(q, c == '-' || c == 0xA2);
+    }
+    return any;
+}
+
+const char* NumberReader::dateOrFraction(const char* p) {
+    const char* q = dates.read(p);
+    if (cx.starved) return q ? q : p + 1;
+    if (!q) q = fraction(p);
+    if (!q || cx.starved) return q;
+    cx.emit(cx.words);
+    cx.st.afterNumber = true;
+    return q;
+}
+
+const char* NumberReader::declined(const char* q, const char* r, uint64_t n, const NormEntry* unit) {
+    if (const char* e = ending(r, n, unit)) return e;
+    if (cx.starved) return nullptr;
+    const char* w = cx.skipBlanks(r, false);
+    NumberSpeller::Case k = NumberSpeller::Nom;
+    bool plural = false;
+    const bool one = n % 10 == 1 && n % 100 != 11;
+    // A year written without its dot agrees as an ordinal: 1980 aastal.
+    const bool year = !unit && n >= 1000 && n <= 2999 && w > r && NormContext::isLower(cx.at(w)) && yearNoun(w);
+    if (year && cases.nounCase(w, false, false, false, k, plural)) {
+        NumberSpeller::ordinal(n, k, plural, cx.words);
+        cx.emit(cx.words);
+        cx.st.afterNumber = true;
+        return r;
+    }
+    if (cx.starved) return nullptr;
+    if (!year && w > r && NormContext::isLower(cx.at(w)) && (!unit || unit->genStem) && (unit || cx.at(q) != '.') &&
+        cases.nounCase(w, true, one && !unit, unit != nullptr, k, plural) && k != NumberSpeller::Nom) {
+        // After a unit the number and the unit are a genitive (seitsme kilomeetri kaugusel).
+        if (unit) {
+            units.genitive(n, unit);
+        } else {
+            NumberSpeller::cardinal(n, k, false, cx.words);
+        }
+        cx.emit(cx.words);
+        cx.st.afterNumber = true;
+        return r;
+    }
+    return nullptr;
 }
 
 bool NumberReader::yearNoun(const char* w) {

@@ -26,6 +26,14 @@ public:
     const char* read(const char* p, const char* signWord);
 
 private:
+    /* dateOrFraction: a date, a clock time or a fraction at p, read and written; null when it is none */
+    const char* dateOrFraction(const char* p);
+    /* joined: the numbers joined to v in one token (10-12, 1.2.3, 1,2): v is read with what joins it to the next,
+     * which becomes v; q moves past them; false when there are none */
+    bool joined(const char*& q, NormContext::Value& v);
+    /* declined: the whole number n ending at q (its unit, if any, ending at r) declined by an ending after it or in
+     * agreement with the next word, and written; the end of what it read, or null when it does not decline */
+    const char* declined(const char* q, const char* r, uint64_t n, const NormEntry* unit);
     /* phone: digit groups joined by blanks or hyphens at p, digit by digit */
     const char* phone(const char* p);
     /* digitGroups: digit groups joined by single blanks that are no thousands ("6612 3456", "53 44 22 11"), read as a
