@@ -272,6 +272,7 @@ const Case MISREADINGS[] = {
     {"agreement", "5. korrusel 3 klassis 2 kongressil", "viiendal korrusel kolmes klassis kahel kongressil"},
     {"agreement", "2. liiga ja 3. liigas", "teine liiga ja kolmandas liigas"},
     {"agreement", "kasuta 2 asemel 8", "kasuta kahe asemel kaheksa"},
+    {"agreement", "sõne2 sees ja fail1 failis", "sõne kaks sees ja fail üks failis"},
     {"agreement", "IPv6 ruutingutabel, dup2 ebaõnnestus", "IPv kuus ruutingutabel , dup kaks ebaõnnestus"},
     // A single letter before a hyphen and a word is its letter name.
     {"letter word", "e-arve, e-pood ja e-kiri", "ee arve , ee pood ja ee kiri"},

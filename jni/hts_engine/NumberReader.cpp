@@ -163,7 +163,8 @@ const char* NumberReader::dateOrFraction(const char* p) {
 
 const char* NumberReader::declined(const char* q, const char* r, uint64_t n, const NormEntry* unit) {
     if (const char* e = ending(r, n, unit)) return e;
-    if (cx.starved) return nullptr;
+    // A number glued to letters is part of a code (s\365ne2 sees, dup2 eba\365nnestus): it agrees with nothing.
+    if (cx.starved || NormContext::isLetter(cx.st.lastIn)) return nullptr;
     const char* w = cx.skipBlanks(r, false);
     NumberSpeller::Case k = NumberSpeller::Nom;
     bool plural = false;
