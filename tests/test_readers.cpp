@@ -126,7 +126,8 @@ TEST(UnitReader, TheUnitAfterANumberAndItsForms) {
     NormContext::Value v{r.begin(), r.begin() + 1, r.begin() + 2, r.begin() + 4};
     size_t len = 0;
     bool more = false;
-    EXPECT_TRUE(r.units.money(v, Lexicon::builtIn().findUnit("\244", "\244" + 1, true, more, len)));
+    const char euro[] = "\244";
+    EXPECT_TRUE(r.units.money(v, Lexicon::builtIn().findUnit(euro, euro + 1, true, more, len)));
     EXPECT_EQ(r.cx.words, "kaks eurot viisk\374mmend senti");
     EXPECT_NE(r.units.before("$"), nullptr);
     EXPECT_EQ(r.units.before("%"), nullptr);
