@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -130,6 +132,34 @@ TEST(Lexicon, AMalformedLineIsNamedAndSkipped) {
         const std::string err = test_support::logged(testing::internal::GetCapturedStderr());
         EXPECT_EQ(err, std::string("Warning: dir/lexicon.txt line 3: ") + b.why + "; the line is skipped\n") << b.line;
         EXPECT_EQ(read("pk 1 kn", &lex), L9("postkast üks knuut")) << b.line;
+    }
+}
+
+// Any bytes are a lexicon file: every line is added or skipped, nothing
+// breaks, and what was added is read like any entry.
+TEST(Lexicon, RandomBytesAreAddedOrSkipped) {
+    uint32_t seed = 4242;
+    auto next = [&]() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    const char* const pieces[] = {"\t", "\n", "#", "=", "abbrev", "unit", "name", "noun", "word", "acronym", "symbol",
+                                  "many=", "gen=x", "title", "alone", "ordinal", "jne", "kg", "\xc3\xa4", "\xff",
+                                  "\r", " ", "A", "-", "x"};
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const size_t n = 1 + next() % 60;
+        for (size_t i = 0; i < n; ++i)
+            text += next() % 10 == 0 ? std::string(1, static_cast<char>(next() % 256))
+                                      : pieces[next() % (sizeof pieces / sizeof *pieces)];
+        Lexicon lex;
+        testing::internal::CaptureStderr();
+        const size_t skipped = lex.addText(text, "lexicon.txt");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), static_cast<long>(skipped)) << "round " << round;
+        // The text is read with it all the same.
+        const std::string out = read(L9("5 kg jne x Ab A"), &lex);
+        EXPECT_FALSE(out.empty()) << "round " << round;
     }
 }
 
