@@ -66,6 +66,24 @@ TEST(Lexicon, EveryKindIsReadFromTheBuiltInTable) {
     for (const Reading& r : BUILT_IN) EXPECT_EQ(read(L9(r.text), &lex), L9(r.read)) << r.kind << ": " << r.text;
 }
 
+// The build's generator and the library read one format: every built-in
+// file read as a lexicon.txt skips no line and changes no entry's count.
+TEST(Lexicon, TheBuiltInFilesReadAsALexiconFile) {
+    Lexicon lex;
+    const size_t before = lex.size();
+    size_t files = 0;
+    for (const auto& f : std::filesystem::directory_iterator(std::string(ETTS_SOURCE_DIR) + "/data/lexicon")) {
+        std::ifstream in(f.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(lex.addText(text, f.path().string()), 0u) << f.path();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << f.path();
+        ++files;
+    }
+    EXPECT_GE(files, 6u);
+    EXPECT_EQ(lex.size(), before);
+}
+
 TEST(Lexicon, LinesAddAndOverride) {
     Lexicon lex;
     const size_t before = lex.size();
