@@ -285,6 +285,7 @@ const Case MISREADINGS[] = {
     {"unit", "250 kcal 5 mg 1 kr 10 kr", "kakssada viiskümmend kilokalorit viis milligrammi üks kroon kümme krooni"},
     {"unit", "3 W 2 kW 2 ha 7 t", "kolm vatti kaks kilovatti kaks hektarit seitse tonni"},
     {"unit", "3 tuh kohta ja 10 kr eest", "kolme tuhande kohta ja kümne krooni eest"},
+    {"unit", "50 km/h-ni ja 5 MB/s-ga", "viiekümne kilomeetrini tunnis ja viie megabaidiga sekundis"},
     // A lone I, V or X before a noun counted so is an ordinal; other capitals are no numerals where none fits.
     {"roman", "X kongress, I liiga, V akt", "kümnes kongress , esimene liiga , viies akt"},
     {"roman", "X klassis ja V peatükk, I maailmasõda", "kümnendas klassis ja viies peatükk , esimene maailmasõda"},

@@ -99,6 +99,7 @@ TEST(UnitReader, TheUnitAfterANumberAndItsForms) {
         {" kg", "kg", 5, "kilogrammi", "viiele kilogrammile"},
         {"%-ni", "%", 8, "protsenti", "kaheksale protsendile"},
         {" cm", "cm", 1, "sentimeeter", "ühele sentimeetrile"},
+        {" km/h", "km/h", 1, "kilomeeter tunnis", "ühele kilomeetrile tunnis"},
         {" kWh", "kWh", 2, "kilovatt-tundi", "kahele kilovatt-tunnile"},
         {" milj.", "milj", 3, "miljonit", "kolmele miljonile"},
         {" ma", nullptr, 0, nullptr, nullptr},

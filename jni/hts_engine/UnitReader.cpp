@@ -1,5 +1,7 @@
 #include "UnitReader.h"
 
+#include <cstring>
+
 #include "Lexicon.h"
 #include "NormTable.h"
 
@@ -52,8 +54,12 @@ bool UnitReader::inCase(uint64_t n, NumberSpeller::Case c, const NormEntry* unit
     if (c == NumberSpeller::Par) {
         cx.words += n == 1 ? unit->one : unit->many;
     } else {
-        cx.words += unit->genStem;
+        // A unit of two words takes the ending on the first: kilomeetrile tunnis.
+        const char* space = std::strchr(unit->genStem, ' ');
+        const size_t first = space ? static_cast<size_t>(space - unit->genStem) : std::strlen(unit->genStem);
+        cx.words.append(unit->genStem, first);
         cx.words += NumberSpeller::ending(c);
+        cx.words += unit->genStem + first;
     }
     return true;
 }
