@@ -597,7 +597,8 @@ TEST(NormalizeText, RandomReadingsReadTheSameInAnyBlocks) {
     const char* const pieces[] = {
         "7", "-", "le",  "nda",      "tel",     " ",      "\n",     "I",     "XIV", "ETV", "TV",
         "a", "B", "osa", "aasta",    "jooksul", "km",     "%",      "$",     "/",   "3",   "2031-03-09",
-        ".", ",", "tn",  "versioon", "helista", "Peeter", "\344RA", "m\262", "#M#", "#",   "s"};
+        ".", ",", "tn",  "versioon", "helista", "Peeter", "\344RA", "m\262", "#M#", "#",   "s",
+        "e", "Google", "'", "is", "kWh", "53", "4567", "?", "http://a.ee/", "=", "u", "A5", "kongress", "X", "\n \n"};
     for (int round = 0; round < 300; ++round) {
         std::string t;
         const size_t n = 1 + next() % 40;
