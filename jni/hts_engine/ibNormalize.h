@@ -34,6 +34,9 @@ public:
      * plus BUFSIZE */
     int getBufferSize() override;
 
+    /* setLexicon: the lexicon the text is read with (not owned; null: the built-in one) */
+    void setLexicon(const Lexicon* lex) { norm.setLexicon(lex); }
+
     /* HOLD_MAX: the most bytes kept back waiting for the rest of an item; a longer item is read as it stands */
     static constexpr size_t HOLD_MAX = 4096;
 
