@@ -103,13 +103,19 @@ while read -r name input options; do
     runs=$((runs + 1))
     file=$corpus
     [ "$input" = latin9 ] && file=$cmpdir/corpus.latin9
-    "$top/build/tools/etts" --data "$data" -f "$file" $options >"$cmpdir/$name.native" 2>"$cmpdir/$name.native.err"
-    $emulator "$out/build/tools/etts" --data "$data" -f "$file" $options >"$cmpdir/$name.$arch" 2>"$cmpdir/$name.$arch.err"
+    native=0 cross=0
+    "$top/build/tools/etts" --data "$data" -f "$file" $options </dev/null >"$cmpdir/$name.native" \
+        2>"$cmpdir/$name.native.err" || native=$?
+    $emulator "$out/build/tools/etts" --data "$data" -f "$file" $options </dev/null >"$cmpdir/$name.$arch" \
+        2>"$cmpdir/$name.$arch.err" || cross=$?
+    if [ $native != 0 ] || [ $cross != 0 ] || [ ! -s "$cmpdir/$name.native" ]; then
+        echo "test-cross.sh: etts $options: exit $native natively, $cross on $arch ($cmpdir/$name.*.err)" >&2
+        exit 1
+    fi
     if ! cmp "$cmpdir/$name.native" "$cmpdir/$name.$arch"; then
         echo "test-cross.sh: $arch driver output differs from the native one: etts $options ($cmpdir/$name.*)" >&2
         exit 1
     fi
-    [ -s "$cmpdir/$name.native" ] || { echo "test-cross.sh: etts $options wrote nothing" >&2; exit 1; }
 done <<EOF_RUNS
 labels utf8 --labels
 labels-plain utf8 --labels --no-normalize
