@@ -1,10 +1,11 @@
 #!/bin/sh
 # test-cross.sh ARCH: builds the library, the driver and the C++ tests for
 # another processor (ARCH armhf: 32-bit ARM, Android's armeabi-v7a; arm64:
-# arm64-v8a) with Debian's cross compiler, warnings as errors and without
-# JNI, runs the tests under qemu-user, and checks that the driver's labels,
-# phonemes and whole-sentence PCM for tests/cross_corpus.txt are byte for byte
-# those of the native build (build/, made if missing).
+# arm64-v8a; i386: 32-bit x86, Android's x86) with Debian's cross compiler,
+# warnings as errors and without JNI, runs the tests under qemu-user, and
+# checks that the driver's labels, phonemes and whole-sentence PCM for
+# tests/cross_corpus.txt are byte for byte those of the native build (build/,
+# made if missing).
 #
 # The target's libraries come from Debian's packages for ARCH, fetched with a
 # private apt state under build-cross-ARCH/ and unpacked there with dpkg -x:
@@ -16,8 +17,9 @@ arch=$1
 case $arch in
 armhf) triplet=arm-linux-gnueabihf ;;
 arm64) triplet=aarch64-linux-gnu ;;
+i386) triplet=i686-linux-gnu ;;
 *)
-    echo "usage: tools/test-cross.sh armhf|arm64" >&2
+    echo "usage: tools/test-cross.sh armhf|arm64|i386" >&2
     exit 2
     ;;
 esac
