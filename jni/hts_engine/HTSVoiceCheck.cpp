@@ -34,8 +34,8 @@ const int eofChar = 0xFF;
 // number on every processor; past it, strtol clamps to long and the cast
 // cuts to int, so the same digits read -1 where long has 64 bits and INT_MAX
 // where it has 32.  Such a number is never one a voice needs, and taking it
-// would let one file pass on one processor and fail on another: inRange is
-// false for it, and value is then 0.
+// would let one file pass on one processor and fail on another: for it the
+// result is false and value 0.
 bool cAtoi(std::string_view s, long long& value) {
     size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
