@@ -82,6 +82,7 @@ Phrases.TightMemorySkipsWhatDoesNotFitAndSpeaksTheRest: re-executes itself under
 installed_consumer: builds a C program against the installed library with this machine's compiler
 DebugFiles.AnotherUsersLinkOnTheDebugPathIsNotFollowed: starts the driver as a child program, which qemu-user cannot execute without binfmt
 DictFiles.ADamagedOrHostileFileTakesAtMostTwiceItsTextOrIsRefused: measures the peak memory of the driver as a child program (no binfmt; the peak would be qemu's)
+DictFiles.AGzipBombIsRefusedWithinABoundedPeak: the same, for a gzip bomb
 driver: Python starts the driver as a program of this machine (no binfmt); its output is compared below
 sdmodule: Python starts sd_etts and the driver as programs of this machine (no binfmt)
 sdserver: Python starts speech-dispatcher with sd_etts as its module (no binfmt)"
