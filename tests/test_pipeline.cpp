@@ -5,7 +5,9 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
@@ -185,12 +187,24 @@ public:
     int chunks = 0;
 };
 
+// Every entry of dir but "." and "..".  A failing readdir (EOVERFLOW from a
+// 32-bit readdir on a file system with 64-bit entry offsets) fails the test
+// rather than cutting the list short.
 std::vector<std::string> filesIn(const std::string& dir) {
     std::vector<std::string> names;
     if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
+        for (;;) {
+            errno = 0;
+            const dirent* e = readdir(d);
+            if (!e) {
+                EXPECT_EQ(errno, 0) << "readdir " << dir << ": " << std::strerror(errno);
+                break;
+            }
             if (e->d_name[0] != '.' || (e->d_name[1] != '\0' && e->d_name[1] != '.')) names.push_back(e->d_name);
+        }
         closedir(d);
+    } else {
+        ADD_FAILURE() << "opendir " << dir << ": " << std::strerror(errno);
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -75,6 +75,7 @@ const std::vector<Damage>& damages() {
         {"cut in the header", [] { return demoVoice().substr(0, 300); }, "the file ends in [STREAM]"},
         {"not a voice", [] { return std::string("not a voice\n"); }, "no [GLOBAL] at the start"},
         // The engine allocates 2^31 GV PDFs, malloc fails, and it writes to the null pointer (SIGSEGV).
+        // The bytes needed are counted in 64 bits, also where size_t has 32.
         {"GV count flipped", [] { return xored(demoVoice(), blockStart(demoVoice(), "GV_PDF[MCP]") + 3, 0x80); },
          "[DATA] GV_PDF[MCP] holds 1404 bytes, its counts need 429496731004"},
         // The engine allocates and clears 1.3 GB of LPF PDFs before it sees the data is short.
@@ -97,10 +98,16 @@ const std::vector<Damage>& damages() {
          "[POSITION] DURATION_PDF is not a range start-end"},
         {"NUM_STREAMS changed", [] { return replaced(demoVoice(), "NUM_STREAMS:3", "NUM_STREAMS:4"); },
          "[GLOBAL] NUM_STREAMS is not 2 or 3"},
-        // The engine's atoi clamps to -1 here; taken modulo 2^64 the digits would read 5.
+        // Past int, the engine's atoi reads what the width of long makes of
+        // the digits (-1, or 5 for the second, with a 64-bit long; INT_MAX
+        // with a 32-bit one): refused alike on every processor.
         {"NUM_STATES past any long",
          [] { return replaced(demoVoice(), "NUM_STATES:5", "NUM_STATES:18446744073709551621"); },
-         "[GLOBAL] NUM_STATES missing or not positive"},
+         "[GLOBAL] NUM_STATES 18446744073709551621 is past the range of int"},
+        {"NUM_STATES past int", [] { return replaced(demoVoice(), "NUM_STATES:5", "NUM_STATES:4294967301"); },
+         "[GLOBAL] NUM_STATES 4294967301 is past the range of int"},
+        {"NUM_STREAMS below int", [] { return replaced(demoVoice(), "NUM_STREAMS:3", "NUM_STREAMS:-2147483649"); },
+         "[GLOBAL] NUM_STREAMS -2147483649 is past the range of int"},
         // The engine runs strstr on the first stream's option string.
         {"OPTION of the spectrum gone", [] { return replaced(demoVoice(), "OPTION[MCP]", "OPTIOX[MCP]"); },
          "[STREAM] OPTION[MCP] missing"},

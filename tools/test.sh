@@ -4,8 +4,9 @@
 # UndefinedBehaviorSanitizer, where any report fails the run.  Between them
 # the core, the driver and their tests build and run without JNI.  Then clang
 # builds everything once more, so its warnings fail the run too, together with
-# the fuzz targets, which then run for a short while; last, the driver and a
-# request run under valgrind.
+# the fuzz targets, which then run for a short while; then the driver and a
+# request run under valgrind; last, the library, the driver and the tests are
+# built for 32-bit ARM and run under qemu-user (tools/test-cross.sh armhf).
 # ETTS_JOBS caps the parallel jobs (default: every processor).
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -40,4 +41,6 @@ $vg "$top/build/tools/etts" --debug-dir "$tmp/debug" --wav "$tmp/out.wav" "Tere,
 printf 'Tere.\nKuidas l\344heb?\n' | $vg "$top/build/tools/etts" --latin9 --debug-dir "$tmp/debug" >/dev/null
 $vg "$top/build/tests/test_request" >/dev/null
 rm -rf "$tmp"
-echo "test.sh: all tests passed, with and without sanitizers and without JNI; clang build clean; fuzz smoke and valgrind clean"
+sh "$top/tools/test-cross.sh" armhf
+echo "test.sh: all tests passed, with and without sanitizers and without JNI, and on 32-bit ARM under qemu;" \
+    "clang build clean; fuzz smoke and valgrind clean"
