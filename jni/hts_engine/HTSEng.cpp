@@ -22,6 +22,13 @@ namespace {
 // filter has settled when they begin.
 const size_t kWarmUpFrames = 10;
 
+// The cross-fade at a join, in milliseconds: each piece but the last makes
+// this much more than is heard of it, and the next one fades from that into
+// its own samples.  Each call's vocoder starts afresh, its pulses at other
+// instants than the call before; cut over at one sample, the two waveforms
+// would make a step there.
+const size_t kJoinFadeMs = 10;
+
 // Hides the first frames of the engine's generated parameters from its
 // sample stage while it lives, so the vocoder does not make what nobody
 // hears; the engine frees what it allocated, so everything is put back.
@@ -60,7 +67,7 @@ private:
 
 }  // namespace
 
-HTSEng::HTSEng() {
+HTSEng::HTSEng() : joinFadeMs(kJoinFadeMs) {
     // Zeroed first, so the audio module sees no interface record yet and
     // makes one, instead of taking garbage for an existing one.
     std::memset(&engine, 0, sizeof engine);
@@ -238,10 +245,11 @@ int HTSEng::synt(char** lab, size_t num_lines, const std::vector<size_t>& markLi
     }
     int result = 0;
     nextMark = 0;
+    joins.clear();
     if (!phraseStreaming) {
         HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, false);
         result =
-            speak(PhraseCutter::Piece{0, num_lines, {0, false}, {num_lines, false}, 0, num_lines}, false, markLines);
+            speak(PhraseCutter::Piece{0, num_lines, {0, false}, {num_lines, false}, 0, num_lines}, SIZE_MAX, markLines);
         // Marks after the last line's sound, and those the audio did not reach.
         HTS_Audio_end_marks(&engine.audio);
         return result;
@@ -249,12 +257,17 @@ int HTSEng::synt(char** lab, size_t num_lines, const std::vector<size_t>& markLi
     cutter.cut(labelPtrs.data(), num_lines, pieces);
     nextMark = 0;
     piecePitch.forget();
+    const size_t joinFade = getSampleRate() * joinFadeMs / 1000;
+    heard = 0;
+    // No overlap of the sentence before fades into this one.
+    HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, true);
     for (const PhraseCutter::Piece& p : pieces) {
         if (requestOver()) break;
         // Without it, the piece keeps the F0 of its own call.
         if (p.pitchFrom < p.from || p.pitchTo > p.to) piecePitch.make(engine, labelPtrs.data(), p.pitchFrom, p.pitchTo);
         if (requestOver()) break;
-        if (speak(p, true, markLines) != 0) result = 1;
+        if (&p != &pieces.front()) joins.push_back(heard);
+        if (speak(p, &p == &pieces.back() ? 0 : joinFade, markLines) != 0) result = 1;
     }
     // The sentence's last chunk, held back at the end of each piece.
     HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, false);
@@ -263,7 +276,8 @@ int HTSEng::synt(char** lab, size_t num_lines, const std::vector<size_t>& markLi
     return result;
 }
 
-int HTSEng::speak(const PhraseCutter::Piece& piece, bool windowed, const std::vector<size_t>& markLines) {
+int HTSEng::speak(const PhraseCutter::Piece& piece, size_t overlap, const std::vector<size_t>& markLines) {
+    const bool windowed = overlap != SIZE_MAX;
     int result = 0;
     // The same three stages HTS_Engine_synthesize_from_strings runs, so the
     // samples are the same; between them a stop is seen at once.
@@ -273,6 +287,8 @@ int HTSEng::speak(const PhraseCutter::Piece& piece, bool windowed, const std::ve
         // The engine does not look at its allocations: it would crash.
         EttsLog::line("Error: not enough memory to synthesize, a part of a sentence is skipped.");
         HTS_Engine_refresh(&engine);
+        // The next piece does not join this one's neighbour.
+        HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, true);
         return 0;
     }
     if (ok && !requestOver()) ok = HTS_Engine_generate_parameter_sequence(&engine) == TRUE;
@@ -287,7 +303,8 @@ int HTSEng::speak(const PhraseCutter::Piece& piece, bool windowed, const std::ve
             FrontTrim trim(engine.pss, trimmed);
             if (windowed) {
                 const size_t fperiod = HTS_Engine_get_fperiod(&engine);
-                HTS_Audio_set_window(&engine.audio, (w.skip - trimmed) * fperiod, w.count * fperiod, true);
+                HTS_Audio_set_join(&engine.audio, (w.skip - trimmed) * fperiod, w.count * fperiod, overlap);
+                heard += w.count * fperiod;
             }
             ok = HTS_Engine_generate_sample_sequence(&engine) == TRUE;
         }

@@ -47,6 +47,13 @@ public:
     bool getPhraseStreaming() const { return phraseStreaming.load(); }
     /* getCutter: how sentences are cut into pieces */
     const PhraseCutter& getCutter() const { return cutter; }
+    /* setCutter: cuts the coming sentences by c's rule (for measurements; the default rule otherwise) */
+    void setCutter(const PhraseCutter& c) { cutter = c; }
+    /* setJoinFade: the cross-fade at each join of pieces in milliseconds (10 by default; 0 cuts over at one sample),
+     * for measurements */
+    void setJoinFade(size_t ms) { joinFadeMs = ms; }
+    /* getJoins: where the pieces of the sentence spoken last join, in samples from its start (none when whole) */
+    const std::vector<size_t>& getJoins() const { return joins; }
 
     /* stop: ends the request bound now and every one whose ticket was taken before; any thread, never blocks */
     void stop() { stopCount.fetch_add(1); }
@@ -92,10 +99,11 @@ private:
     std::atomic<int> volume{100};             // percent, applied by setCalback
     std::atomic<bool> phraseStreaming{true};
 
-    /* speak: one engine call on the lines of piece, stage by stage, looking at the stop between them; windowed, only
-     * the piece's own frames are heard and a partial chunk is held for the next call; 0 on success, a stop or a
-     * skipped piece, 1 on failure */
-    int speak(const PhraseCutter::Piece& piece, bool windowed, const std::vector<size_t>& markLines);
+    /* speak: one engine call on the lines of piece, stage by stage, looking at the stop between them; with overlap
+     * SIZE_MAX all of the call is heard; otherwise only the piece's own frames are, a partial chunk is held for the
+     * next call, the call's first samples fade in from the last call's overlap and overlap samples more are kept for
+     * the next; 0 on success, a stop or a skipped piece, 1 on failure */
+    int speak(const PhraseCutter::Piece& piece, size_t overlap, const std::vector<size_t>& markLines);
     /* queueMarks: the marks of markLines from nextMark on whose line begins in the heard frames w of the engine call
      * just made on piece's lines, queued in the audio module at their heard samples (a mark a skipped piece left
      * behind, at the first); nextMark moves past them */
@@ -108,6 +116,9 @@ private:
     std::vector<PhraseCutter::Piece> pieces;  // of the sentence being spoken, reused
     SentencePitch piecePitch;                 // the F0 of the pieces' longer stretches
     size_t nextMark = 0;                      // the sentence's first mark not queued yet
+    size_t joinFadeMs;
+    std::vector<size_t> joins;                // of the sentence spoken last, in samples
+    size_t heard = 0;                         // samples of the sentence's pieces so far
 
     // The lines as the engine gets them, without their line feed; reused
     // from sentence to sentence.
