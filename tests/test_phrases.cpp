@@ -26,6 +26,7 @@
 #include "PhraseCutter.h"
 #include "SentencePitch.h"
 #include "sentence_labels.h"
+#include "join_support.h"
 #include "speech_support.h"
 
 namespace {
@@ -270,6 +271,35 @@ TEST_F(Phrases, ExactModeIsOneCallPerSentence) {
     const Spoken whole = speak(kCommas, false);
     EXPECT_EQ(byDefault.bytes.size(), whole.bytes.size());
     EXPECT_FALSE(byDefault.bytes == whole.bytes);
+}
+
+// At every join of the pieces the waveform goes on as the whole sentence's
+// does nearby: no sample step larger than twice the largest the
+// whole-sentence audio makes within 30 ms.  A cut-over from one engine call
+// to the next at a single sample steps up to ten times higher.
+TEST_F(Phrases, JoinsMakeNoStepTheWholeSentenceLacks) {
+    const char* const rows[] = {
+        kCommas,
+        "Hommikul paistis p\344ike, p\344eval tuli pilvi juurde, \365htul sadas vihma ja tuul oli tugev, nii et "
+        "kalurid j\344id kaldale, v\365rgud kuivama ja paadid randa, kuni ilm j\344lle paranes.",
+        "Linna serval seisab vana maja, mille aias kasvavad \365unapuud, ploomipuud ja s\365strap\365\365sad, "
+        "mille marju korjavad lapsed, vanaemad ja naabrid, kes k\365ik teavad, kus need kasvavad.",
+    };
+    const size_t rate = etts.getSampleRate();
+    size_t joinsSeen = 0;
+    for (const char* text : rows) {
+        ASSERT_EQ(labels(text).size(), 1u) << text;
+        const Spoken phrase = speak(text, true);
+        const std::vector<size_t> joins = etts.getEngine().getJoins();
+        const Spoken whole = speak(text, false);
+        const join_support::Samples p = join_support::samples(phrase.bytes), w = join_support::samples(whole.bytes);
+        ASSERT_EQ(p.size(), w.size()) << text;
+        for (size_t j : joins) {
+            EXPECT_LE(join_support::stepRatio(p, w, j, rate, rate / 100), 2.0) << "join at sample " << j << " of " << text;
+            ++joinsSeen;
+        }
+    }
+    EXPECT_GE(joinsSeen, 4u);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
