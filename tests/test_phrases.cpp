@@ -113,8 +113,12 @@ TEST_F(Phrases, PiecesCoverTheSentenceAndEndAtPausesOrWordStarts) {
             if (i == 0) {
                 EXPECT_EQ(p.pitchTo, p.to);
             } else if (pieces.size() > 1) {
-                EXPECT_EQ(std::min(n - p.to, rule.pitchContext), p.pitchTo - p.to);
+                const size_t call = p.to - p.from;
+                const size_t room = call < rule.maxPitchLines ? (rule.maxPitchLines - call) / 2 : 0;
+                EXPECT_EQ(std::min({n - p.to, rule.pitchContext, room}), p.pitchTo - p.to);
             }
+            // The stretch's state sequence is bounded as a call's is.
+            EXPECT_LE(p.pitchTo - p.pitchFrom, std::max(rule.maxPitchLines, p.to - p.from)) << "piece " << i;
             if (i + 1 == pieces.size()) continue;
             const size_t at = p.end.label;
             EXPECT_EQ(pieces[i + 1].begin.label, at);
@@ -163,6 +167,7 @@ TEST_F(Phrases, PiecesTakeTheirStretchsPitch) {
     for (const bool sentence : {true, false}) {
         PhraseCutter::Rule rule;
         rule.pitchContext = sentence ? n : 0;
+        rule.maxPitchLines = 3 * n;  // no bound here
         std::vector<PhraseCutter::Piece> pieces;
         PhraseCutter(rule).cut(l.ptrs.data(), n, pieces);
         ASSERT_GE(pieces.size(), 2u);
@@ -340,8 +345,9 @@ std::string slurp(const std::string& path) {
 
 // Runs LimitedChild.Speaks in a fresh copy of this program (so no heap freed
 // by earlier tests is there to be reused): with `extra` bytes of address space
-// beyond what it holds once the data is loaded, it speaks `what`.
-LimitedRun runLimited(size_t extra, const char* what) {
+// beyond what it holds once the data is loaded (absolute: `extra` bytes in
+// all, from the start), it speaks `what`.
+LimitedRun runLimited(size_t extra, const char* what, bool absolute = false) {
     const std::string base = std::string(ETTS_TEST_TMP) + "/limited." + std::to_string(getpid());
     std::remove((base + ".out").c_str());
     std::fflush(nullptr);
@@ -351,6 +357,7 @@ LimitedRun runLimited(size_t extra, const char* what) {
         setenv("ETTS_LIMIT_EXTRA", std::to_string(extra).c_str(), 1);
         setenv("ETTS_LIMIT_WHAT", what, 1);
         setenv("ETTS_LIMIT_OUT", (base + ".out").c_str(), 1);
+        if (absolute) setenv("ETTS_LIMIT_ABSOLUTE", "1", 1);
         execl("/proc/self/exe", "test_phrases", "--gtest_filter=LimitedChild.Speaks", static_cast<char*>(nullptr));
         _exit(5);
     }
@@ -393,21 +400,56 @@ TEST_F(Phrases, TightMemorySkipsWhatDoesNotFitAndSpeaksTheRest) {
     }
 }
 
-// The child of the test above; does nothing unless started by it.
+// Whatever the address-space limit, from below what the loaded data takes to
+// more than a request needs, the process ends as it means to, never by a
+// signal, in either mode: each stage of the engine (the voice's load, the
+// state sequence, the pieces' F0 stretch, the parameters, the samples) is
+// given its memory before it runs, or skipped with one message a request.
+TEST_F(Phrases, NoAddressSpaceLimitEndsTheProcessByASignal) {
+#ifdef ETTS_UNDER_ASAN
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
+#endif
+    const size_t mb = 1024 * 1024;
+    for (const char* what : {"phrases", "whole"}) {
+        for (size_t limit = 16; limit <= 40; limit += 2) {
+            const LimitedRun r = runLimited(limit * mb, what, true);
+            ASSERT_FALSE(WIFSIGNALED(r.status)) << what << " at " << limit << " MB: signal " << WTERMSIG(r.status)
+                                                << "\n" << r.err;
+            EXPECT_TRUE(WIFEXITED(r.status)) << what << " at " << limit << " MB";
+            // One line a request at the most, however many pieces were skipped.
+            size_t lines = 0;
+            for (size_t at = r.err.find("not enough memory"); at != std::string::npos;
+                 at = r.err.find("not enough memory", at + 1))
+                ++lines;
+            EXPECT_LE(lines, 1u) << what << " at " << limit << " MB\n" << r.err;
+            EXPECT_EQ(r.err.find("kala"), std::string::npos) << r.err;
+        }
+    }
+}
+
+// The child of the tests above; does nothing unless started by one.
 TEST(LimitedChild, Speaks) {
     const char* extra = std::getenv("ETTS_LIMIT_EXTRA");
     const char* what = std::getenv("ETTS_LIMIT_WHAT");
     const char* out = std::getenv("ETTS_LIMIT_OUT");
-    if (!extra || !what || !out) GTEST_SKIP() << "run by TightMemorySkipsWhatDoesNotFitAndSpeaksTheRest";
+    if (!extra || !what || !out) GTEST_SKIP() << "run by the tests under a memory limit";
+    // Absolute: the limit holds from before the data is loaded.
+    const bool absolute = std::getenv("ETTS_LIMIT_ABSOLUTE") != nullptr;
+    CollectingDriver d;
+    d.bytes.reserve(4 * 1024 * 1024);
+    if (absolute) {
+        const rlimit lim{std::strtoul(extra, nullptr, 10), RLIM_INFINITY};
+        setrlimit(RLIMIT_AS, &lim);
+    }
     etts.jniinit(ETTS_DEMO_DATA);
     etts.setTrace(nullptr);
     const std::string mode = what;
     const std::string text = longSentence() + " " + kNoComma;
     etts.setPhraseStreaming(mode == "phrases");
-    CollectingDriver d;
-    d.bytes.reserve(4 * 1024 * 1024);
-    const rlimit lim{addressSpace() + std::strtoul(extra, nullptr, 10), RLIM_INFINITY};
-    setrlimit(RLIMIT_AS, &lim);
+    if (!absolute) {
+        const rlimit lim{addressSpace() + std::strtoul(extra, nullptr, 10), RLIM_INFINITY};
+        setrlimit(RLIMIT_AS, &lim);
+    }
     etts.jnisynt(text.c_str(), d, 4096);
     FILE* f = std::fopen(out, "w");
     if (f) {

@@ -375,7 +375,7 @@ public:
 private:
     int openInputs();
     int speak();
-    int finish(bool skipped);
+    int finish(bool skipped, bool noMemory);
     /* warnInvalid: one line when the input held bytes that are not UTF-8 */
     void warnInvalid(const std::string& name, long long at);
 
@@ -551,9 +551,10 @@ int Driver::speak() {
         std::vector<SpeechSegment> segments;
         if (!reader.read(doc.data(), doc.size(), segments)) say(reader.error());
         etts.speak(segments, *audio, static_cast<size_t>(o.chunk), etts.stopTicket());
-        return finish(false);
+        return finish(false, engine.skippedAllForMemory());
     }
     bool skipped = false;
+    bool noMemory = false;  // a request all of whose parts were skipped for memory (said by the engine)
     if (!o.texts.empty()) {
         std::string text;
         for (const std::string& t : o.texts) text += (text.empty() ? "" : " ") + t;
@@ -573,6 +574,7 @@ int Driver::speak() {
         ibString input;
         input.setText(latin9);
         skipped = etts.synteesi(input, extra) < 0;
+        noMemory = engine.skippedAllForMemory();
         warnInvalid("the text", decoder.firstInvalid());
     }
     long long before = 0;
@@ -593,6 +595,7 @@ int Driver::speak() {
         do {
             input.nextLine();
             skipped |= etts.synteesi(input, extra) < 0;
+            noMemory = noMemory || engine.skippedAllForMemory();
             stdoutStream.flush();
             stdOut.flush();
         } while (typed && !input.atEnd() && !OutFile::anyFailed());
@@ -609,10 +612,10 @@ int Driver::speak() {
         warnInvalid(in.name, input.firstInvalid());
     }
     engine.setCalback(nullptr, 0);
-    return finish(skipped);
+    return finish(skipped, noMemory);
 }
 
-int Driver::finish(bool skipped) {
+int Driver::finish(bool skipped, bool noMemory) {
     traceStream.flush();
     stdoutStream.flush();
     stdOut.flush();
@@ -627,6 +630,7 @@ int Driver::finish(bool skipped) {
     if (file && !o.quiet && audioPath != "-")
         std::fprintf(stderr, "etts: wrote %s: %zu samples, %.2f s at %u Hz\n", audioPath.c_str(), bytes / 2,
                      rate ? static_cast<double>(bytes / 2) / rate : 0.0, rate);
+    if (noMemory) return FAILED;
     if (skipped) {
         say("a token too long for the scanner was left out; the text around it was spoken");
         return SKIPPED;

@@ -1,7 +1,6 @@
 #include "HTSEng.h"
 
-#include <malloc.h>
-#include <sys/mman.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
@@ -11,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "EngineMemory.h"
 #include "EttsLog.h"
 #include "SoundDriver.h"
 #include "HTSVoiceCheck.h"
@@ -88,12 +88,17 @@ int HTSEng::init(const std::string& rootdir) {
     char* voices[] = {voice.data()};
     sampleRate = 0;
     const bool fits = HTSVoiceCheck::fits(path);  // a damaged voice never reaches the engine; says why
-    const bool loaded = fits && HTS_Engine_load(&engine, voices, 1) == TRUE;
+    // The engine's loader would crash on an allocation it cannot have.
+    struct stat st;
+    const bool room = !fits || (stat(path.c_str(), &st) == 0 &&
+                                EngineMemory::available(EngineMemory::forVoice(static_cast<size_t>(st.st_size))));
+    if (!room) EttsLog::line("Error: not enough memory to load the HTS voice.");
+    const bool loaded = fits && room && HTS_Engine_load(&engine, voices, 1) == TRUE;
     rate = 100;
     pitch = 100;
     volume = 100;
     if (!loaded) {
-        if (fits) EttsLog::line("Error: HTS voices cannot be loaded.");
+        if (fits && room) EttsLog::line("Error: HTS voices cannot be loaded.");
         unload();
         return 0;
     }
@@ -126,6 +131,11 @@ int HTSEng::setCalback(SoundDriver* callback, size_t max_buff, unsigned long tic
         ai->written = 0;
         ai->markAt.clear();
         ai->markNext = 0;
+    }
+    // Unbound, the request just ended still tells what it skipped.
+    if (callback) {
+        memorySkips = 0;
+        partsMade = 0;
     }
     HTS_Audio_bind_marks(&engine.audio, nullptr, 0);
     // A request that ended set the flag, and a skipped sentence leaves it set.
@@ -280,17 +290,18 @@ int HTSEng::speak(const PhraseCutter::Piece& piece, size_t overlap, const std::v
     const bool windowed = overlap != SIZE_MAX;
     int result = 0;
     // The same three stages HTS_Engine_synthesize_from_strings runs, so the
-    // samples are the same; between them a stop is seen at once.
-    bool ok = HTS_Engine_generate_state_sequence_from_strings(&engine, labelPtrs.data() + piece.from,
-                                                              piece.to - piece.from) == TRUE;
-    if (ok && !memoryFor()) {
-        // The engine does not look at its allocations: it would crash.
-        EttsLog::line("Error: not enough memory to synthesize, a part of a sentence is skipped.");
+    // samples are the same; between them a stop is seen at once.  The engine
+    // does not look at its allocations: before a stage, its memory is asked
+    // for, or the engine would crash.
+    char** lines = labelPtrs.data() + piece.from;
+    const size_t n = piece.to - piece.from;
+    if (!EngineMemory::available(EngineMemory::forStates(engine, lines, n))) return skipForMemory();
+    bool ok = HTS_Engine_generate_state_sequence_from_strings(&engine, lines, n) == TRUE;
+    if (ok && !EngineMemory::available(EngineMemory::forParameters(engine))) {
         HTS_Engine_refresh(&engine);
-        // The next piece does not join this one's neighbour.
-        HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, true);
-        return 0;
+        return skipForMemory();
     }
+    if (ok) ++partsMade;
     if (ok && !requestOver()) ok = HTS_Engine_generate_parameter_sequence(&engine) == TRUE;
     if (ok && windowed && (piece.pitchFrom < piece.from || piece.pitchTo > piece.to))
         piecePitch.apply(engine, piece.from);
@@ -317,36 +328,10 @@ int HTSEng::speak(const PhraseCutter::Piece& piece, size_t overlap, const std::v
     return result;
 }
 
-bool HTSEng::memoryFor() {
-    // What the parameter and sample stages allocate, per frame: for each
-    // stream its means and inverse variances over all windows, the band
-    // matrix and vectors of the solver, the parameters and their copy, and a
-    // heap block header for each per-frame row; then the samples.
-    const size_t frames = engine.sss.total_frame;
-    size_t perFrame = HTS_Engine_get_fperiod(&engine) * sizeof(double);
-    for (size_t i = 0; i < engine.sss.nstream; ++i) {
-        const HTS_SStream& s = engine.sss.sstream[i];
-        const size_t doubles = 2 * s.vector_length * s.win_size + 2 * s.vector_length + 2 * s.win_max_width + 3;
-        perFrame += doubles * sizeof(double) + 5 * (2 * sizeof(void*) + 16) + 2 * sizeof(HTS_Boolean);
-    }
-    // A quarter more, for what the estimate leaves out and what the heap
-    // wastes; measured, the engine needs a little less than the estimate.
-    perFrame += perFrame / 4;
-    size_t bytes = frames > SIZE_MAX / perFrame ? SIZE_MAX : perFrame * frames;
-    if (bytes == SIZE_MAX) return false;
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
-    // What the last piece freed the heap keeps, and the engine's blocks
-    // will come from there first.
-    const size_t reusable = mallinfo2().fordblks;
-    if (reusable >= bytes) return true;
-    bytes -= reusable;
-#endif
-    // Mapped, not allocated: malloc could serve a block from heap it keeps
-    // and would grow the heap for good; a mapping asks the system for the
-    // address space and commit the engine's blocks will take, and is gone
-    // again, never touched, at once.
-    void* probe = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (probe == MAP_FAILED) return false;
-    munmap(probe, bytes);
-    return true;
+int HTSEng::skipForMemory() {
+    // Once a request: a long text under a tight limit skips piece after piece.
+    if (memorySkips++ == 0) EttsLog::line("Error: not enough memory to synthesize, parts of the text are skipped.");
+    // The next piece does not join this one's neighbour.
+    HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, true);
+    return 0;
 }

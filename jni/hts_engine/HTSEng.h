@@ -32,8 +32,8 @@ public:
     /* setCalback: the same, for a request that began when stopTicket() gave ticket: earlier stops are not seen */
     int setCalback(SoundDriver* callback, size_t max_buff, unsigned long ticket);
     /* synt: synthesizes one sentence from num_lines label lines (a trailing line feed is not part of the label); 0 on
-     * success or when the request is already over, 1 on failure; phrase-wise, a part the memory cannot hold is
-     * skipped (one line on standard error) and the rest spoken */
+     * success or when the request is already over, 1 on failure; a part the memory cannot hold is skipped (one
+     * line on standard error for the request) and the rest spoken */
     int synt(char** lab, size_t num_lines);
     /* synt: the same with speech marks: markLines holds, in ascending order, for each mark the index of the line it
      * stands before; the audio module reports it just before that line's first sample (at the end for num_lines) */
@@ -61,6 +61,9 @@ public:
     unsigned long stopTicket() const { return stopCount.load(); }
     /* requestOver: true once the bound request ended (a stop since its ticket, or the driver refused a chunk) */
     bool requestOver();
+    /* skippedAllForMemory: whether the bound request had parts to make and every one of them was skipped for want of
+     * memory (said once, in one line) */
+    bool skippedAllForMemory() const { return memorySkips > 0 && partsMade == 0; }
 
     /* setProsody: speech rate and pitch in percent (100 normal, each clamped to 25..400) for the bindings made after
      * this call; any thread; init resets both to 100 */
@@ -109,8 +112,8 @@ private:
      * behind, at the first); nextMark moves past them */
     void queueMarks(const PhraseCutter::Piece& piece, const PhraseCutter::Window& w,
                     const std::vector<size_t>& markLines);
-    /* memoryFor: whether the engine's parameters and samples for the state sequence just made can be had now */
-    bool memoryFor();
+    /* skipForMemory: a part left out for want of memory: said once a binding, counted; 0 */
+    int skipForMemory();
 
     PhraseCutter cutter;
     std::vector<PhraseCutter::Piece> pieces;  // of the sentence being spoken, reused
@@ -119,6 +122,8 @@ private:
     size_t joinFadeMs;
     std::vector<size_t> joins;                // of the sentence spoken last, in samples
     size_t heard = 0;                         // samples of the sentence's pieces so far
+    size_t memorySkips = 0;                   // parts of the bound request skipped for want of memory
+    size_t partsMade = 0;                     // parts of it the engine made
 
     // The lines as the engine gets them, without their line feed; reused
     // from sentence to sentence.

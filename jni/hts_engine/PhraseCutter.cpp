@@ -109,7 +109,9 @@ void PhraseCutter::cut(char* const* lines, size_t n, std::vector<Piece>& pieces)
         p.from = begin.label > context ? begin.label - context : 0;
         const size_t after = pieces.empty() ? std::min(context, own * rule.firstContextShare / 100) : context;
         p.to = std::min(n, own + after);
-        const size_t pitch = pieces.empty() ? rule.firstPitchContext : rule.pitchContext;
+        const size_t callLines = p.to - p.from;
+        const size_t pitch = std::min(pieces.empty() ? rule.firstPitchContext : rule.pitchContext,
+                                      callLines < rule.maxPitchLines ? (rule.maxPitchLines - callLines) / 2 : 0);
         p.pitchFrom = p.from > pitch ? p.from - pitch : 0;
         p.pitchTo = n - p.to > pitch ? p.to + pitch : n;
         pieces.push_back(p);

@@ -62,6 +62,9 @@ public:
         size_t pitchContext = 40;
         // The same after the first piece, whose first audio waits for it.
         size_t firstPitchContext = 0;
+        // Lines of the F0 stretch at the most: its state sequence is made for
+        // every stream, and a long call gets less F0 context.
+        size_t maxPitchLines = 160;
     };
 
     /* PhraseCutter: the default rule */
