@@ -12,7 +12,7 @@
 // over the mean distance of frames of the same voicing and level 100 ms or
 // more away from any join (1: a join sounds like the rest of the pieces).
 //
-//   bench_phrase_quality [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--own-pitch] [--fade MS] [--every K] [--worst N]
+//   bench_phrase_quality [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--fade MS] [--every K] [--worst N]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -263,6 +263,7 @@ int main(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (a == "--first-words" && hasValue) rule.firstWords = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--first-pause" && hasValue) rule.firstPauseWithin = std::strtoul(argv[++i], nullptr, 10);
+        else if (a == "--max-pitch" && hasValue) rule.maxPitchLines = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--first-rest" && hasValue) rule.firstRest = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--min" && hasValue) rule.minLines = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--rest" && hasValue) rule.minRest = std::strtoul(argv[++i], nullptr, 10);
@@ -278,7 +279,7 @@ int main(int argc, char** argv) {
         else if (a == "--worst" && hasValue) worst = std::strtoul(argv[++i], nullptr, 10);
         else if (a[0] != '-') corpus = a;
         else {
-            std::fprintf(stderr, "usage: %s [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--own-pitch] [--fade MS] [--every K] [--worst N]\n",
+            std::fprintf(stderr, "usage: %s [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--fade MS] [--every K] [--worst N]\n",
                          argv[0]);
             return 2;
         }
@@ -356,9 +357,9 @@ int main(int argc, char** argv) {
     std::printf("rule: first cut after %zu words (at a pause within %zu lines, else at a word start; %zu lines left "
                 "at the least), pieces %zu..%zu lines, %zu left at the least, %zu lines of context "
                 "(after the first piece %zu%% of it at most), calls of %zu lines at most, F0 over %zu lines more on "
-                "either side (%zu for the first piece)%s\n",
+                "either side (%zu for the first piece, %zu lines in all at the most)%s\n",
                 rule.firstWords, rule.firstPauseWithin, rule.firstRest, rule.minLines, rule.maxLines, rule.minRest, rule.context, rule.firstContextShare,
-                rule.maxCallLines, rule.pitchContext, rule.firstPitchContext, ownPitch ? ", not used" : "");
+                rule.maxCallLines, rule.pitchContext, rule.firstPitchContext, rule.maxPitchLines, ownPitch ? ", not used" : "");
     std::printf("sentences %zu, cut %zu (joins %zu, %zu of them at a word start), failed %zu, frame count differs %zu\n",
                 considered, cutSentences, joinCount, wordCuts, failed, lengthMismatch);
     std::printf("cut sentences, per sentence:\n");

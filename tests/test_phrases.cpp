@@ -86,7 +86,7 @@ TEST_F(Phrases, PiecesCoverTheSentenceAndEndAtPausesOrWordStarts) {
     struct Row {
         std::string text;
         size_t minPieces;
-    } rows[] = {{kNoComma, 1}, {kCommas, 2}, {longSentence(), 3}};
+    } rows[] = {{kNoComma, 1}, {"Tere, maailm!", 2}, {kCommas, 2}, {longSentence(), 3}};
     for (const Row& row : rows) {
         const auto sentences = labels(row.text);
         ASSERT_EQ(sentences.size(), 1u) << row.text;
@@ -370,8 +370,8 @@ LimitedRun runLimited(size_t extra, const char* what, bool absolute = false) {
 
 // Under a tight address-space limit the engine alone may die on a long
 // sentence (it does not look at its allocations; with this voice it did, at
-// the first limit below); a request skips what does not fit, says so once a
-// piece, and speaks the rest.  The "whole" row shows the limit is tight.
+// the first limit below); a request skips what does not fit, says so once,
+// and speaks the rest.  The "whole" row shows the limit is tight.
 TEST_F(Phrases, TightMemorySkipsWhatDoesNotFitAndSpeaksTheRest) {
 #ifdef ETTS_UNDER_ASAN
     GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";

@@ -40,7 +40,7 @@ namespace {
 
 // Exit statuses.
 const int OK = 0;
-const int FAILED = 1;   // data cannot be loaded, an input cannot be read or an output written
+const int FAILED = 1;   // data cannot be loaded, an input cannot be read, an output written, or memory had for nothing
 const int USAGE = 2;    // unknown option, missing or bad argument
 const int SKIPPED = 3;  // spoken, but a token too long for the scanner was left out
 
@@ -118,7 +118,8 @@ const char* const HELP =
     "a file driver: wav, raw, au); ETTS_AO_FILE, the file a libao file driver writes.\n"
     "\n"
     "Exit status: 0 done; 1 the data cannot be loaded, there is no sound device, an\n"
-    "input cannot be read or an output cannot be written; 2 usage error; 3 spoken,\n"
+    "input cannot be read, an output cannot be written, or a request could not be\n"
+    "made at all for want of memory; 2 usage error; 3 spoken,\n"
     "but a token too long for the scanner (a pasted blob, say) was skipped.  A\n"
     "listener that goes away (etts ... | head) ends the run quietly with 0.\n";
 

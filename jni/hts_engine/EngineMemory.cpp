@@ -24,8 +24,8 @@ size_t times(size_t a, size_t b) {
 
 size_t EngineMemory::forVoice(size_t fileBytes) {
     // Measured on the demo voice: the loaded models take 1.3 times the file,
-    // and the section being read is in memory beside them.
-    return withMargin(times(fileBytes, 2) + (1u << 20));
+    // and at the peak, with the section being read beside them, 1.6 times.
+    return withMargin(times(fileBytes, 3) / 2 + (512u << 10));
 }
 
 size_t EngineMemory::forStates(const HTS_Engine& engine, char* const* lines, size_t n) {
