@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <map>
@@ -290,6 +291,47 @@ TEST_F(AudioModuleTest, WindowDropsHoldsAndStops) {
     HTS_Audio_flush(&audio);
     ASSERT_EQ(rec.chunks.size(), 4u);
     EXPECT_EQ(rec.chunks[3], (Bytes{30, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// The little-endian samples of the recorded chunks, in order.
+std::vector<short> recorded(const RecordingDriver& rec) {
+    std::vector<short> out;
+    for (const Bytes& c : rec.chunks)
+        for (size_t i = 0; i + 1 < c.size(); i += 2)
+            out.push_back(static_cast<short>(static_cast<unsigned short>(c[i] | (c[i + 1] << 8))));
+    return out;
+}
+
+// A join of two calls: the first keeps two samples past its heard three (not
+// heard) and is stopped once it has them; the second's first two heard ones
+// fade from those into its own at equal power (sin and cos of a quarter turn
+// at each sample's middle), and the heard count stays 3 + 4.  A plain window
+// afterwards forgets any overlap.
+TEST_F(AudioModuleTest, JoinFadesTheNextCallFromTheOverlapOfTheLast) {
+    HTS_Audio_set_parameter(&audio, 16000, 64);
+    HTS_Audio_set_join(&audio, 0, 3, 2);
+    writeSamples({10, 20, 30, 40});
+    EXPECT_EQ(stop, FALSE);  // one overlap sample still to come
+    writeSamples({50});
+    EXPECT_EQ(stop, TRUE);
+    stop = FALSE;
+    writeSamples({60});  // past the overlap: dropped
+    EXPECT_EQ(stop, FALSE);
+    HTS_Audio_set_join(&audio, 1, 4, 0);
+    writeSamples({99, 1000, 1000, 1000, 1000});
+    EXPECT_EQ(stop, TRUE);
+    stop = FALSE;
+    HTS_Audio_set_window(&audio, 0, 1, false);
+    writeSamples({7});
+    HTS_Audio_flush(&audio);
+    const double q = 1.5707963267948966;
+    const short first = static_cast<short>(std::lround(std::sin(0.25 * q) * 1000 + std::cos(0.25 * q) * 40));
+    const short second = static_cast<short>(std::lround(std::sin(0.75 * q) * 1000 + std::cos(0.75 * q) * 50));
+    EXPECT_EQ(recorded(rec), (std::vector<short>{10, 20, 30, first, second, 1000, 1000, 7}));
 }
 
 }  // namespace

@@ -259,8 +259,8 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
         // Marks no token followed: where the text ends.
         htseng.markRest();
     }
-    // Kept only when heard to the end with the conditions of its key.
-    if (recording && !htseng.requestOver() &&
+    // Kept only when heard whole, to the end, with the conditions of its key.
+    if (recording && !htseng.requestOver() && !htseng.skippedForMemory() &&
         cacheKey == UtteranceCache::key(cacheText, htseng.engine, settings.phraseStreaming))
         cache.keep(cacheKey, *recording);
     htseng.setMarks(nullptr, 0);
