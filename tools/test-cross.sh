@@ -79,6 +79,7 @@ warnings=$(grep -c 'warning:' "$out/build.log" || true)
 # What user-mode emulation cannot do, skipped by name:
 skipped="
 Phrases.TightMemorySkipsWhatDoesNotFitAndSpeaksTheRest: re-executes itself under an address-space limit; qemu-user neither executes a target program without binfmt nor passes RLIMIT_AS on
+Phrases.NoAddressSpaceLimitEndsTheProcessByASignal: the same, at every limit from 16 to 40 MB
 installed_consumer: builds a C program against the installed library with this machine's compiler
 DebugFiles.AnotherUsersLinkOnTheDebugPathIsNotFollowed: starts the driver as a child program, which qemu-user cannot execute without binfmt
 DictFiles.ADamagedOrHostileFileTakesAtMostTwiceItsTextOrIsRefused: measures the peak memory of the driver as a child program (no binfmt; the peak would be qemu's)
