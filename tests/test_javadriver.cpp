@@ -22,7 +22,7 @@ struct FakeJvm {
     bool classMissing = false;
     bool methodMissing = false;
     bool notInstance = false;
-    bool noGlobalRef = false;  // NewGlobalRef answers null (out of references)
+    bool noGlobalRef = false;    // NewGlobalRef answers null (out of references)
     jsize arrayLimit = 1 << 20;  // larger arrays fail with an exception
     bool callbackThrows = false;
     jint answer = 0;  // what audioAvailable returns
