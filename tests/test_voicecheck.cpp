@@ -15,7 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,9 +29,12 @@ const std::string kData = ETTS_DEMO_DATA;
 const std::string kTmp = ETTS_TEST_TMP;
 const std::string kLead = "Error: HTS voices cannot be loaded. (vork.htsvoice: ";
 
+// In one piece: a character at a time is slow under the sanitizers.
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 const std::string& demoVoice() {
