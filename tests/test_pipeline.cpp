@@ -221,7 +221,7 @@ TEST(DebugRequest, SettingsDecideTraceFilesAndSpeech) {
     const std::string dir = std::string(ETTS_TEST_TMP) + "/debugrequest/";
     ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
     tts.setDebugDir(dir);
-    const std::string text = "Tere. " + std::string(9000, 'x') + " Kuidas l\xE4heb?";
+    const std::string text = "Tere. " + std::string(9000, 'x') + frontend_support::L9(" Kuidas läheb?");
     const struct {
         bool trace, files, speech;
     } cases[] = {
