@@ -251,14 +251,39 @@ TEST_F(AudioModuleTest, InitializeAgainReusesTheInterfaceRecord) {
     EXPECT_FALSE(iface()->over);
 }
 
+// No record, or a record whose interface could not be made (initialize
+// found no memory for it): every function returns without touching memory or
+// saying anything, samples are dropped and no request counts as over.
 TEST(AudioModuleNull, NullRecordIsIgnored) {
-    HTS_Audio_initialize(nullptr);
-    HTS_Audio_set_parameter(nullptr, 16000, 4);
-    HTS_Audio_write(nullptr, 1);
-    HTS_Audio_flush(nullptr);
-    HTS_Audio_clear(nullptr);
-    HTS_Audio_release_interface(nullptr);
-    SUCCEED();
+    HTS_Audio bare{};
+    for (HTS_Audio* audio : {static_cast<HTS_Audio*>(nullptr), &bare}) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        HTS_Audio_set_parameter(audio, 16000, 4);
+        HTS_Audio_set_window(audio, 0, SIZE_MAX, true);
+        const std::string names[] = {"m"};
+        HTS_Audio_bind_marks(audio, names, 1);
+        HTS_Audio_queue_mark(audio, 0);
+        for (short s : {1, 2, 3}) HTS_Audio_write(audio, s);
+        HTS_Audio_mark(audio);
+        HTS_Audio_end_marks(audio);
+        HTS_Audio_mark_rest(audio);
+        EXPECT_FALSE(HTS_Audio_request_over(audio));
+        HTS_Audio_flush(audio);
+        if (audio) {
+            // The bytes had nowhere to go: dropped, even the partial chunk.
+            EXPECT_NE(audio->buff, nullptr);
+            EXPECT_EQ(audio->buff_size, 0u);
+        }
+        HTS_Audio_clear(audio);
+        HTS_Audio_release_interface(audio);
+        if (!audio) HTS_Audio_initialize(audio);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+    EXPECT_EQ(bare.buff, nullptr);
+    EXPECT_EQ(bare.buff_size + bare.max_buff_size + bare.sampling_frequency, 0u);
+    EXPECT_EQ(bare.audio_interface, nullptr);
 }
 
 }  // namespace
