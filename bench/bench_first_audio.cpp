@@ -1,5 +1,5 @@
-// How soon the first audio comes: for texts of one, ten, forty and a hundred
-// and twenty words, the time from the request to its first chunk and to its
+// How soon the first audio comes: for texts of one, two, five, ten, forty and
+// a hundred and twenty words, the time from the request to its first chunk and to its
 // end, phrase by phrase and in whole sentences, beside eSpeak NG's first
 // callback on the same text and the floor: the engine alone on the label
 // lines of the first piece (without their context), from the call to its
@@ -34,7 +34,9 @@ struct Text {
 };
 
 const Text kTexts[] = {
-    {"OK", "OK."},
+    {"1 word", "Tere."},
+    {"2 words", "Tere, maailm!"},
+    {"5 words", "Täna on ilus päikeseline ilm."},
     {"10 words", "Tere hommikust, täna on ilus ja päikeseline ilm kogu päeva."},
     {"40 words",
      "Kui me eile õhtul linnast koju sõitsime, hakkas sadama tugevat vihma, tuul murdis teeservas "

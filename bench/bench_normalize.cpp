@@ -7,8 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "Lexicon.h"
 #include "TextNormalizer.h"
 #include "UnicodeNames.h"
 #include "UnicodeReader.h"
@@ -178,6 +181,42 @@ void BM_NameLookup_Emoji(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * utf8.size()));
 }
 BENCHMARK(BM_NameLookup_Emoji)->Unit(benchmark::kMicrosecond);
+
+// A voice's lexicon.txt of 10,000 entries, of every kind, loaded into the
+// lexicon as InitHTS loads it, and the built-in lexicon built alone for scale.
+std::string lexiconFile() {
+    const std::string path = (std::filesystem::temp_directory_path() / "etts-bench-lexicon.txt").string();
+    std::ofstream f(path, std::ios::binary);
+    f << "# 10,000 entries\n";
+    const char* const kinds[] = {"\tabbrev", "\tunit\tmany=ühikut\tgen=ühiku", "\tname\tgen=nimi", "\tword",
+                                 "\tnoun\tordinal"};
+    for (int i = 0; i < 10000; ++i) {
+        const std::string w = "sõna" + std::to_string(i);
+        f << (i % 5 == 3 ? "SÕNA" + std::to_string(i) : w) << "\t" << w << " loetuna" << kinds[i % 5] << "\n";
+    }
+    return path;
+}
+
+void BM_LexiconLoad_10000(benchmark::State& state) {
+    const std::string path = lexiconFile();
+    Lexicon lexicon;
+    for (auto _ : state) {
+        lexicon.reset();
+        lexicon.load(path);
+        benchmark::DoNotOptimize(lexicon.size());
+    }
+    state.counters["entries"] = static_cast<double>(lexicon.size());
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_LexiconLoad_10000)->Unit(benchmark::kMillisecond);
+
+void BM_LexiconBuiltIn(benchmark::State& state) {
+    for (auto _ : state) {
+        Lexicon lexicon;
+        benchmark::DoNotOptimize(lexicon.size());
+    }
+}
+BENCHMARK(BM_LexiconBuiltIn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

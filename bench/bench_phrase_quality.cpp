@@ -4,8 +4,15 @@
 // sentence in one call.  Mel-cepstral distortion in dB over all frames
 // (coefficients 1 and up), F0 error in cents over the frames voiced in both,
 // frames whose voicing differs; per sentence and in the frames near a join.
+// Then the waveforms as a listener gets them, the wrapper's phrase-wise audio
+// against its whole-sentence audio of the same sentence, at every join: the
+// step ratio (largest sample step within 5 ms of the join and its fade over
+// the largest of the whole-sentence audio within 30 ms), the level dip of 5 ms
+// windows, and the band-energy distance of 20 ms frames within 50 ms of a join
+// over the mean distance of frames of the same voicing and level 100 ms or
+// more away from any join (1: a join sounds like the rest of the pieces).
 //
-//   bench_phrase_quality [corpus] [--first-words N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--own-pitch] [--worst N]
+//   bench_phrase_quality [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--fade MS] [--every K] [--worst N]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,12 +24,17 @@
 #include <string>
 #include <vector>
 
+#include <map>
+
+#include "HTSEng.h"
 #include "HTS_engine.h"
 #include "HTSaudio.h"
+#include "join_support.h"
 #include "PhraseCutter.h"
 #include "SentencePitch.h"
 #include "nivo_tts.h"
 #include "sentence_labels.h"
+#include "speech_support.h"
 
 namespace {
 
@@ -127,6 +139,116 @@ void distribution(const char* name, const std::vector<double>& v) {
                 percentile(v, 0.99), percentile(v, 1.0));
 }
 
+// The wrapper's audio of each sentence, phrase-wise and whole, held against
+// each other at the joins.
+class Listener {
+public:
+    Listener(const PhraseCutter::Rule& rule, size_t fadeMs) : fadeMs(fadeMs) {
+        eng.init(ETTS_DEMO_DATA);
+        eng.setCutter(PhraseCutter(rule));
+        eng.setJoinFade(fadeMs);
+        rate = eng.getSampleRate();
+        fperiod = HTS_Engine_get_fperiod(&eng.engine);
+    }
+
+    // One sentence; lf0 is the whole sentence's log F0 per frame, for the voicing.
+    void listen(sentence_labels::Lines& l, const std::vector<double>& lf0) {
+        const join_support::Samples phrase = speak(l, true);
+        const std::vector<size_t> joins = eng.getJoins();
+        const join_support::Samples whole = speak(l, false);
+        if (phrase.size() != whole.size() || joins.empty()) {
+            ++skipped;
+            return;
+        }
+        const size_t fade = rate * fadeMs / 1000;
+        for (size_t j : joins) {
+            steps.push_back(join_support::stepRatio(phrase, whole, j, rate, fade));
+            dips.push_back(join_support::levelDip(phrase, whole, j, rate));
+            // The same measure inside the later piece, where no join is: its
+            // rendering differs from the whole sentence's all through.
+            if (j + rate / 4 < phrase.size() && nearestJoin(joins, j + rate / 5) >= rate / 10)
+                awayDips.push_back(join_support::levelDip(phrase, whole, j + rate / 5, rate));
+        }
+        const join_support::BandFrames pb(phrase, rate), wb(whole, rate);
+        const size_t len = pb.frameLength();
+        for (size_t f = 0; f < pb.size(); ++f) {
+            const size_t centre = f * len + len / 2;
+            size_t which = 0;
+            const size_t nearest = nearestJoin(joins, centre, &which);
+            const size_t frame = std::min(centre / fperiod, lf0.size() - 1);
+            const double level = 20.0 * std::log10(join_support::rms(whole, f * len, len) + 1.0);
+            const int cls = (isVoiced(lf0[frame]) ? 1000 : 0) + static_cast<int>(std::floor(level / 6.0));
+            const double d = pb.distance(wb, f);
+            if (nearest <= rate / 20) {
+                joinFrames.push_back(JoinFrame{firstJoin + which, cls, d});
+            } else if (nearest >= rate / 10) {
+                away[cls].first += d;
+                ++away[cls].second;
+            }
+        }
+        firstJoin += joins.size();
+    }
+
+    void report() const {
+        std::vector<double> sum(steps.size(), 0.0), count(steps.size(), 0.0);
+        for (const JoinFrame& f : joinFrames) {
+            const auto a = away.find(f.cls);
+            if (a == away.end() || a->second.second < 5) continue;
+            sum[f.join] += f.distance / (a->second.first / static_cast<double>(a->second.second));
+            ++count[f.join];
+        }
+        std::vector<double> spectral;
+        for (size_t j = 0; j < sum.size(); ++j)
+            if (count[j] > 0) spectral.push_back(sum[j] / count[j]);
+        size_t over15 = 0, over20 = 0;
+        for (double s : steps) over15 += s > 1.5, over20 += s > 2.0;
+        std::printf("waveform at joins, phrase-wise against whole-sentence audio, %zu ms fade (%zu joins, %zu "
+                    "sentences left out):\n",
+                    fadeMs, steps.size(), skipped);
+        distribution("step ratio", steps);
+        std::printf("  step ratio over 1.5 at %zu joins, over 2.0 at %zu\n", over15, over20);
+        distribution("level dip dB (30 ms)", dips);
+        distribution("the same 200 ms after", awayDips);
+        distribution("band distance / away", spectral);
+    }
+
+private:
+    struct JoinFrame {
+        size_t join;
+        int cls;
+        double distance;
+    };
+
+    static size_t nearestJoin(const std::vector<size_t>& joins, size_t at, size_t* which = nullptr) {
+        size_t nearest = SIZE_MAX;
+        for (size_t k = 0; k < joins.size(); ++k) {
+            const size_t d = at > joins[k] ? at - joins[k] : joins[k] - at;
+            if (d < nearest) {
+                nearest = d;
+                if (which) *which = k;
+            }
+        }
+        return nearest;
+    }
+
+    join_support::Samples speak(sentence_labels::Lines& l, bool phrases) {
+        speech_support::CollectingDriver d;
+        eng.setPhraseStreaming(phrases);
+        eng.setCalback(&d, 4096);
+        eng.synt(l.ptrs.data(), l.ptrs.size());
+        eng.setCalback(nullptr, 0);
+        return join_support::samples(d.bytes);
+    }
+
+    HTSEng eng;
+    size_t fadeMs;
+    size_t rate = 0, fperiod = 1;
+    size_t skipped = 0, firstJoin = 0;
+    std::vector<double> steps, dips, awayDips;
+    std::vector<JoinFrame> joinFrames;
+    std::map<int, std::pair<double, size_t>> away;  // per class: sum of distances, frames
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,10 +256,15 @@ int main(int argc, char** argv) {
     PhraseCutter::Rule rule;
     size_t worst = 5;
     bool ownPitch = false;
+    size_t fadeMs = 10;
+    size_t every = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
         if (a == "--first-words" && hasValue) rule.firstWords = std::strtoul(argv[++i], nullptr, 10);
+        else if (a == "--first-pause" && hasValue) rule.firstPauseWithin = std::strtoul(argv[++i], nullptr, 10);
+        else if (a == "--max-pitch" && hasValue) rule.maxPitchLines = std::strtoul(argv[++i], nullptr, 10);
+        else if (a == "--first-rest" && hasValue) rule.firstRest = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--min" && hasValue) rule.minLines = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--rest" && hasValue) rule.minRest = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--first-context" && hasValue) rule.firstContextShare = std::strtoul(argv[++i], nullptr, 10);
@@ -147,10 +274,12 @@ int main(int argc, char** argv) {
         else if (a == "--pitch-context" && hasValue) rule.pitchContext = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--first-pitch-context" && hasValue) rule.firstPitchContext = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--own-pitch") ownPitch = true;
+        else if (a == "--every" && hasValue) every = std::max(1ul, std::strtoul(argv[++i], nullptr, 10));
+        else if (a == "--fade" && hasValue) fadeMs = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--worst" && hasValue) worst = std::strtoul(argv[++i], nullptr, 10);
         else if (a[0] != '-') corpus = a;
         else {
-            std::fprintf(stderr, "usage: %s [corpus] [--first-words N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--own-pitch] [--worst N]\n",
+            std::fprintf(stderr, "usage: %s [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--fade MS] [--every K] [--worst N]\n",
                          argv[0]);
             return 2;
         }
@@ -179,7 +308,9 @@ int main(int argc, char** argv) {
         size_t sentence;
     };
     std::vector<Bad> bad;
-    for (size_t s = 0; s < sentences.size(); ++s) {
+    Listener listener(rule, fadeMs);
+    const size_t considered = (sentences.size() + every - 1) / every;
+    for (size_t s = 0; s < sentences.size(); s += every) {
         Lines l(sentences[s]);
         const size_t n = l.ptrs.size();
         cutter.cut(l.ptrs.data(), n, pieces);
@@ -202,6 +333,7 @@ int main(int argc, char** argv) {
             continue;
         }
         ++cutSentences;
+        listener.listen(l, whole.lf0);
         Error e;
         for (size_t f = 0; f < whole.lf0.size(); ++f) {
             e.add(whole, joined, f);
@@ -222,20 +354,21 @@ int main(int argc, char** argv) {
         if (e.voiced) sentF0.push_back(e.f0Rmse());
         bad.push_back(Bad{e.meanMcd(), s});
     }
-    std::printf("rule: first cut after %zu words, pieces %zu..%zu lines, %zu left at the least, %zu lines of context "
+    std::printf("rule: first cut after %zu words (at a pause within %zu lines, else at a word start; %zu lines left "
+                "at the least), pieces %zu..%zu lines, %zu left at the least, %zu lines of context "
                 "(after the first piece %zu%% of it at most), calls of %zu lines at most, F0 over %zu lines more on "
-                "either side (%zu for the first piece)%s\n",
-                rule.firstWords, rule.minLines, rule.maxLines, rule.minRest, rule.context, rule.firstContextShare,
-                rule.maxCallLines, rule.pitchContext, rule.firstPitchContext, ownPitch ? ", not used" : "");
+                "either side (%zu for the first piece, %zu lines in all at the most)%s\n",
+                rule.firstWords, rule.firstPauseWithin, rule.firstRest, rule.minLines, rule.maxLines, rule.minRest, rule.context, rule.firstContextShare,
+                rule.maxCallLines, rule.pitchContext, rule.firstPitchContext, rule.maxPitchLines, ownPitch ? ", not used" : "");
     std::printf("sentences %zu, cut %zu (joins %zu, %zu of them at a word start), failed %zu, frame count differs %zu\n",
-                sentences.size(), cutSentences, joinCount, wordCuts, failed, lengthMismatch);
+                considered, cutSentences, joinCount, wordCuts, failed, lengthMismatch);
     std::printf("cut sentences, per sentence:\n");
     distribution("MCD dB", sentMcd);
     distribution("F0 RMSE cents (voiced)", sentF0);
     std::printf("joins (%zu frames either side), per join:\n", kJoinFrames);
     distribution("MCD dB", joinMcd);
     distribution("F0 RMSE cents (voiced)", joinF0);
-    const double uncut = static_cast<double>(sentences.size() - cutSentences);
+    const double uncut = static_cast<double>(considered - cutSentences);
     std::printf("whole corpus, uncut sentences counted as 0: mean MCD %.3f dB, mean F0 RMSE %.2f cents\n",
                 [&] {
                     double sum = 0;
@@ -254,6 +387,7 @@ int main(int argc, char** argv) {
                 firstPieces.meanMcd(), firstPieces.f0Rmse(), laterPieces.meanMcd(), laterPieces.f0Rmse());
     std::printf("join frames: MCD %.3f dB, F0 RMSE %.2f cents, voicing differs in %zu of %zu frames\n", joins.meanMcd(),
                 joins.f0Rmse(), joins.flips, joins.frames);
+    listener.report();
     std::sort(bad.begin(), bad.end(), [](const Bad& a, const Bad& b) { return a.mcd > b.mcd; });
     for (size_t i = 0; i < std::min(worst, bad.size()); ++i)
         std::printf("worst %zu: sentence %zu, %zu lines, MCD %.3f dB\n", i + 1, bad[i].sentence,

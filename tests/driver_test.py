@@ -276,17 +276,25 @@ class Playback(unittest.TestCase):
 class Aliases(unittest.TestCase):
     def test_espeak_options_and_equals_forms_speak_as_their_long_forms(self):
         text = "Tere, maailm!"
+        spoken = {}
+
+        def raw(args):
+            """The run of args on the text; each long form (many share one) is spoken once."""
+            if tuple(args) not in spoken:
+                spoken[tuple(args)] = run(args + ["--raw", "-", text])
+            return spoken[tuple(args)]
+
         for alias, same in ((["--rate=150"], ["--rate", "150"]), (["-s", "350"], ["--rate", "200"]), (["-s350"], ["--rate", "200"]),
                             (["-s", "175"], []), (["-p", "0"], ["--pitch", "50"]), (["-p0"], ["--pitch", "50"]), (["-p", "50"], []),
                             (["--pitch=200"], ["--pitch", "200"]), (["--chunk=1024"], []),
                             (["--data=" + DATA], []), (["-a", "100"], []), (["-v", "et"], []),
                             (["-v", "eesti"], []), (["-veesti"], []), (["--punct=none"], []),
                             (["--punct"], ["--punct=all"]), (["--punct=ALL"], ["--punct=all"]), (["-k", "0"], [])):
-            a = run(alias + ["--raw", "-", text])
-            b = run(same + ["--raw", "-", text])
+            a = raw(alias)
+            b = raw(same)
             self.assertEqual((a.returncode, b.returncode), (0, 0), (alias, a.stderr))
             self.assertEqual(a.stdout, b.stdout, alias)
-        self.assertNotEqual(run(["-s", "350", "--raw", "-", text]).stdout, run(["--raw", "-", text]).stdout)
+        self.assertNotEqual(raw(["-s", "350"]).stdout, raw([]).stdout)
 
     def test_wav_aliases(self):
         d = fresh_dir("wavaliases")

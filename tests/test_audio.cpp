@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <map>
@@ -250,14 +251,39 @@ TEST_F(AudioModuleTest, InitializeAgainReusesTheInterfaceRecord) {
     EXPECT_FALSE(iface()->over);
 }
 
+// No record, or a record whose interface could not be made (initialize
+// found no memory for it): every function returns without touching memory or
+// saying anything, samples are dropped and no request counts as over.
 TEST(AudioModuleNull, NullRecordIsIgnored) {
-    HTS_Audio_initialize(nullptr);
-    HTS_Audio_set_parameter(nullptr, 16000, 4);
-    HTS_Audio_write(nullptr, 1);
-    HTS_Audio_flush(nullptr);
-    HTS_Audio_clear(nullptr);
-    HTS_Audio_release_interface(nullptr);
-    SUCCEED();
+    HTS_Audio bare{};
+    for (HTS_Audio* audio : {static_cast<HTS_Audio*>(nullptr), &bare}) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        HTS_Audio_set_parameter(audio, 16000, 4);
+        HTS_Audio_set_window(audio, 0, SIZE_MAX, true);
+        const std::string names[] = {"m"};
+        HTS_Audio_bind_marks(audio, names, 1);
+        HTS_Audio_queue_mark(audio, 0);
+        for (short s : {1, 2, 3}) HTS_Audio_write(audio, s);
+        HTS_Audio_mark(audio);
+        HTS_Audio_end_marks(audio);
+        HTS_Audio_mark_rest(audio);
+        EXPECT_FALSE(HTS_Audio_request_over(audio));
+        HTS_Audio_flush(audio);
+        if (audio) {
+            // The bytes had nowhere to go: dropped, even the partial chunk.
+            EXPECT_NE(audio->buff, nullptr);
+            EXPECT_EQ(audio->buff_size, 0u);
+        }
+        HTS_Audio_clear(audio);
+        HTS_Audio_release_interface(audio);
+        if (!audio) HTS_Audio_initialize(audio);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+    EXPECT_EQ(bare.buff, nullptr);
+    EXPECT_EQ(bare.buff_size + bare.max_buff_size + bare.sampling_frequency, 0u);
+    EXPECT_EQ(bare.audio_interface, nullptr);
 }
 
 }  // namespace
@@ -290,6 +316,47 @@ TEST_F(AudioModuleTest, WindowDropsHoldsAndStops) {
     HTS_Audio_flush(&audio);
     ASSERT_EQ(rec.chunks.size(), 4u);
     EXPECT_EQ(rec.chunks[3], (Bytes{30, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// The little-endian samples of the recorded chunks, in order.
+std::vector<short> recorded(const RecordingDriver& rec) {
+    std::vector<short> out;
+    for (const Bytes& c : rec.chunks)
+        for (size_t i = 0; i + 1 < c.size(); i += 2)
+            out.push_back(static_cast<short>(static_cast<unsigned short>(c[i] | (c[i + 1] << 8))));
+    return out;
+}
+
+// A join of two calls: the first keeps two samples past its heard three (not
+// heard) and is stopped once it has them; the second's first two heard ones
+// fade from those into its own at equal power (sin and cos of a quarter turn
+// at each sample's middle), and the heard count stays 3 + 4.  A plain window
+// afterwards forgets any overlap.
+TEST_F(AudioModuleTest, JoinFadesTheNextCallFromTheOverlapOfTheLast) {
+    HTS_Audio_set_parameter(&audio, 16000, 64);
+    HTS_Audio_set_join(&audio, 0, 3, 2);
+    writeSamples({10, 20, 30, 40});
+    EXPECT_EQ(stop, FALSE);  // one overlap sample still to come
+    writeSamples({50});
+    EXPECT_EQ(stop, TRUE);
+    stop = FALSE;
+    writeSamples({60});  // past the overlap: dropped
+    EXPECT_EQ(stop, FALSE);
+    HTS_Audio_set_join(&audio, 1, 4, 0);
+    writeSamples({99, 1000, 1000, 1000, 1000});
+    EXPECT_EQ(stop, TRUE);
+    stop = FALSE;
+    HTS_Audio_set_window(&audio, 0, 1, false);
+    writeSamples({7});
+    HTS_Audio_flush(&audio);
+    const double q = 1.5707963267948966;
+    const short first = static_cast<short>(std::lround(std::sin(0.25 * q) * 1000 + std::cos(0.25 * q) * 40));
+    const short second = static_cast<short>(std::lround(std::sin(0.75 * q) * 1000 + std::cos(0.75 * q) * 50));
+    EXPECT_EQ(recorded(rec), (std::vector<short>{10, 20, 30, first, second, 1000, 1000, 7}));
 }
 
 }  // namespace

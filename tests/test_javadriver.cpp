@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <cstdint>
 #include <map>
 #include <sstream>
 #include <string>
@@ -21,30 +22,46 @@ struct FakeJvm {
     bool classMissing = false;
     bool methodMissing = false;
     bool notInstance = false;
+    bool noGlobalRef = false;    // NewGlobalRef answers null (out of references)
     jsize arrayLimit = 1 << 20;  // larger arrays fail with an exception
     bool callbackThrows = false;
     jint answer = 0;  // what audioAvailable returns
-    bool hasRange = false;  // the callback's class has rangeStart(III)V
+    bool hasRange = false;  // the callback's own class has rangeStart(III)V
 
     bool pending = false;
     int misuse = 0;  // JNI calls made while an exception was pending, or out of bounds
     std::vector<std::string> classes;
+    int methodLookups = 0;
+    int globals = 0;  // global references alive
+    int locals = 0;   // local class references alive
     std::vector<jsize> arrays;
     Bytes array;
     std::vector<Bytes> calls;
     std::vector<jint> offsets;
+    int rangeLookups = 0;                   // rangeStart looked up
     std::vector<std::vector<jint>> ranges;  // rangeStart's arguments
 };
 
 FakeJvm* jvm = nullptr;
 
+// Each test case scripts a machine of its own, as a fresh process would have:
+// the driver's cached class belongs to the machine it was looked up in.
+JavaVM* vm = nullptr;
+uintptr_t machines = 0;
+
 jclass const kClass = reinterpret_cast<jclass>(0x10);
+jclass const kGlobalClass = reinterpret_cast<jclass>(0x11);
 jmethodID const kMethod = reinterpret_cast<jmethodID>(0x20);
 jbyteArray const kArray = reinterpret_cast<jbyteArray>(0x30);
-// The callback's own class: one with rangeStart, one without.
+// The callback's own class, one with rangeStart and one without; a global
+// reference to either is the same handle here.
 jclass const kPlainClass = reinterpret_cast<jclass>(0x40);
 jclass const kRangeClass = reinterpret_cast<jclass>(0x50);
 jmethodID const kRange = reinterpret_cast<jmethodID>(0x60);
+
+bool ownClass(jobject o) {
+    return o == kPlainClass || o == kRangeClass;
+}
 
 void checkNoPending() {
     if (jvm->pending) ++jvm->misuse;
@@ -57,17 +74,46 @@ jclass JNICALL fakeFindClass(JNIEnv*, const char* name) {
         jvm->pending = true;
         return nullptr;
     }
+    ++jvm->locals;
     return kClass;
+}
+
+jint JNICALL fakeGetJavaVM(JNIEnv*, JavaVM** out) {
+    *out = vm;
+    return JNI_OK;
+}
+
+jobject JNICALL fakeNewGlobalRef(JNIEnv*, jobject o) {
+    checkNoPending();
+    if (ownClass(o)) return o;
+    if (o != kClass) ++jvm->misuse;
+    if (jvm->noGlobalRef) return nullptr;
+    ++jvm->globals;
+    return kGlobalClass;
+}
+
+void JNICALL fakeDeleteGlobalRef(JNIEnv*, jobject o) {
+    if (ownClass(o)) return;
+    if (o != kGlobalClass) ++jvm->misuse;
+    --jvm->globals;
+}
+
+void JNICALL fakeDeleteLocalRef(JNIEnv*, jobject o) {
+    if (ownClass(o)) return;
+    if (o != kClass) ++jvm->misuse;
+    --jvm->locals;
 }
 
 jmethodID JNICALL fakeGetMethodID(JNIEnv*, jclass c, const char* name, const char* sig) {
     checkNoPending();
     if (std::string(name) == "rangeStart") {
-        if (std::string(sig) != "(III)V" || (c != kPlainClass && c != kRangeClass)) ++jvm->misuse;
+        ++jvm->rangeLookups;
+        if (std::string(sig) != "(III)V" || !ownClass(c)) ++jvm->misuse;
         if (c == kRangeClass) return kRange;
         jvm->pending = true;  // NoSuchMethodError
         return nullptr;
     }
+    ++jvm->methodLookups;
     if (c != kClass || std::string(name) != "audioAvailable" || std::string(sig) != "([BII)I") ++jvm->misuse;
     if (jvm->methodMissing) {
         jvm->pending = true;
@@ -86,13 +132,6 @@ jboolean JNICALL fakeIsSameObject(JNIEnv*, jobject a, jobject b) {
     return a == b ? JNI_TRUE : JNI_FALSE;
 }
 
-jobject JNICALL fakeNewGlobalRef(JNIEnv*, jobject o) {
-    checkNoPending();
-    return o;
-}
-
-void JNICALL fakeDeleteRef(JNIEnv*, jobject) {}
-
 void JNICALL fakeCallVoidMethodV(JNIEnv*, jobject, jmethodID m, va_list ap) {
     checkNoPending();
     if (m != kRange) ++jvm->misuse;
@@ -101,8 +140,9 @@ void JNICALL fakeCallVoidMethodV(JNIEnv*, jobject, jmethodID m, va_list ap) {
     jvm->ranges.push_back(args);
 }
 
-jboolean JNICALL fakeIsInstanceOf(JNIEnv*, jobject, jclass) {
+jboolean JNICALL fakeIsInstanceOf(JNIEnv*, jobject, jclass c) {
     checkNoPending();
+    if (c != kGlobalClass && !(jvm->noGlobalRef && c == kClass)) ++jvm->misuse;
     return jvm->notInstance ? JNI_FALSE : JNI_TRUE;
 }
 
@@ -153,14 +193,16 @@ class SoundDriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
         jvm = &state;
+        vm = reinterpret_cast<JavaVM*>(0x1000 + ++machines);
+        table.GetJavaVM = fakeGetJavaVM;
+        table.NewGlobalRef = fakeNewGlobalRef;
+        table.DeleteGlobalRef = fakeDeleteGlobalRef;
+        table.DeleteLocalRef = fakeDeleteLocalRef;
         table.FindClass = fakeFindClass;
         table.GetMethodID = fakeGetMethodID;
         table.IsInstanceOf = fakeIsInstanceOf;
         table.GetObjectClass = fakeGetObjectClass;
         table.IsSameObject = fakeIsSameObject;
-        table.NewGlobalRef = fakeNewGlobalRef;
-        table.DeleteGlobalRef = fakeDeleteRef;
-        table.DeleteLocalRef = fakeDeleteRef;
         table.CallVoidMethodV = fakeCallVoidMethodV;
         table.NewByteArray = fakeNewByteArray;
         table.SetByteArrayRegion = fakeSetByteArrayRegion;
@@ -210,6 +252,39 @@ TEST_F(SoundDriverTest, BoundDriverCopiesEachChunkAndCallsBack) {
     EXPECT_EQ(state.offsets, (std::vector<jint>{0, 0}));
 }
 
+// The class and method are looked up by the first request only; the class's
+// local reference is let go once the global one holds it.
+TEST_F(SoundDriverTest, LaterRequestsReuseTheClassAndMethod) {
+    bind(4, cb);
+    for (int request = 0; request < 3; ++request) {
+        HTSEngSoundDriver next;
+        testing::internal::CaptureStderr();
+        next.setJniCallback(&env, 4, cb);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        Bytes b{1, 2};
+        EXPECT_EQ(next.write(reinterpret_cast<char*>(b.data()), 0, b.size()), 1);
+    }
+    EXPECT_EQ(state.classes.size(), 1u);
+    EXPECT_EQ(state.methodLookups, 1);
+    EXPECT_EQ(state.globals, 1);
+    EXPECT_EQ(state.locals, 0);
+    EXPECT_EQ(state.arrays.size(), 4u);  // the array is the request's own
+    EXPECT_EQ(state.calls.size(), 3u);
+}
+
+// Without a global reference the request makes do with the local one, and
+// the next request looks the class up again.
+TEST_F(SoundDriverTest, NoGlobalReferenceMeansTheLocalOneForThisRequest) {
+    state.noGlobalRef = true;
+    EXPECT_TRUE(bind(4, cb).empty());
+    EXPECT_EQ(send({1, 2}), 1);
+    HTSEngSoundDriver next;
+    next.setJniCallback(&env, 4, cb);
+    EXPECT_EQ(state.classes.size(), 2u);
+    EXPECT_EQ(state.globals, 0);
+    EXPECT_EQ(state.calls.size(), 1u);
+}
+
 TEST_F(SoundDriverTest, OversizedChunkGoesOutInArraySizedPieces) {
     bind(4, cb);
     EXPECT_EQ(send({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), 1);
@@ -232,6 +307,10 @@ TEST_F(SoundDriverTest, WordsGoToRangeStartWhenTheCallbacksClassHasIt) {
         else
             EXPECT_TRUE(state.ranges.empty());
     }
+    // Once per change of class, not per request.
+    EXPECT_EQ(state.rangeLookups, 4);
+    bind(4, cb);
+    EXPECT_EQ(state.rangeLookups, 4);
 }
 
 struct SizeCase {
@@ -290,12 +369,17 @@ TEST_P(SoundDriverFaultTest, FaultMeansOneWarningNoAudioAndTheNextRequestWorks) 
     EXPECT_EQ(send({1, 2, 3, 4}), 0);  // unbound: stop, without touching Java
     EXPECT_TRUE(state.calls.empty());
 
+    // A failed look-up is tried again; a class found stays found.
+    const bool found = GetParam() == Fault::NotInstance || GetParam() == Fault::ArrayTooLarge;
     FakeJvm healthy;
+    healthy.globals = state.globals;
     state = healthy;
     HTSEngSoundDriver next;
     testing::internal::CaptureStderr();
     next.setJniCallback(&env, 4096, cb);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(state.methodLookups, found ? 0 : 1);
+    EXPECT_EQ(state.globals, 1);
     Bytes b{1, 2, 3, 4};
     EXPECT_EQ(next.write(reinterpret_cast<char*>(b.data()), 0, b.size()), 1);
     EXPECT_EQ(state.calls.size(), 1u);

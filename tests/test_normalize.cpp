@@ -20,6 +20,7 @@
 #include "ibNormalize.h"
 #include "ibStdin.h"
 #include "ibString.h"
+#include "test_support.h"
 #include "xq_vork_rundo_Talvox_TalvoxService.h"
 
 namespace {
@@ -153,7 +154,7 @@ const Case CASES[] = {
      "üheksakümmend üheksa tuhat üheksasada üheksakümmend üheksa"},
     {"groups", "1 000 000 ja 3 000 000", "miljon ja kolm miljonit"},
     {"groups", "2\u00A0500 ja 123 456", "kaks tuhat viissada ja sada kakskümmend kolm tuhat nelisada viiskümmend kuus"},
-    {"groups", "5123 4567", "viis tuhat sada kakskümmend kolm neli tuhat viissada kuuskümmend seitse"},
+    {"groups", "5123 4567", "viis üks kaks kolm neli viis kuus seitse"},
     {"digits", "0123 ja 1234567890123",
      "null üks kaks kolm ja üks kaks kolm neli viis kuus seitse kaheksa üheksa null üks kaks kolm"},
     {"sign", "-5 ja (-12)", "miinus viis ja ( miinus kaksteist )"},
@@ -263,6 +264,90 @@ const Case CASES[] = {
     {"units", "20 m² 3 m³ 5 km² 1 m²", "kakskümmend ruutmeetrit kolm kuupmeetrit viis ruutkilomeetrit üks ruutmeeter"},
 };
 
+// Readings that real text got wrong: one group per kind of misreading.
+const Case MISREADINGS[] = {
+    // A nominative that merely ends in -l or -s keeps the number in the nominative; a listed noun's case is taken.
+    {"agreement", "6. hotell 7. kongress 3. kirjeldus", "kuues hotell seitsmes kongress kolmas kirjeldus"},
+    {"agreement", "2. küsimus ja 4. tunnel", "teine küsimus ja neljas tunnel"},
+    {"agreement", "5. korrusel 3 klassis 2 kongressil", "viiendal korrusel kolmes klassis kahel kongressil"},
+    {"agreement", "2. liiga ja 3. liigas", "teine liiga ja kolmandas liigas"},
+    {"agreement", "kasuta 2 asemel 8", "kasuta kahe asemel kaheksa"},
+    {"agreement", "sõne2 sees ja fail1 failis", "sõne kaks sees ja fail üks failis"},
+    {"agreement", "IPv6 ruutingutabel, dup2 ebaõnnestus", "IPv kuus ruutingutabel , dup kaks ebaõnnestus"},
+    // A single letter before a hyphen and a word is its letter name.
+    {"letter word", "e-arve, e-pood ja e-kiri", "ee arve , ee pood ja ee kiri"},
+    {"letter word", "x-telg ja a-5", "iks telg ja a - viis"},
+    // Before an ending the letter takes it, as an acronym does.
+    {"letter word", "X-i ja N-is, I-kirje", "iksi ja ennis , ii kirje"},
+    // Abbreviations of amounts and units after numbers.
+    {"unit", "2 tuh eurot, 5 milj. eurot", "kaks tuhat eurot , viis miljonit eurot"},
+    {"unit", "3 mln ja 4 mlrd", "kolm miljonit ja neli miljardit"},
+    {"unit", "250 kcal 5 mg 1 kr 10 kr", "kakssada viiskümmend kilokalorit viis milligrammi üks kroon kümme krooni"},
+    {"unit", "3 W 2 kW 2 ha 7 t", "kolm vatti kaks kilovatti kaks hektarit seitse tonni"},
+    {"unit", "3 tuh kohta ja 10 kr eest", "kolme tuhande kohta ja kümne krooni eest"},
+    {"unit", "50 km/h-ni ja 5 MB/s-ga", "viiekümne kilomeetrini tunnis ja viie megabaidiga sekundis"},
+    // A lone I, V or X before a noun counted so is an ordinal; other capitals are no numerals where none fits.
+    {"roman", "X kongress, I liiga, V akt", "kümnes kongress , esimene liiga , viies akt"},
+    {"roman", "X klassis ja V peatükk, I maailmasõda", "kümnendas klassis ja viies peatükk , esimene maailmasõda"},
+    {"roman", "CIV osa ja MMXXIV aastal", "saja neljas osa ja kahe tuhande kahekümne neljandal aastal"},
+    {"roman", "MDI kaabel, CLI ja CDX.", "emm dee ii kaabel , tsee ell ii ja tsee dee iks ."},
+    {"roman", "Peeter MDI ja I ning V", "Peeter emm dee ii ja ii ning vee"},
+    // A code of letters and digits before a hyphen word is read as a code, then the word.
+    {"code", "A5-formaat ja B2-tase", "aa viis formaat ja bee kaks tase"},
+    {"code", "mp3-mängija, A4-le, 5-aastane", "emm pee kolm mängija , aa neljale , viieaastane"},
+    // Digit groups that are no thousands are read as a telephone number.
+    {"groups", "6612 3456 ja 644 1234", "kuus kuus üks kaks kolm neli viis kuus ja kuus neli neli üks kaks kolm neli"},
+    {"groups", "53 44 22 11", "viiskümmend kolm nelikümmend neli kakskümmend kaks üksteist"},
+    {"groups", "05 44 22 11", "null viis nelikümmend neli kakskümmend kaks üksteist"},
+    {"groups", "12 345 ja 1999 2014", "kaksteist tuhat kolmsada nelikümmend viis ja tuhat üheksasada üheksakümmend üheksa kaks "
+                                      "tuhat neliteist"},
+    // Words in capitals said as words when they can be Estonian words.
+    {"capitals", "SALVESTA, KUSTUTA, TÄHELEPANU", "SALVESTA , KUSTUTA , TÄHELEPANU"},
+    {"capitals", "KONTROLL, ANDMED, VÄRSKENDA", "KONTROLL , ANDMED , VÄRSKENDA"},
+    {"capitals", "HTML, ISBN, BMW", "haa tee emm ell , ii ess bee enn , bee emm kaksisvee"},
+    // Three consonants in a row only in a word of Estonian letters.
+    {"capitals", "EBCDIC ja KONTEKST", "ee bee tsee dee ii tsee ja KONTEKST"},
+    // Sentence ends after abbreviations, marks and addresses.
+    {"sentence", "Neid oli u. Siis algas pidu.", "Neid oli umbes . Siis algas pidu ."},
+    {"sentence", "Õunad jne. #M#x# Siis", "Õunad ja nii edasi . Siis"},
+    {"sentence", "Lk. Tamm ja dr. Kask, nr. 5", "lehekülg Tamm ja doktor Kask , number viis"},
+    // Without "http" or "www" a "?" is the end of a question.
+    {"sentence", "Kas a.ee/x? Jah.", "Kas a punkt ee kaldkriips iks ? Jah ."},
+    {"sentence", "Vaata http://a.ee/x?id=7 nüüd.",
+     "Vaata haa tee tee pee koolon kaldkriips kaldkriips a punkt ee kaldkriips iks küsimärk id võrdub seitse nüüd ."},
+    {"sentence", "Kas www.neti.ee? Jah.", "Kas vee vee vee punkt neti punkt ee ? Jah ."},
+    {"lines", "Tere.\n \nKas.", "Tere . Kas ."},
+    {"lines", "Tere.\r\n \r\nKas.\n \n", "Tere . Kas ."},
+};
+
+// Where the dictionaries know a word, their reading decides its case, not
+// its last letters: a stem in its base form is a nominative however it ends,
+// and a stem with a formative is in that case though the table lists no such
+// noun.
+class NormalizeWithDictionary : public Normalize {
+protected:
+    void SetUp() override {
+        const std::string stems = "rist\tS\ta\t\t\t\nmaks\tS\ta\t\t\t\nteema\tS\ta\t\t\t\n";
+        const std::string forms = "\t0\ta\t\nl\t0\ta\t\ns\t0\ta\t\n";
+        ASSERT_TRUE(Nivo_tts::getAna().loadBytes(test_support::gzipBytes(stems), test_support::gzipBytes(forms)));
+    }
+    void TearDown() override { Nivo_tts::getAna().load(ETTS_DEMO_DATA); }
+};
+
+TEST_F(NormalizeWithDictionary, TheAnalyserDecidesTheCaseOfAKnownWord) {
+    const Case cases[] = {
+        {"base form", "2. rist ja 3. maks", "teine rist ja kolmas maks"},
+        {"formative", "3. teemal ja 4. teemas", "kolmandal teemal ja neljandas teemas"},
+        {"unknown", "3. pudel ja 4. vaatlus", "kolmas pudel ja neljas vaatlus"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tokensOf(L9(c.text), true), L9(c.tokens)) << c.category << ": " << c.text;
+}
+
+TEST_F(Normalize, WithoutTheDictionaryTheLettersDecide) {
+    // The demo dictionaries know none of these: the endings alone tell.
+    EXPECT_EQ(tokensOf(L9("2. rist ja 3. teemal"), true), L9("teisest rist ja kolmas teemal"));
+}
+
 // A request that is one character: its name.
 const Case ALONE[] = {
     {"letter", "b", "bee"},           {"letter", "W", "kaksisvee"},  {"letter", "õ", "õõ"},
@@ -274,6 +359,17 @@ const Case ALONE[] = {
 TEST_F(Normalize, EveryCategoryThroughTheRequest) {
     for (const Case& c : CASES) {
         EXPECT_EQ(tokensOf(L9(c.text), true), L9(c.tokens)) << c.category << ": " << c.text;
+    }
+}
+
+TEST_F(Normalize, WhatRealTextGotWrongIsReadRight) {
+    for (const Case& c : MISREADINGS) {
+        EXPECT_EQ(tokensOf(L9(c.text), true), L9(c.tokens)) << c.category << ": " << c.text;
+        // And the same cut into blocks of every size.
+        const std::string text = L9(c.text);
+        const std::string whole = normalized(text);
+        for (int size = 1; size <= static_cast<int>(text.size()); ++size)
+            EXPECT_EQ(normalizedInBlocks(text, size), whole) << c.text << " in blocks of " << size;
     }
 }
 
@@ -375,7 +471,8 @@ TEST_F(Normalize, StandardInputInSmallBlocks) {
 // around it are read as usual.
 TEST_F(Normalize, LinesOfOneCharacterOnStandardInput) {
     const std::string text = L9("b\n,\n \nw\r\n7-le\n  \nETV\n");
-    const std::string expected = L9("bee koma tühik kaksisvee seitsmele ee tee vee");
+    // A line of white space among them is silent.
+    const std::string expected = L9("bee koma kaksisvee seitsmele ee tee vee");
     for (int size : {1, 2, 3, 64}) {
         std::istringstream in(text);
         ibStdin input(in, size);
@@ -407,10 +504,10 @@ TEST(NormalizeText, ManyRomanNumeralsAndEndingsAreAllRead) {
         return n;
     };
     std::string roman;
-    for (int i = 0; i < 10000; ++i) roman += i % 2 ? "XIV osa, " : "MMMCMXCIX. ";
+    for (int i = 0; i < 10000; ++i) roman += i % 2 ? "XIV osa, " : "MMMCMXCIX aastal. ";
     const std::string romanOut = normalized(roman);
     EXPECT_EQ(count(romanOut, L9("neljateistkümnes osa")), 5000u);
-    EXPECT_EQ(count(romanOut, L9("kolme tuhande üheksasaja üheksakümne üheksas")), 5000u);
+    EXPECT_EQ(count(romanOut, L9("kolme tuhande üheksasaja üheksakümne üheksandal aastal")), 5000u);
     EXPECT_LE(romanOut.size(), 16 * roman.size());
     EXPECT_EQ(normalizedInBlocks(roman, 4096), romanOut);
     std::string endings;
@@ -500,7 +597,8 @@ TEST(NormalizeText, RandomReadingsReadTheSameInAnyBlocks) {
     const char* const pieces[] = {
         "7", "-", "le",  "nda",      "tel",     " ",      "\n",     "I",     "XIV", "ETV", "TV",
         "a", "B", "osa", "aasta",    "jooksul", "km",     "%",      "$",     "/",   "3",   "2031-03-09",
-        ".", ",", "tn",  "versioon", "helista", "Peeter", "\344RA", "m\262", "#M#", "#",   "s"};
+        ".", ",", "tn",  "versioon", "helista", "Peeter", "\344RA", "m\262", "#M#", "#",   "s",
+        "e", "Google", "'", "is", "kWh", "53", "4567", "?", "http://a.ee/", "=", "u", "A5", "kongress", "X", "\n \n"};
     for (int round = 0; round < 300; ++round) {
         std::string t;
         const size_t n = 1 + next() % 40;

@@ -26,6 +26,7 @@
 #include "PhraseCutter.h"
 #include "SentencePitch.h"
 #include "sentence_labels.h"
+#include "join_support.h"
 #include "speech_support.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST_F(Phrases, PiecesCoverTheSentenceAndEndAtPausesOrWordStarts) {
     struct Row {
         std::string text;
         size_t minPieces;
-    } rows[] = {{kNoComma, 1}, {kCommas, 2}, {longSentence(), 3}};
+    } rows[] = {{kNoComma, 1}, {"Tere, maailm!", 2}, {kCommas, 2}, {longSentence(), 3}};
     for (const Row& row : rows) {
         const auto sentences = labels(row.text);
         ASSERT_EQ(sentences.size(), 1u) << row.text;
@@ -112,8 +113,12 @@ TEST_F(Phrases, PiecesCoverTheSentenceAndEndAtPausesOrWordStarts) {
             if (i == 0) {
                 EXPECT_EQ(p.pitchTo, p.to);
             } else if (pieces.size() > 1) {
-                EXPECT_EQ(std::min(n - p.to, rule.pitchContext), p.pitchTo - p.to);
+                const size_t call = p.to - p.from;
+                const size_t room = call < rule.maxPitchLines ? (rule.maxPitchLines - call) / 2 : 0;
+                EXPECT_EQ(std::min({n - p.to, rule.pitchContext, room}), p.pitchTo - p.to);
             }
+            // The stretch's state sequence is bounded as a call's is.
+            EXPECT_LE(p.pitchTo - p.pitchFrom, std::max(rule.maxPitchLines, p.to - p.from)) << "piece " << i;
             if (i + 1 == pieces.size()) continue;
             const size_t at = p.end.label;
             EXPECT_EQ(pieces[i + 1].begin.label, at);
@@ -162,6 +167,7 @@ TEST_F(Phrases, PiecesTakeTheirStretchsPitch) {
     for (const bool sentence : {true, false}) {
         PhraseCutter::Rule rule;
         rule.pitchContext = sentence ? n : 0;
+        rule.maxPitchLines = 3 * n;  // no bound here
         std::vector<PhraseCutter::Piece> pieces;
         PhraseCutter(rule).cut(l.ptrs.data(), n, pieces);
         ASSERT_GE(pieces.size(), 2u);
@@ -272,6 +278,35 @@ TEST_F(Phrases, ExactModeIsOneCallPerSentence) {
     EXPECT_FALSE(byDefault.bytes == whole.bytes);
 }
 
+// At every join of the pieces the waveform goes on as the whole sentence's
+// does nearby: no sample step larger than twice the largest the
+// whole-sentence audio makes within 30 ms.  A cut-over from one engine call
+// to the next at a single sample steps up to ten times higher.
+TEST_F(Phrases, JoinsMakeNoStepTheWholeSentenceLacks) {
+    const char* const rows[] = {
+        kCommas,
+        "Hommikul paistis p\344ike, p\344eval tuli pilvi juurde, \365htul sadas vihma ja tuul oli tugev, nii et "
+        "kalurid j\344id kaldale, v\365rgud kuivama ja paadid randa, kuni ilm j\344lle paranes.",
+        "Linna serval seisab vana maja, mille aias kasvavad \365unapuud, ploomipuud ja s\365strap\365\365sad, "
+        "mille marju korjavad lapsed, vanaemad ja naabrid, kes k\365ik teavad, kus need kasvavad.",
+    };
+    const size_t rate = etts.getSampleRate();
+    size_t joinsSeen = 0;
+    for (const char* text : rows) {
+        ASSERT_EQ(labels(text).size(), 1u) << text;
+        const Spoken phrase = speak(text, true);
+        const std::vector<size_t> joins = etts.getEngine().getJoins();
+        const Spoken whole = speak(text, false);
+        const join_support::Samples p = join_support::samples(phrase.bytes), w = join_support::samples(whole.bytes);
+        ASSERT_EQ(p.size(), w.size()) << text;
+        for (size_t j : joins) {
+            EXPECT_LE(join_support::stepRatio(p, w, j, rate, rate / 100), 2.0) << "join at sample " << j << " of " << text;
+            ++joinsSeen;
+        }
+    }
+    EXPECT_GE(joinsSeen, 4u);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 #define ETTS_UNDER_ASAN 1
 #elif defined(__has_feature)
@@ -310,8 +345,9 @@ std::string slurp(const std::string& path) {
 
 // Runs LimitedChild.Speaks in a fresh copy of this program (so no heap freed
 // by earlier tests is there to be reused): with `extra` bytes of address space
-// beyond what it holds once the data is loaded, it speaks `what`.
-LimitedRun runLimited(size_t extra, const char* what) {
+// beyond what it holds once the data is loaded (absolute: `extra` bytes in
+// all, from the start), it speaks `what`.
+LimitedRun runLimited(size_t extra, const char* what, bool absolute = false) {
     const std::string base = std::string(ETTS_TEST_TMP) + "/limited." + std::to_string(getpid());
     std::remove((base + ".out").c_str());
     std::fflush(nullptr);
@@ -321,6 +357,7 @@ LimitedRun runLimited(size_t extra, const char* what) {
         setenv("ETTS_LIMIT_EXTRA", std::to_string(extra).c_str(), 1);
         setenv("ETTS_LIMIT_WHAT", what, 1);
         setenv("ETTS_LIMIT_OUT", (base + ".out").c_str(), 1);
+        if (absolute) setenv("ETTS_LIMIT_ABSOLUTE", "1", 1);
         execl("/proc/self/exe", "test_phrases", "--gtest_filter=LimitedChild.Speaks", static_cast<char*>(nullptr));
         _exit(5);
     }
@@ -333,8 +370,8 @@ LimitedRun runLimited(size_t extra, const char* what) {
 
 // Under a tight address-space limit the engine alone may die on a long
 // sentence (it does not look at its allocations; with this voice it did, at
-// the first limit below); a request skips what does not fit, says so once a
-// piece, and speaks the rest.  The "whole" row shows the limit is tight.
+// the first limit below); a request skips what does not fit, says so once,
+// and speaks the rest.  The "whole" row shows the limit is tight.
 TEST_F(Phrases, TightMemorySkipsWhatDoesNotFitAndSpeaksTheRest) {
 #ifdef ETTS_UNDER_ASAN
     GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
@@ -363,21 +400,56 @@ TEST_F(Phrases, TightMemorySkipsWhatDoesNotFitAndSpeaksTheRest) {
     }
 }
 
-// The child of the test above; does nothing unless started by it.
+// Whatever the address-space limit, from below what the loaded data takes to
+// more than a request needs, the process ends as it means to, never by a
+// signal, in either mode: each stage of the engine (the voice's load, the
+// state sequence, the pieces' F0 stretch, the parameters, the samples) is
+// given its memory before it runs, or skipped with one message a request.
+TEST_F(Phrases, NoAddressSpaceLimitEndsTheProcessByASignal) {
+#ifdef ETTS_UNDER_ASAN
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
+#endif
+    const size_t mb = 1024 * 1024;
+    for (const char* what : {"phrases", "whole"}) {
+        for (size_t limit = 16; limit <= 40; limit += 2) {
+            const LimitedRun r = runLimited(limit * mb, what, true);
+            ASSERT_FALSE(WIFSIGNALED(r.status)) << what << " at " << limit << " MB: signal " << WTERMSIG(r.status)
+                                                << "\n" << r.err;
+            EXPECT_TRUE(WIFEXITED(r.status)) << what << " at " << limit << " MB";
+            // One line a request at the most, however many pieces were skipped.
+            size_t lines = 0;
+            for (size_t at = r.err.find("not enough memory"); at != std::string::npos;
+                 at = r.err.find("not enough memory", at + 1))
+                ++lines;
+            EXPECT_LE(lines, 1u) << what << " at " << limit << " MB\n" << r.err;
+            EXPECT_EQ(r.err.find("kala"), std::string::npos) << r.err;
+        }
+    }
+}
+
+// The child of the tests above; does nothing unless started by one.
 TEST(LimitedChild, Speaks) {
     const char* extra = std::getenv("ETTS_LIMIT_EXTRA");
     const char* what = std::getenv("ETTS_LIMIT_WHAT");
     const char* out = std::getenv("ETTS_LIMIT_OUT");
-    if (!extra || !what || !out) GTEST_SKIP() << "run by TightMemorySkipsWhatDoesNotFitAndSpeaksTheRest";
+    if (!extra || !what || !out) GTEST_SKIP() << "run by the tests under a memory limit";
+    // Absolute: the limit holds from before the data is loaded.
+    const bool absolute = std::getenv("ETTS_LIMIT_ABSOLUTE") != nullptr;
+    CollectingDriver d;
+    d.bytes.reserve(4 * 1024 * 1024);
+    if (absolute) {
+        const rlimit lim{std::strtoul(extra, nullptr, 10), RLIM_INFINITY};
+        setrlimit(RLIMIT_AS, &lim);
+    }
     etts.jniinit(ETTS_DEMO_DATA);
     etts.setTrace(nullptr);
     const std::string mode = what;
     const std::string text = longSentence() + " " + kNoComma;
     etts.setPhraseStreaming(mode == "phrases");
-    CollectingDriver d;
-    d.bytes.reserve(4 * 1024 * 1024);
-    const rlimit lim{addressSpace() + std::strtoul(extra, nullptr, 10), RLIM_INFINITY};
-    setrlimit(RLIMIT_AS, &lim);
+    if (!absolute) {
+        const rlimit lim{addressSpace() + std::strtoul(extra, nullptr, 10), RLIM_INFINITY};
+        setrlimit(RLIMIT_AS, &lim);
+    }
     etts.jnisynt(text.c_str(), d, 4096);
     FILE* f = std::fopen(out, "w");
     if (f) {

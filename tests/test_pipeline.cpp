@@ -5,7 +5,9 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
@@ -19,6 +21,7 @@
 #include "PrtPhSeq.h"
 #include "Tokenizer.h"
 #include "Utterance.h"
+#include "frontend_support.h"
 #include "ibStdin.h"
 #include "ibString.h"
 #include "nivo_tts.h"
@@ -111,10 +114,38 @@ TEST_F(Pipeline, UnfinishedLastSentenceIsSpokenToo) {
     EXPECT_FALSE(driver.chunks.empty());
 }
 
-// Any byte string goes through scanner, analyser, syllabifier and every
-// printer without a crash (the sanitizer build checks memory on the way).
+namespace {
+
+// Runs the scanner over text with the label, mono label and phoneme sequence
+// printers, writing their files into dir when it is not empty.
+int scanWithPrinters(const std::string& text, const std::string& dir) {
+    Utterance utt;
+    PrintMan printMan;
+    PrtLab prtLab;
+    PrtMonoLab mono;
+    PrtPhSeq seq;
+    if (!dir.empty()) {
+        prtLab.setOutPath(dir);
+        mono.setOutPath(dir);
+        seq.setOutPath(dir + "000.txt");
+    }
+    printMan.addPrinter(&prtLab);
+    printMan.addPrinter(&mono);
+    printMan.addPrinter(&seq);
+    ibString input;
+    input.setTextAND(text.c_str());
+    return Tokenizer::tokenize(&input, &utt, &printMan);
+}
+
+}  // namespace
+
+// Any byte string goes through scanner, analyser, syllabifier and every printer
+// without a crash (the sanitizer build checks memory on the way).  The inputs
+// that once broke something, marks that name files among them, write their
+// debug files; the random ones only build the lines, since rewriting the
+// same files for each of them checks nothing more and costs most of the time.
 TEST(PipelineRobustness, RandomBytesAndCrashVectors) {
-    std::vector<std::string> texts = {
+    const std::vector<std::string> vectors = {
         "",
         ".",
         ",",
@@ -134,39 +165,23 @@ TEST(PipelineRobustness, RandomBytesAndCrashVectors) {
         "A" + std::string(7000, 'b') + ".",
         "hahahahahahahahahahahahahahahahahahahah.",
     };
+    const std::string dir = std::string(ETTS_TEST_TMP) + "/robust/";
+    const std::string mk = "mkdir -p '" + dir + "'";
+    ASSERT_EQ(std::system(mk.c_str()), 0);
+    testing::internal::CaptureStdout();
+    for (const std::string& t : vectors) EXPECT_EQ(scanWithPrinters(t, dir), 1) << t;
+
     std::mt19937 rng(12345);
-    const char alphabet[] = "aeiouõäöüstkmplrnhv .,:!?#M0123456789\xA8\xB8-\"\\/";
+    const std::string alphabet = frontend_support::L9("aeiouõäöüstkmplrnhv .,:!?#M0123456789šž-\"\\/");
     for (int i = 0; i < 300; ++i) {
         std::string t;
-        size_t n = rng() % 80;
-        for (size_t k = 0; k < n; ++k) t += alphabet[rng() % (sizeof alphabet - 1)];
-        texts.push_back(t);
+        for (size_t k = 0, n = rng() % 80; k < n; ++k) t += alphabet[rng() % alphabet.size()];
+        EXPECT_EQ(scanWithPrinters(t, ""), 1) << t;
     }
     for (int i = 0; i < 50; ++i) {
         std::string t;
         for (size_t k = 0, n = rng() % 200; k < n; ++k) t += static_cast<char>(rng() % 255 + 1);
-        texts.push_back(t);
-    }
-    std::string dir = std::string(ETTS_TEST_TMP) + "/robust/";
-    std::string mk = "mkdir -p '" + dir + "'";
-    ASSERT_EQ(std::system(mk.c_str()), 0);
-    testing::internal::CaptureStdout();
-    for (const std::string& t : texts) {
-        Utterance utt;
-        PrintMan printMan;
-        PrtLab prtLab;
-        prtLab.setOutPath(dir);
-        PrtMonoLab mono;
-        mono.setOutPath(dir);
-        PrtPhSeq seq;
-        seq.setOutPath(dir + "000.txt");
-        printMan.addPrinter(&prtLab);
-        printMan.addPrinter(&mono);
-        printMan.addPrinter(&seq);
-        ibString input;
-        input.setTextAND(t.c_str());
-        int r = Tokenizer::tokenize(&input, &utt, &printMan);
-        EXPECT_EQ(r, 1) << t;
+        EXPECT_EQ(scanWithPrinters(t, ""), 1) << t;
     }
     testing::internal::GetCapturedStdout();
 }
@@ -185,12 +200,24 @@ public:
     int chunks = 0;
 };
 
+// Every entry of dir but "." and "..".  A failing readdir (EOVERFLOW from a
+// 32-bit readdir on a file system with 64-bit entry offsets) fails the test
+// rather than cutting the list short.
 std::vector<std::string> filesIn(const std::string& dir) {
     std::vector<std::string> names;
     if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
+        for (;;) {
+            errno = 0;
+            const dirent* e = readdir(d);
+            if (!e) {
+                EXPECT_EQ(errno, 0) << "readdir " << dir << ": " << std::strerror(errno);
+                break;
+            }
             if (e->d_name[0] != '.' || (e->d_name[1] != '\0' && e->d_name[1] != '.')) names.push_back(e->d_name);
+        }
         closedir(d);
+    } else {
+        ADD_FAILURE() << "opendir " << dir << ": " << std::strerror(errno);
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -208,7 +235,7 @@ TEST(DebugRequest, SettingsDecideTraceFilesAndSpeech) {
     const std::string dir = std::string(ETTS_TEST_TMP) + "/debugrequest/";
     ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
     tts.setDebugDir(dir);
-    const std::string text = "Tere. " + std::string(9000, 'x') + " Kuidas l\xE4heb?";
+    const std::string text = "Tere. " + std::string(9000, 'x') + frontend_support::L9(" Kuidas läheb?");
     const struct {
         bool trace, files, speech;
     } cases[] = {

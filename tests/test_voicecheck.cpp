@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,12 @@ const std::string kData = ETTS_DEMO_DATA;
 const std::string kTmp = ETTS_TEST_TMP;
 const std::string kLead = "Error: HTS voices cannot be loaded. (vork.htsvoice: ";
 
+// In one piece: a character at a time is slow under the sanitizers.
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 const std::string& demoVoice() {
@@ -75,6 +79,7 @@ const std::vector<Damage>& damages() {
         {"cut in the header", [] { return demoVoice().substr(0, 300); }, "the file ends in [STREAM]"},
         {"not a voice", [] { return std::string("not a voice\n"); }, "no [GLOBAL] at the start"},
         // The engine allocates 2^31 GV PDFs, malloc fails, and it writes to the null pointer (SIGSEGV).
+        // The bytes needed are counted in 64 bits, also where size_t has 32.
         {"GV count flipped", [] { return xored(demoVoice(), blockStart(demoVoice(), "GV_PDF[MCP]") + 3, 0x80); },
          "[DATA] GV_PDF[MCP] holds 1404 bytes, its counts need 429496731004"},
         // The engine allocates and clears 1.3 GB of LPF PDFs before it sees the data is short.
@@ -97,10 +102,16 @@ const std::vector<Damage>& damages() {
          "[POSITION] DURATION_PDF is not a range start-end"},
         {"NUM_STREAMS changed", [] { return replaced(demoVoice(), "NUM_STREAMS:3", "NUM_STREAMS:4"); },
          "[GLOBAL] NUM_STREAMS is not 2 or 3"},
-        // The engine's atoi clamps to -1 here; taken modulo 2^64 the digits would read 5.
+        // Past int, the engine's atoi reads what the width of long makes of
+        // the digits (-1, or 5 for the second, with a 64-bit long; INT_MAX
+        // with a 32-bit one): refused alike on every processor.
         {"NUM_STATES past any long",
          [] { return replaced(demoVoice(), "NUM_STATES:5", "NUM_STATES:18446744073709551621"); },
-         "[GLOBAL] NUM_STATES missing or not positive"},
+         "[GLOBAL] NUM_STATES 18446744073709551621 is past the range of int"},
+        {"NUM_STATES past int", [] { return replaced(demoVoice(), "NUM_STATES:5", "NUM_STATES:4294967301"); },
+         "[GLOBAL] NUM_STATES 4294967301 is past the range of int"},
+        {"NUM_STREAMS below int", [] { return replaced(demoVoice(), "NUM_STREAMS:3", "NUM_STREAMS:-2147483649"); },
+         "[GLOBAL] NUM_STREAMS -2147483649 is past the range of int"},
         // The engine runs strstr on the first stream's option string.
         {"OPTION of the spectrum gone", [] { return replaced(demoVoice(), "OPTION[MCP]", "OPTIOX[MCP]"); },
          "[STREAM] OPTION[MCP] missing"},
@@ -149,34 +160,72 @@ TEST(VoiceCheck, DemoVoicePasses) {
     EXPECT_EQ(HTSVoiceCheck::checkBytes("v", reinterpret_cast<const unsigned char*>(v.data()), v.size()), "");
 }
 
-TEST_P(VoiceCheckTest, DamagedVoiceIsRefusedInOneLineThenTheGoodOneLoads) {
-    const Damage& d = damages()[GetParam()];
+// A directory of its own holding the damaged voice of d (none when d has no
+// maker): CTest runs the cases at the same time.
+std::string damagedDir(const Damage& d, const std::string& name) {
     mkdir(kTmp.c_str(), 0755);
-    // A directory per case: CTest runs the cases at the same time.
-    const std::string dir = kTmp + "/voicecheck-" + std::to_string(GetParam());
+    const std::string dir = kTmp + "/voicecheck-" + name;
     mkdir(dir.c_str(), 0755);
     const std::string path = dir + "/vork.htsvoice";
     std::remove(path.c_str());
     if (d.make) test_support::writeFile(path, d.make());
+    return dir;
+}
+
+void removeDir(const std::string& dir) {
+    std::remove((dir + "/vork.htsvoice").c_str());
+    rmdir(dir.c_str());
+}
+
+// The wrapper's init, with what it logged.
+int initLogged(HTSEng& eng, const std::string& dir, std::string& err) {
+    testing::internal::CaptureStderr();
+    const int r = eng.init(dir);
+    err = test_support::logged(testing::internal::GetCapturedStderr());
+    return r;
+}
+
+TEST_P(VoiceCheckTest, DamagedVoiceIsRefusedInOneLine) {
+    const Damage& d = damages()[GetParam()];
+    const std::string dir = damagedDir(d, std::to_string(GetParam()));
+    const std::string path = dir + "/vork.htsvoice";
 
     EXPECT_NE(HTSVoiceCheck::check(path).find(d.reason), std::string::npos)
         << d.what << ": " << HTSVoiceCheck::check(path);
 
     HTSEng eng;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(eng.init(dir), 0) << d.what;
+    std::string err;
+    EXPECT_EQ(initLogged(eng, dir, err), 0) << d.what;
     // Nothing of the engine's own: it never saw the file.
-    const std::string err = test_support::logged(testing::internal::GetCapturedStderr());
     EXPECT_EQ(err.rfind(kLead, 0), 0u) << err;
     EXPECT_NE(err.find(d.reason), std::string::npos) << d.what << ": " << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
     EXPECT_EQ(err.substr(err.size() - 2), ")\n") << err;
+    EXPECT_EQ(eng.getSampleRate(), 0u) << d.what;
+    removeDir(dir);
+}
 
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(eng.init(kData), 1) << d.what;
-    EXPECT_EQ(test_support::logged(testing::internal::GetCapturedStderr()), "") << d.what;
-    std::remove(path.c_str());
-    rmdir(dir.c_str());
+// Every refusal takes the same way out of the wrapper, before the engine
+// sees the file, so one of them shows that the good voice loads right after:
+// here over a voice that was loaded, which the refusal unloads.
+TEST(VoiceCheck, TheGoodVoiceLoadsRightAfterARefusal) {
+    const auto& table = damages();
+    const auto cut =
+        std::find_if(table.begin(), table.end(), [](const Damage& d) { return std::string(d.what) == "cut in half"; });
+    ASSERT_NE(cut, table.end());
+    const std::string dir = damagedDir(*cut, "reload");
+    HTSEng eng;
+    std::string err;
+    ASSERT_EQ(initLogged(eng, kData, err), 1) << err;
+    const size_t rate = eng.getSampleRate();
+    EXPECT_GT(rate, 0u);
+    EXPECT_EQ(initLogged(eng, dir, err), 0);
+    EXPECT_NE(err.find(cut->reason), std::string::npos) << err;
+    EXPECT_EQ(eng.getSampleRate(), 0u);
+    EXPECT_EQ(initLogged(eng, kData, err), 1);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(eng.getSampleRate(), rate);
+    removeDir(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, VoiceCheckTest, ::testing::Range<size_t>(0, damages().size()),

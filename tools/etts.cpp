@@ -42,7 +42,7 @@ namespace {
 
 // Exit statuses.
 const int OK = 0;
-const int FAILED = 1;   // data cannot be loaded, an input cannot be read or an output written
+const int FAILED = 1;   // data cannot be loaded, an input cannot be read, an output written, or memory had for nothing
 const int USAGE = 2;    // unknown option, missing or bad argument
 const int SKIPPED = 3;  // spoken, but a token too long for the scanner was left out
 
@@ -136,7 +136,8 @@ const char* const HELP =
     "a file driver: wav, raw, au); ETTS_AO_FILE, the file a libao file driver writes.\n"
     "\n"
     "Exit status: 0 done; 1 the data cannot be loaded, there is no sound device, an\n"
-    "input cannot be read or an output cannot be written; 2 usage error; 3 spoken,\n"
+    "input cannot be read, an output cannot be written, or a request could not be\n"
+    "made at all for want of memory; 2 usage error; 3 spoken,\n"
     "but a token too long for the scanner (a pasted blob, say) was skipped.  A\n"
     "listener that goes away (etts ... | head) ends the run quietly with 0.\n";
 
@@ -443,7 +444,7 @@ public:
 private:
     int openInputs();
     int speak();
-    int finish(bool skipped);
+    int finish(bool skipped, bool noMemory);
     /* warnInvalid: one line when the input held bytes that are not UTF-8 */
     void warnInvalid(const std::string& name, long long at);
 
@@ -621,9 +622,10 @@ int Driver::speak() {
         std::vector<SpeechSegment> segments;
         if (!reader.read(doc.data(), doc.size(), segments)) say(reader.error());
         etts.speak(segments, *audio, static_cast<size_t>(o.chunk), etts.stopTicket(), etts.settings());
-        return finish(false);
+        return finish(false, engine.skippedAllForMemory());
     }
     bool skipped = false;
+    bool noMemory = false;  // a request all of whose parts were skipped for memory (said by the engine)
     if (!o.texts.empty()) {
         std::string text;
         for (const std::string& t : o.texts) text += (text.empty() ? "" : " ") + t;
@@ -644,6 +646,7 @@ int Driver::speak() {
         input.setText(latin9);
         ibCapitals told(input);
         skipped = etts.synteesi(o.capitals ? static_cast<InBuffer&>(told) : input, extra) < 0;
+        noMemory = engine.skippedAllForMemory();
         warnInvalid("the text", decoder.firstInvalid());
     }
     long long before = 0;
@@ -665,6 +668,7 @@ int Driver::speak() {
         do {
             input.nextLine();
             skipped |= etts.synteesi(o.capitals ? static_cast<InBuffer&>(told) : input, extra) < 0;
+            noMemory = noMemory || engine.skippedAllForMemory();
             stdoutStream.flush();
             stdOut.flush();
         } while (typed && !input.atEnd() && !OutFile::anyFailed());
@@ -681,10 +685,10 @@ int Driver::speak() {
         warnInvalid(in.name, input.firstInvalid());
     }
     engine.setCalback(nullptr, 0);
-    return finish(skipped);
+    return finish(skipped, noMemory);
 }
 
-int Driver::finish(bool skipped) {
+int Driver::finish(bool skipped, bool noMemory) {
     traceStream.flush();
     stdoutStream.flush();
     stdOut.flush();
@@ -699,6 +703,7 @@ int Driver::finish(bool skipped) {
     if (file && !o.quiet && audioPath != "-")
         std::fprintf(stderr, "etts: wrote %s: %zu samples, %.2f s at %u Hz\n", audioPath.c_str(), bytes / 2,
                      rate ? static_cast<double>(bytes / 2) / rate : 0.0, rate);
+    if (noMemory) return FAILED;
     if (skipped) {
         say("a token too long for the scanner was left out; the text around it was spoken");
         return SKIPPED;

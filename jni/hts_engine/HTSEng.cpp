@@ -1,7 +1,6 @@
 #include "HTSEng.h"
 
-#include <malloc.h>
-#include <sys/mman.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
@@ -11,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "EngineMemory.h"
 #include "EttsLog.h"
 #include "SoundDriver.h"
 #include "HTSVoiceCheck.h"
@@ -21,6 +21,13 @@ namespace {
 // Frames the vocoder makes before the heard ones of a piece, so that its
 // filter has settled when they begin.
 const size_t kWarmUpFrames = 10;
+
+// The cross-fade at a join, in milliseconds: each piece but the last makes
+// this much more than is heard of it, and the next one fades from that into
+// its own samples.  Each call's vocoder starts afresh, its pulses at other
+// instants than the call before; cut over at one sample, the two waveforms
+// would make a step there.
+const size_t kJoinFadeMs = 10;
 
 // Hides the first frames of the engine's generated parameters from its
 // sample stage while it lives, so the vocoder does not make what nobody
@@ -60,7 +67,7 @@ private:
 
 }  // namespace
 
-HTSEng::HTSEng() {
+HTSEng::HTSEng() : joinFadeMs(kJoinFadeMs) {
     // Zeroed first, so the audio module sees no interface record yet and
     // makes one, instead of taking garbage for an existing one.
     std::memset(&engine, 0, sizeof engine);
@@ -81,12 +88,17 @@ int HTSEng::init(const std::string& rootdir) {
     char* voices[] = {voice.data()};
     sampleRate = 0;
     const bool fits = HTSVoiceCheck::fits(path);  // a damaged voice never reaches the engine; says why
-    const bool loaded = fits && HTS_Engine_load(&engine, voices, 1) == TRUE;
+    // The engine's loader would crash on an allocation it cannot have.
+    struct stat st;
+    const bool room = !fits || (stat(path.c_str(), &st) == 0 &&
+                                EngineMemory::available(EngineMemory::forVoice(static_cast<size_t>(st.st_size))));
+    if (!room) EttsLog::line("Error: not enough memory to load the HTS voice.");
+    const bool loaded = fits && room && HTS_Engine_load(&engine, voices, 1) == TRUE;
     rate = 100;
     pitch = 100;
     volume = 100;
     if (!loaded) {
-        if (fits) EttsLog::line("Error: HTS voices cannot be loaded.");
+        if (fits && room) EttsLog::line("Error: HTS voices cannot be loaded.");
         unload();
         return 0;
     }
@@ -133,6 +145,11 @@ int HTSEng::setCalback(SoundDriver* callback, size_t max_buff, unsigned long tic
         ai->written = 0;
         ai->markAt.clear();
         ai->markNext = 0;
+    }
+    // Unbound, the request just ended still tells what it skipped.
+    if (callback) {
+        memorySkips = 0;
+        partsMade = 0;
     }
     HTS_Audio_bind_marks(&engine.audio, nullptr, 0);
     wordClock.start(callback && callback->wantsEvents());
@@ -256,10 +273,11 @@ int HTSEng::synt(char** lab, size_t num_lines, const std::vector<size_t>& markLi
     }
     int result = 0;
     nextMark = 0;
+    joins.clear();
     if (!bound.phraseStreaming) {
         HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, false);
         result =
-            speak(PhraseCutter::Piece{0, num_lines, {0, false}, {num_lines, false}, 0, num_lines}, false, markLines);
+            speak(PhraseCutter::Piece{0, num_lines, {0, false}, {num_lines, false}, 0, num_lines}, SIZE_MAX, markLines);
         // Marks after the last line's sound, and those the audio did not reach.
         HTS_Audio_end_marks(&engine.audio);
         HTS_Audio_end_words(&engine.audio);
@@ -268,12 +286,17 @@ int HTSEng::synt(char** lab, size_t num_lines, const std::vector<size_t>& markLi
     cutter.cut(labelPtrs.data(), num_lines, pieces);
     nextMark = 0;
     piecePitch.forget();
+    const size_t joinFade = getSampleRate() * joinFadeMs / 1000;
+    heard = 0;
+    // No overlap of the sentence before fades into this one.
+    HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, true);
     for (const PhraseCutter::Piece& p : pieces) {
         if (requestOver()) break;
         // Without it, the piece keeps the F0 of its own call.
         if (p.pitchFrom < p.from || p.pitchTo > p.to) piecePitch.make(engine, labelPtrs.data(), p.pitchFrom, p.pitchTo);
         if (requestOver()) break;
-        if (speak(p, true, markLines) != 0) result = 1;
+        if (&p != &pieces.front()) joins.push_back(heard);
+        if (speak(p, &p == &pieces.back() ? 0 : joinFade, markLines) != 0) result = 1;
     }
     // The sentence's last chunk, held back at the end of each piece.
     HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, false);
@@ -283,18 +306,22 @@ int HTSEng::synt(char** lab, size_t num_lines, const std::vector<size_t>& markLi
     return result;
 }
 
-int HTSEng::speak(const PhraseCutter::Piece& piece, bool windowed, const std::vector<size_t>& markLines) {
+int HTSEng::speak(const PhraseCutter::Piece& piece, size_t overlap, const std::vector<size_t>& markLines) {
+    const bool windowed = overlap != SIZE_MAX;
     int result = 0;
     // The same three stages HTS_Engine_synthesize_from_strings runs, so the
-    // samples are the same; between them a stop is seen at once.
-    bool ok = HTS_Engine_generate_state_sequence_from_strings(&engine, labelPtrs.data() + piece.from,
-                                                              piece.to - piece.from) == TRUE;
-    if (ok && !memoryFor()) {
-        // The engine does not look at its allocations: it would crash.
-        EttsLog::line("Error: not enough memory to synthesize, a part of a sentence is skipped.");
+    // samples are the same; between them a stop is seen at once.  The engine
+    // does not look at its allocations: before a stage, its memory is asked
+    // for, or the engine would crash.
+    char** lines = labelPtrs.data() + piece.from;
+    const size_t n = piece.to - piece.from;
+    if (!EngineMemory::available(EngineMemory::forStates(engine, lines, n))) return skipForMemory();
+    bool ok = HTS_Engine_generate_state_sequence_from_strings(&engine, lines, n) == TRUE;
+    if (ok && !EngineMemory::available(EngineMemory::forParameters(engine))) {
         HTS_Engine_refresh(&engine);
-        return 0;
+        return skipForMemory();
     }
+    if (ok) ++partsMade;
     if (ok && !requestOver()) ok = HTS_Engine_generate_parameter_sequence(&engine) == TRUE;
     if (ok && windowed && (piece.pitchFrom < piece.from || piece.pitchTo > piece.to))
         piecePitch.apply(engine, piece.from);
@@ -309,7 +336,8 @@ int HTSEng::speak(const PhraseCutter::Piece& piece, bool windowed, const std::ve
             FrontTrim trim(engine.pss, trimmed);
             if (windowed) {
                 const size_t fperiod = HTS_Engine_get_fperiod(&engine);
-                HTS_Audio_set_window(&engine.audio, (w.skip - trimmed) * fperiod, w.count * fperiod, true);
+                HTS_Audio_set_join(&engine.audio, (w.skip - trimmed) * fperiod, w.count * fperiod, overlap);
+                heard += w.count * fperiod;
             }
             ok = HTS_Engine_generate_sample_sequence(&engine) == TRUE;
         }
@@ -322,36 +350,10 @@ int HTSEng::speak(const PhraseCutter::Piece& piece, bool windowed, const std::ve
     return result;
 }
 
-bool HTSEng::memoryFor() {
-    // What the parameter and sample stages allocate, per frame: for each
-    // stream its means and inverse variances over all windows, the band
-    // matrix and vectors of the solver, the parameters and their copy, and a
-    // heap block header for each per-frame row; then the samples.
-    const size_t frames = engine.sss.total_frame;
-    size_t perFrame = HTS_Engine_get_fperiod(&engine) * sizeof(double);
-    for (size_t i = 0; i < engine.sss.nstream; ++i) {
-        const HTS_SStream& s = engine.sss.sstream[i];
-        const size_t doubles = 2 * s.vector_length * s.win_size + 2 * s.vector_length + 2 * s.win_max_width + 3;
-        perFrame += doubles * sizeof(double) + 5 * (2 * sizeof(void*) + 16) + 2 * sizeof(HTS_Boolean);
-    }
-    // A quarter more, for what the estimate leaves out and what the heap
-    // wastes; measured, the engine needs a little less than the estimate.
-    perFrame += perFrame / 4;
-    size_t bytes = frames > SIZE_MAX / perFrame ? SIZE_MAX : perFrame * frames;
-    if (bytes == SIZE_MAX) return false;
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
-    // What the last piece freed the heap keeps, and the engine's blocks
-    // will come from there first.
-    const size_t reusable = mallinfo2().fordblks;
-    if (reusable >= bytes) return true;
-    bytes -= reusable;
-#endif
-    // Mapped, not allocated: malloc could serve a block from heap it keeps
-    // and would grow the heap for good; a mapping asks the system for the
-    // address space and commit the engine's blocks will take, and is gone
-    // again, never touched, at once.
-    void* probe = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (probe == MAP_FAILED) return false;
-    munmap(probe, bytes);
-    return true;
+int HTSEng::skipForMemory() {
+    // Once a request: a long text under a tight limit skips piece after piece.
+    if (memorySkips++ == 0) EttsLog::line("Error: not enough memory to synthesize, parts of the text are skipped.");
+    // The next piece does not join this one's neighbour.
+    HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, true);
+    return 0;
 }

@@ -39,8 +39,8 @@ public:
     /* settings: the rate, pitch, volume and phrase streaming set now (normalize left at its default) */
     RequestSettings settings() const;
     /* synt: synthesizes one sentence from num_lines label lines (a trailing line feed is not part of the label); 0 on
-     * success or when the request is already over, 1 on failure; phrase-wise, a part the memory cannot hold is
-     * skipped (one line on standard error) and the rest spoken */
+     * success or when the request is already over, 1 on failure; a part the memory cannot hold is skipped (one
+     * line on standard error for the request) and the rest spoken */
     int synt(char** lab, size_t num_lines);
     /* synt: the same with speech marks: markLines holds, in ascending order, for each mark the index of the line it
      * stands before; the audio module reports it just before that line's first sample (at the end for num_lines) */
@@ -54,6 +54,13 @@ public:
     bool getPhraseStreaming() const { return phraseStreaming.load(); }
     /* getCutter: how sentences are cut into pieces */
     const PhraseCutter& getCutter() const { return cutter; }
+    /* setCutter: cuts the coming sentences by c's rule (for measurements; the default rule otherwise) */
+    void setCutter(const PhraseCutter& c) { cutter = c; }
+    /* setJoinFade: the cross-fade at each join of pieces in milliseconds (10 by default; 0 cuts over at one sample),
+     * for measurements */
+    void setJoinFade(size_t ms) { joinFadeMs = ms; }
+    /* getJoins: where the pieces of the sentence spoken last join, in samples from its start (none when whole) */
+    const std::vector<size_t>& getJoins() const { return joins; }
 
     /* stop: ends the request bound now and every one whose ticket was taken before; any thread, never blocks */
     void stop() { stopCount.fetch_add(1); }
@@ -61,6 +68,11 @@ public:
     unsigned long stopTicket() const { return stopCount.load(); }
     /* requestOver: true once the bound request ended (a stop since its ticket, or the driver refused a chunk) */
     bool requestOver();
+    /* skippedForMemory: whether a part of the bound request (or the one just ended) was skipped for want of memory */
+    bool skippedForMemory() const { return memorySkips > 0; }
+    /* skippedAllForMemory: whether the bound request had parts to make and every one of them was skipped for want of
+     * memory (said once, in one line) */
+    bool skippedAllForMemory() const { return memorySkips > 0 && partsMade == 0; }
 
     /* setProsody: speech rate and pitch in percent (100 normal, each clamped to 25..400) for the bindings made after
      * this call; any thread; init resets both to 100 */
@@ -102,22 +114,28 @@ private:
     std::atomic<bool> phraseStreaming{true};
     RequestSettings bound;  // the bound request's, taken by setCalback
 
-    /* speak: one engine call on the lines of piece, stage by stage, looking at the stop between them; windowed, only
-     * the piece's own frames are heard and a partial chunk is held for the next call; 0 on success, a stop or a
-     * skipped piece, 1 on failure */
-    int speak(const PhraseCutter::Piece& piece, bool windowed, const std::vector<size_t>& markLines);
+    /* speak: one engine call on the lines of piece, stage by stage, looking at the stop between them; with overlap
+     * SIZE_MAX all of the call is heard; otherwise only the piece's own frames are, a partial chunk is held for the
+     * next call, the call's first samples fade in from the last call's overlap and overlap samples more are kept for
+     * the next; 0 on success, a stop or a skipped piece, 1 on failure */
+    int speak(const PhraseCutter::Piece& piece, size_t overlap, const std::vector<size_t>& markLines);
     /* queueMarks: the marks of markLines from nextMark on whose line begins in the heard frames w of the engine call
      * just made on piece's lines, queued in the audio module at their heard samples (a mark a skipped piece left
      * behind, at the first); nextMark moves past them */
     void queueMarks(const PhraseCutter::Piece& piece, const PhraseCutter::Window& w,
                     const std::vector<size_t>& markLines);
-    /* memoryFor: whether the engine's parameters and samples for the state sequence just made can be had now */
-    bool memoryFor();
+    /* skipForMemory: a part left out for want of memory: said once a binding, counted; 0 */
+    int skipForMemory();
 
     PhraseCutter cutter;
     std::vector<PhraseCutter::Piece> pieces;  // of the sentence being spoken, reused
     SentencePitch piecePitch;                 // the F0 of the pieces' longer stretches
     size_t nextMark = 0;                      // the sentence's first mark not queued yet
+    size_t joinFadeMs;
+    std::vector<size_t> joins;                // of the sentence spoken last, in samples
+    size_t heard = 0;                         // samples of the sentence's pieces so far
+    size_t memorySkips = 0;                   // parts of the bound request skipped for want of memory
+    size_t partsMade = 0;                     // parts of it the engine made
     WordClock wordClock;                      // the bound request's word starts and events
 
     // The lines as the engine gets them, without their line feed; reused

@@ -9,6 +9,8 @@
 
 namespace {
 
+const char kCallbackClass[] = "xq/vork/rundo/Talvox/MyCallback";
+
 // A JNI call that failed leaves an exception pending, and no further JNI call
 // but a few is allowed until it is cleared.
 bool failed(JNIEnv* env) {
@@ -17,31 +19,110 @@ bool failed(JNIEnv* env) {
     return true;
 }
 
-// The callback class's rangeStart, looked up once per class: a service makes
-// its requests with one callback class, and a lookup walks the class's
-// methods.  A class without it (NoSuchMethodError, cleared) gets null, and
-// its callbacks get no words, exactly as before there were any.
+// The callback's class and method, looked up by the first request that finds
+// them and kept: FindClass and GetMethodID search by name, which the JNI
+// guides advise doing once.  The class is held by a global reference, so it
+// stays loaded and the method ID stays valid.  Every callback is a MyCallback
+// (the native method's signature says so), of whatever subclass: the one
+// method ID serves them all, and IsInstanceOf still guards each request.
+// Requests on several threads may bind at the same time.
+struct CallbackClass {
+    std::mutex lock;
+    JavaVM* vm = nullptr;  // the machine the reference and the ID belong to
+    jclass cls = nullptr;  // global reference; null until a look-up succeeded
+    jmethodID mid = nullptr;
+};
+
+CallbackClass& callbackClass() {
+    static CallbackClass c;
+    return c;
+}
+
+// The callback's class and method for env's machine; on a fault logs why and
+// returns false, and the next request looks again.
+bool lookUp(JNIEnv* env, jclass& cls, jmethodID& mid) {
+    JavaVM* vm = nullptr;
+    if (env->GetJavaVM(&vm) != JNI_OK) vm = nullptr;
+    CallbackClass& cache = callbackClass();
+    {
+        std::lock_guard<std::mutex> hold(cache.lock);
+        if (cache.cls && cache.vm == vm) {
+            cls = cache.cls;
+            mid = cache.mid;
+            return true;
+        }
+    }
+    // Outside the lock: FindClass may load the class and run Java code.
+    jclass local = env->FindClass(kCallbackClass);
+    if (failed(env) || !local) {
+        EttsLog::format("class %s not found: no audio for this request", kCallbackClass);
+        return false;
+    }
+    jmethodID m = env->GetMethodID(local, "audioAvailable", "([BII)I");
+    if (failed(env) || !m) {
+        env->DeleteLocalRef(local);
+        EttsLog::line("method audioAvailable([BII)I not found: no audio for this request");
+        return false;
+    }
+    jclass global = static_cast<jclass>(env->NewGlobalRef(local));
+    if (failed(env) || !global) {
+        // No global reference to be had: this request makes do with the
+        // local one, which lives until the native call returns.
+        cls = local;
+        mid = m;
+        return true;
+    }
+    env->DeleteLocalRef(local);
+    std::lock_guard<std::mutex> hold(cache.lock);
+    if (cache.cls && cache.vm == vm) {
+        env->DeleteGlobalRef(global);  // another request was first
+    } else {
+        // A reference of another machine went with that machine; a process
+        // has one, but the tests script a fresh one per case.
+        cache.vm = vm;
+        cache.cls = global;
+        cache.mid = m;
+    }
+    cls = cache.cls;
+    mid = cache.mid;
+    return true;
+}
+
+// The rangeStart of a callback's own class, looked up once per class and
+// kept apart from audioAvailable's: a service makes its requests with one
+// callback class.  A class without it (NoSuchMethodError, cleared) gets
+// null, and its callbacks get no words, exactly as before there were any.
+struct RangeClass {
+    std::mutex lock;
+    JavaVM* vm = nullptr;  // the machine the reference and the ID belong to
+    jclass cls = nullptr;  // global reference to the class last looked at
+    jmethodID mid = nullptr;
+};
+
 jmethodID rangeStartOf(JNIEnv* env, jobject cb) {
-    static std::mutex guard;
-    static jclass known = nullptr;  // a global reference, kept for the process
-    static jmethodID method = nullptr;
+    static RangeClass cache;
+    JavaVM* vm = nullptr;
+    if (env->GetJavaVM(&vm) != JNI_OK) vm = nullptr;
     jclass c = env->GetObjectClass(cb);
     if (failed(env) || !c) return nullptr;
-    std::lock_guard<std::mutex> lock(guard);
-    if (!known || !env->IsSameObject(known, c)) {
+    std::lock_guard<std::mutex> hold(cache.lock);
+    // A reference of another machine went with that machine.
+    if (cache.vm != vm) cache.cls = nullptr;
+    if (!cache.cls || !env->IsSameObject(cache.cls, c)) {
         jmethodID id = env->GetMethodID(c, "rangeStart", "(III)V");
         if (failed(env)) id = nullptr;
-        jclass held = static_cast<jclass>(env->NewGlobalRef(c));
-        if (failed(env) || !held) {
+        jclass global = static_cast<jclass>(env->NewGlobalRef(c));
+        if (failed(env) || !global) {
             env->DeleteLocalRef(c);
-            return id;
+            return id;  // valid while the class is, at least for this call
         }
-        if (known) env->DeleteGlobalRef(known);
-        known = held;
-        method = id;
+        if (cache.cls) env->DeleteGlobalRef(cache.cls);
+        cache.vm = vm;
+        cache.cls = global;
+        cache.mid = id;
     }
     env->DeleteLocalRef(c);
-    return method;
+    return cache.mid;
 }
 
 jint asJint(size_t v) {
@@ -79,16 +160,9 @@ void HTSEngSoundDriver::setJniCallback(JNIEnv* env, jint maxbufferlen, jobject c
         EttsLog::line("no audio callback object: no audio for this request");
         return;
     }
-    jclass c = env->FindClass("xq/vork/rundo/Talvox/MyCallback");
-    if (failed(env) || !c) {
-        EttsLog::line("class xq/vork/rundo/Talvox/MyCallback not found: no audio for this request");
-        return;
-    }
-    jmethodID m = env->GetMethodID(c, "audioAvailable", "([BII)I");
-    if (failed(env) || !m) {
-        EttsLog::line("method audioAvailable([BII)I not found: no audio for this request");
-        return;
-    }
+    jclass c = nullptr;
+    jmethodID m = nullptr;
+    if (!lookUp(env, c, m)) return;
     // Calling a method ID on an object of another class is undefined.
     if (!env->IsInstanceOf(cb, c)) {
         EttsLog::line("the audio callback is not a MyCallback: no audio for this request");
@@ -135,6 +209,7 @@ void HTSEngSoundDriver::event(const TextEvent& e) {
     if (!rangeMid || !jBuff || e.kind != TextEvent::word) return;
     envc->CallVoidMethod(synthesisCallback, rangeMid, asJint(e.sample), asJint(e.begin), asJint(e.end));
     if (envc->ExceptionCheck()) {
+        // As in write: left pending for Java, and the driver lets go.
         EttsLog::line("the range callback threw: no more audio for this request");
         unbind();
     }

@@ -8,17 +8,21 @@
 #include "SoundDriver.h"
 
 // The Java sound driver: passes each chunk of the engine's audio module to the
-// Java callback of the current request.  Lives for one request; the Java
-// references are local references, valid only during that JNI call.
+// Java callback of the current request.  Lives for one request; the callback
+// object and the byte array are local references, valid only during that JNI
+// call.  The callback's class and method are looked up by the first request
+// that finds them and kept for the process (the class by a global reference).
 class HTSEngSoundDriver : public SoundDriver {
 public:
     /* HTSEngSoundDriver: unbound; write delivers nothing until setJniCallback succeeds */
     HTSEngSoundDriver() = default;
-    /* ~HTSEngSoundDriver: releases nothing (the JVM frees the local references when the call returns) */
+    /* ~HTSEngSoundDriver: releases nothing (the JVM frees the local references when the call returns; the class stays
+     * cached) */
     ~HTSEngSoundDriver() override;
 
-    /* setJniCallback: binds cb's audioAvailable and a byte array of maxbufferlen bytes (odd sizes rounded down); on a
-     * fault logs one warning and stays unbound */
+    /* setJniCallback: binds cb's audioAvailable (class and method looked up once per process, again after a look-up
+     * failed) and a byte array of maxbufferlen bytes (odd sizes rounded down); on a fault logs one warning and stays
+     * unbound */
     virtual void setJniCallback(JNIEnv* env, jint maxbufferlen, jobject cb);
     /* write: copies buff_size bytes of buff into the Java array and calls the callback; 1 to go on, 0 (stop) when
      * unbound, the callback answered a negative number or threw (the exception stays pending and the driver unbinds);
@@ -40,7 +44,7 @@ private:
 
     int maxbufflen = 0;
     JNIEnv* envc = nullptr;
-    jclass cls = nullptr;
+    jclass cls = nullptr;  // the cached global reference (a local one when none could be made); not owned
     jmethodID mid = nullptr;
     jmethodID rangeMid = nullptr;  // the callback's rangeStart, null when it has none
     jobject synthesisCallback = nullptr;

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -26,27 +27,26 @@ const size_t maxToken = 1023;
 // the byte 0xFF.
 const int eofChar = 0xFF;
 
-// atoi as glibc has it, (int) strtol: leading blanks, a sign, digits, the
-// value clamped to long and then cut to int.  The engine converts many of
-// its results to size_t, so a negative one becomes huge.
-long long cAtoi(std::string_view s) {
+// The engine reads its numbers with atoi, which glibc makes (int) strtol:
+// leading blanks, a sign, digits.  Within the range of int that is the
+// number on every processor; past it, strtol clamps to long and the cast
+// cuts to int, so the same digits read -1 where long has 64 bits and INT_MAX
+// where it has 32.  Such a number is never one a voice needs, and taking it
+// would let one file pass on one processor and fail on another: for it the
+// result is false and value 0.
+bool cAtoi(std::string_view s, long long& value) {
     size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
     bool neg = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
-    // Clamped before it could wrap: the limit times ten still fits.
-    const unsigned long long limit = static_cast<unsigned long long>(LONG_MAX) + 1;
-    unsigned long long v = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-        const unsigned d = static_cast<unsigned>(s[i] - '0');
-        v = v > (limit - d) / 10 ? limit : v * 10 + d;
-    }
-    long l;
-    if (neg)
-        l = v > static_cast<unsigned long long>(LONG_MAX) ? LONG_MIN : -static_cast<long>(v);
-    else
-        l = v > static_cast<unsigned long long>(LONG_MAX) ? LONG_MAX : static_cast<long>(v);
-    return static_cast<int>(l);
+    // Counted on past the limit without growing, so that no digit string wraps.
+    const long long limit = static_cast<long long>(INT_MAX) + 1;
+    long long v = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) v = std::min(v * 10 + (s[i] - '0'), limit + 1);
+    value = neg ? -v : v;
+    if (value >= INT_MIN && value <= INT_MAX) return true;
+    value = 0;
+    return false;
 }
 
 // What strcmp and strdup see of a buffer: the bytes before the first 0.
@@ -239,6 +239,13 @@ private:
         return false;
     }
 
+    // A number the engine reads with atoi; false, refusing the voice, for
+    // one that cAtoi does not take.
+    bool number(std::string_view text, const std::string& what, long long& out) {
+        if (cAtoi(text, out)) return true;
+        return fail(what + " " + shown(text) + " is past the range of int");
+    }
+
     // --- header ---------------------------------------------------------
     bool line(Source& fp, std::string& buff, const char* section) {
         Tok t = separatedToken(fp, buff, '\n');
@@ -282,14 +289,11 @@ private:
         const bool global = eachLine(fp, "[GLOBAL]", "[STREAM]", [&](const std::string& l) {
             size_t r;
             if (startsWith(l, "SAMPLING_FREQUENCY:", r))
-                sampling = cAtoi(l.substr(r));
-            else if (startsWith(l, "FRAME_PERIOD:", r))
-                fperiod = cAtoi(l.substr(r));
-            else if (startsWith(l, "NUM_STATES:", r))
-                numStates = cAtoi(l.substr(r));
-            else if (startsWith(l, "NUM_STREAMS:", r))
-                nstreams = cAtoi(l.substr(r));
-            else if (startsWith(l, "STREAM_TYPE:", r))
+                return number(l.substr(r), "[GLOBAL] SAMPLING_FREQUENCY", sampling);
+            if (startsWith(l, "FRAME_PERIOD:", r)) return number(l.substr(r), "[GLOBAL] FRAME_PERIOD", fperiod);
+            if (startsWith(l, "NUM_STATES:", r)) return number(l.substr(r), "[GLOBAL] NUM_STATES", numStates);
+            if (startsWith(l, "NUM_STREAMS:", r)) return number(l.substr(r), "[GLOBAL] NUM_STREAMS", nstreams);
+            if (startsWith(l, "STREAM_TYPE:", r))
                 type = {true, l.substr(r)};
             else if (startsWith(l, "GV_OFF_CONTEXT:", r))
                 gvOff = {true, l.substr(r)};
@@ -321,11 +325,11 @@ private:
             std::string v;
             Stream* s = nullptr;
             if (startsWith(l, "VECTOR_LENGTH[", r) && (s = streamKey(l, r, v)))
-                s->vectorLength = cAtoi(v);
-            else if (startsWith(l, "IS_MSD[", r) && (s = streamKey(l, r, v)))
+                return number(v, "[STREAM] VECTOR_LENGTH[" + s->shown + "]", s->vectorLength);
+            if (startsWith(l, "IS_MSD[", r) && (s = streamKey(l, r, v)))
                 s->msd = !v.empty() && v[0] == '1';
             else if (startsWith(l, "NUM_WINDOWS[", r) && (s = streamKey(l, r, v)))
-                s->numWindows = cAtoi(v);
+                return number(v, "[STREAM] NUM_WINDOWS[" + s->shown + "]", s->numWindows);
             else if (startsWith(l, "USE_GV[", r) && (s = streamKey(l, r, v)))
                 s->useGv = !v.empty() && v[0] == '1';
             else if (startsWith(l, "OPTION[", r) && (s = streamKey(l, r, v)))
@@ -464,7 +468,9 @@ private:
         while (i > 0 && name[i - 1] >= '0' && name[i - 1] <= '9') --i;
         // An empty or all-digit name sends the engine's backward scan off the front of its buffer.
         if (i == 0) return fail("[DATA] " + key + " tree leaf \"" + shown(name) + "\" has no name before its number");
-        pdf = static_cast<size_t>(cAtoi(name.substr(i)));
+        long long n;
+        if (!number(name.substr(i), "[DATA] " + key + " tree leaf number", n)) return false;
+        pdf = static_cast<size_t>(n);  // digits only: never negative
         return true;
     }
 
@@ -481,7 +487,8 @@ private:
         // the newest node of each index is the one it meets first.
         std::unordered_map<long long, int> newest{{0, 0}};
         while ((t = patternToken(fp, b)) == Tok::ok && cstr(b) != "}") {
-            const long long index = cAtoi(cstr(b));
+            long long index;
+            if (!number(cstr(b), "[DATA] " + key + " tree node", index)) return false;
             auto found = newest.find(index);
             if (found == newest.end())
                 return fail("[DATA] " + key + " tree refers to node " + std::to_string(index) + " before making it");
@@ -493,9 +500,9 @@ private:
                 if ((t = patternToken(fp, b)) != Tok::ok) return tokenFail(t, key, fp);
                 Node child;
                 const std::string_view c = cstr(b);
-                if (isNum(c))
-                    child.index = cAtoi(c);
-                else if (!leafNumber(c, child.pdf, key))
+                if (isNum(c)) {
+                    if (!number(c, "[DATA] " + key + " tree node", child.index)) return false;
+                } else if (!leafNumber(c, child.pdf, key))
                     return false;
                 tree.nodes.push_back(child);
                 kid = static_cast<int>(tree.nodes.size() - 1);
@@ -527,8 +534,11 @@ private:
             const std::string c(cstr(buff));
             if (c == "QS" && !question(fp, key, names)) return false;
             size_t open = c.find('['), state = 0;
-            if (open != std::string::npos && c.find(']', open + 1) != std::string::npos)
-                state = static_cast<size_t>(cAtoi(c.substr(open + 1)));
+            if (open != std::string::npos && c.find(']', open + 1) != std::string::npos) {
+                long long n;
+                if (!number(c.substr(open + 1), "[DATA] " + key + " tree state", n)) return false;
+                state = static_cast<size_t>(n);
+            }
             if (state == 0) continue;
             Tree tree;
             tree.state = state;
@@ -550,20 +560,29 @@ private:
         if (blk.size < 4 * ntree)
             return fail("[DATA] " + pdfKey + " holds " + std::to_string(blk.size) +
                         " bytes, too few for the PDF counts of " + std::to_string(ntree) + " trees");
-        const unsigned __int128 len =
-            static_cast<unsigned __int128>(vectorLength) * static_cast<unsigned __int128>(windows) * 2 + (msd ? 1 : 0);
+        // The bytes the counts ask for, counted in 64 bits on every processor
+        // (so the message is the same everywhere); a count past them is
+        // more than any file holds.
+        bool past = false;
+        uint64_t len = 0, need = 0;
+        past |= __builtin_mul_overflow(static_cast<uint64_t>(vectorLength), static_cast<uint64_t>(windows), &len);
+        past |= __builtin_mul_overflow(len, uint64_t{2}, &len);
+        past |= __builtin_add_overflow(len, uint64_t{msd ? 1u : 0u}, &len);
+        past |= __builtin_mul_overflow(uint64_t{4}, static_cast<uint64_t>(ntree), &need);
         std::vector<uint32_t> npdf(ntree);
-        unsigned __int128 need = 4 * static_cast<unsigned __int128>(ntree);
         for (size_t i = 0; i < ntree; ++i) {
             const unsigned char* p = blk.bytes + 4 * i;
             npdf[i] = static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
             // A zero count makes the engine exit().
             if (npdf[i] == 0) return fail("[DATA] " + pdfKey + " tree " + std::to_string(i + 1) + " has no PDF");
-            need += static_cast<unsigned __int128>(npdf[i]) * len * 4;
+            uint64_t bytes = 0;
+            past |= __builtin_mul_overflow(uint64_t{npdf[i]}, len, &bytes);
+            past |= __builtin_mul_overflow(bytes, uint64_t{4}, &bytes);
+            past |= __builtin_add_overflow(need, bytes, &need);
         }
-        if (need != blk.size)
+        if (past || need != blk.size)
             return fail("[DATA] " + pdfKey + " holds " + std::to_string(blk.size) + " bytes, its counts need " +
-                        (need > SIZE_MAX ? std::string("more") : std::to_string(static_cast<size_t>(need))));
+                        (past ? std::string("more than 2^64") : std::to_string(need)));
         for (size_t i = 0; i < ts.size(); ++i) {
             std::vector<int> todo{0};
             while (!todo.empty()) {
@@ -598,7 +617,8 @@ private:
         Tok t = plainToken(fp, b);
         if (t == Tok::unsafe)
             return fail("[DATA] " + key + " token longer than " + std::to_string(maxToken) + " bytes");
-        const long long n = t == Tok::ok ? cAtoi(cstr(b)) : 0;
+        long long n = 0;
+        if (t == Tok::ok && !number(cstr(b), "[DATA] " + key + " window size", n)) return false;
         if (n <= 0) return fail("[DATA] " + key + " window size missing or not positive");
         for (long long i = 0; i < n; ++i) {
             if ((t = plainToken(fp, b)) == Tok::unsafe)

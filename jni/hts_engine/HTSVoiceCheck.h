@@ -11,7 +11,9 @@
 // leaf without a PDF make it allocate gigabytes, write past its stack, read
 // outside its tables or call exit().  A file passes only when every section,
 // key, range, tree and PDF block is one the engine reads safely and loads
-// without error.
+// without error, and every number in it is one the engine reads alike on
+// 32-bit and 64-bit processors (within the range of int): the verdict and
+// its reason are the same on every target.
 class HTSVoiceCheck {
 public:
     /* fits: checks the voice at path; true when the engine can load it, otherwise false after the one line

@@ -1,5 +1,7 @@
 #include "HTSaudio.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -8,6 +10,8 @@
 #include "WordClock.h"
 
 namespace {
+
+const double kHalfPi = 1.5707963267948966;
 
 char* bytesOf(HTS_Audio* audio) {
     return reinterpret_cast<char*>(audio->buff);
@@ -50,6 +54,11 @@ void HTS_Audio_initialize(HTS_Audio* audio) {
         ai->skip = 0;
         ai->count = SIZE_MAX;
         ai->hold = false;
+        ai->overlap = 0;
+        ai->tail.clear();
+        ai->fade.clear();
+        ai->fadeLength = 0;
+        ai->fadeAt = 0;
         ai->words = nullptr;
     }
 }
@@ -84,10 +93,26 @@ void HTS_Audio_write(HTS_Audio* audio, short data) {
             --ai->skip;
             return;
         }
-        if (ai->count == 0) return;
+        if (ai->count == 0) {
+            // Past the heard samples: the overlap the next call fades from.
+            if (ai->tail.size() < ai->overlap) {
+                ai->tail.push_back(data);
+                if (ai->tail.size() == ai->overlap && ai->stop) *ai->stop = TRUE;
+            }
+            return;
+        }
         // The engine looks at its flag before each frame; the window ends on
         // a frame boundary, so no frame past it is made.
-        if (--ai->count == 0 && ai->stop) *ai->stop = TRUE;
+        if (--ai->count == 0 && ai->overlap == 0 && ai->stop) *ai->stop = TRUE;
+        if (ai->fadeAt < ai->fadeLength) {
+            // Equal power: the two renderings' noise and pulses do not line
+            // up, so they add as unlike signals do, and a linear fade would
+            // dip by 3 dB halfway.
+            const double t = (static_cast<double>(ai->fadeAt) + 0.5) / static_cast<double>(ai->fadeLength);
+            const double mixed = std::sin(t * kHalfPi) * data + std::cos(t * kHalfPi) * ai->fade[ai->fadeAt];
+            data = static_cast<short>(std::lround(std::clamp(mixed, -32768.0, 32767.0)));
+            ++ai->fadeAt;
+        }
     }
     if (ai) {
         // One comparison per heard sample while marks wait in the sentence.
@@ -177,8 +202,29 @@ void HTS_Audio_set_window(HTS_Audio* audio, size_t skip, size_t count, bool hold
     ai->skip = skip;
     ai->count = count;
     ai->hold = hold;
+    ai->overlap = 0;
+    ai->tail.clear();
+    ai->fadeLength = 0;
+    ai->fadeAt = 0;
     // Nothing to hear: no frame need be made.
     if (count == 0 && ai->stop) *ai->stop = TRUE;
+}
+
+void HTS_Audio_set_join(HTS_Audio* audio, size_t skip, size_t count, size_t overlap) {
+    HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
+    if (!ai) return;
+    // The tail the call before kept is this call's fade; the storage of
+    // both stays, so a sentence's joins allocate once at the most.
+    ai->fade.swap(ai->tail);
+    ai->tail.clear();
+    ai->tail.reserve(overlap);
+    ai->skip = skip;
+    ai->count = count;
+    ai->hold = true;
+    ai->overlap = overlap;
+    ai->fadeLength = std::min(ai->fade.size(), count);
+    ai->fadeAt = 0;
+    if (count == 0 && overlap == 0 && ai->stop) *ai->stop = TRUE;
 }
 
 void HTS_Audio_clear(HTS_Audio* audio) {

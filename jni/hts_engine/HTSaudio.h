@@ -44,6 +44,15 @@ struct HTS_AudioInterface {
     size_t skip;
     size_t count;
     bool hold;
+    // Joins inside a sentence: after its `count` heard samples a call makes
+    // `overlap` more into `tail`, and the next call's first heard samples
+    // fade from `fade` (the tail before) into their own, so the two
+    // renderings meet without a step.  Both buffers keep their storage.
+    size_t overlap;
+    std::vector<short> tail;
+    std::vector<short> fade;
+    size_t fadeLength;  // samples of fade mixed into this call's first ones
+    size_t fadeAt;      // of them, mixed so far
     // The word events waiting for their chunk (not owned; null: none).
     WordClock* words;
 };
@@ -69,8 +78,12 @@ HTS_AUDIO_API void HTS_Audio_clear(HTS_Audio* audio);
 
 /* HTS_Audio_set_window: of the engine's next samples, drops the first skip, keeps count (SIZE_MAX: all) and then
  * stops the engine's call; with hold, a partly filled chunk stays for the next call instead of going out when the call
- * ends (HTS_Audio_flush with hold off sends it) */
+ * ends (HTS_Audio_flush with hold off sends it); any overlap kept before is forgotten */
 void HTS_Audio_set_window(HTS_Audio* audio, size_t skip, size_t count, bool hold);
+/* HTS_Audio_set_join: as HTS_Audio_set_window, and then keeps the overlap samples after the heard ones (not heard)
+ * before the call is stopped; the first heard samples of this window fade from the overlap kept by the window before
+ * (as many as it kept, at most count) into this call's own at equal power; the number of samples heard is unchanged */
+void HTS_Audio_set_join(HTS_Audio* audio, size_t skip, size_t count, size_t overlap);
 
 /* HTS_Audio_request_over: true once the bound request ended (refused chunk or a stop since its ticket); sets the
  * stop flag then */

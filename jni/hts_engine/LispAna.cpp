@@ -156,6 +156,14 @@ stemData LispAna::analysis(const char* win, size_t len) {
     return best == DictTable::noEntry ? stemData() : stemRecord(best);
 }
 
+bool LispAna::readsWith(const char* win, size_t len, size_t formLen) {
+    if (win == nullptr || formLen >= len) return false;
+    const size_t L = len - formLen;
+    for (DictTable::Entry e = stems.find(win, L); e != DictTable::noEntry; e = stems.earlier(e))
+        if (formativeFits(win, L, formLen, stems.code(e, 0), stems.code(e, 1))) return true;
+    return false;
+}
+
 bool LispAna::CWanalysisR(dequeStemDataPair& words, const char* win, size_t len) {
     // Every remainder is a suffix of the word, so it is known by its offset;
     // one that failed once fails again, and is not tried twice.  The search

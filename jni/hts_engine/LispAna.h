@@ -69,6 +69,9 @@ public:
 
     /* analysis: best stem + formative reading of len bytes at win, or pos 'x' */
     stemData analysis(const char* win, size_t len);
+    /* readsWith: some stem of the first len - formLen bytes at win takes the last formLen bytes as its formative
+     * (formLen 0: the word is a stem in its base form) */
+    bool readsWith(const char* win, size_t len, size_t formLen);
     /* CWanalysisR: appends the compound parts of the text to words; false (words unchanged) when it cannot be split */
     bool CWanalysisR(dequeStemDataPair& words, const char* win, size_t len);
     /* CWanalysis: runs CWanalysisR into a local container and drops the result */

@@ -13,92 +13,15 @@ namespace {
 
 using F = NormTable::Flag;
 
-// Abbreviations and units.  To add one, add a line; the longest written form
-// wins, so "km/h" is found before "km" and "min" before "m".
-// written, one (nominative), many (partitive, units only), hundredth part (currency only), flags, genitive (units)
-constexpr NormEntry ENTRIES[] = {
-    // units after a number
-    {"kg", "kilogramm", "kilogrammi", nullptr, nullptr, F::Unit | F::Exact, "kilogrammi"},
-    {"g", "gramm", "grammi", nullptr, nullptr, F::Unit | F::Exact, "grammi"},
-    {"mg", "milligramm", "milligrammi", nullptr, nullptr, F::Unit | F::Exact, "milligrammi"},
-    {"km/h", "kilomeeter tunnis", "kilomeetrit tunnis", nullptr, nullptr, F::Unit | F::Exact, "kilomeetri tunnis"},
-    {"m/s", "meeter sekundis", "meetrit sekundis", nullptr, nullptr, F::Unit | F::Exact, "meetri sekundis"},
-    {"km", "kilomeeter", "kilomeetrit", nullptr, nullptr, F::Unit | F::Exact, "kilomeetri"},
-    {"m", "meeter", "meetrit", nullptr, nullptr, F::Unit | F::Exact, "meetri"},
-    {"cm", "sentimeeter", "sentimeetrit", nullptr, nullptr, F::Unit | F::Exact, "sentimeetri"},
-    {"mm", "millimeeter", "millimeetrit", nullptr, nullptr, F::Unit | F::Exact, "millimeetri"},
-    {"m\262", "ruutmeeter", "ruutmeetrit", nullptr, nullptr, F::Unit | F::Exact, "ruutmeetri"},
-    {"m\263", "kuupmeeter", "kuupmeetrit", nullptr, nullptr, F::Unit | F::Exact, "kuupmeetri"},
-    {"km\262", "ruutkilomeeter", "ruutkilomeetrit", nullptr, nullptr, F::Unit | F::Exact, "ruutkilomeetri"},
-    {"cm\262", "ruutsentimeeter", "ruutsentimeetrit", nullptr, nullptr, F::Unit | F::Exact, "ruutsentimeetri"},
-    {"cm\263", "kuupsentimeeter", "kuupsentimeetrit", nullptr, nullptr, F::Unit | F::Exact, "kuupsentimeetri"},
-    {"l", "liiter", "liitrit", nullptr, nullptr, F::Unit | F::Exact, "liitri"},
-    {"ml", "milliliiter", "milliliitrit", nullptr, nullptr, F::Unit | F::Exact, "milliliitri"},
-    {"h", "tund", "tundi", nullptr, nullptr, F::Unit | F::Exact, "tunni"},
-    {"min", "minut", "minutit", nullptr, nullptr, F::Unit | F::Exact, "minuti"},
-    {"s", "sekund", "sekundit", nullptr, nullptr, F::Unit | F::Exact, "sekundi"},
-    {"\260C", "kraad", "kraadi", nullptr, nullptr, F::Unit | F::Exact, "kraadi"},
-    {"\260", "kraad", "kraadi", nullptr, nullptr, F::Unit | F::Exact, "kraadi"},
-    {"%", "protsent", "protsenti", nullptr, nullptr, F::Unit | F::Exact, "protsendi"},
-    {"x", "kord", "korda", nullptr, nullptr, F::Unit | F::Exact, "korra"},
-    {"kB", "kilobait", "kilobaiti", nullptr, nullptr, F::Unit | F::Exact, "kilobaidi"},
-    {"MB", "megabait", "megabaiti", nullptr, nullptr, F::Unit | F::Exact, "megabaidi"},
-    {"GB", "gigabait", "gigabaiti", nullptr, nullptr, F::Unit | F::Exact, "gigabaidi"},
-    {"TB", "terabait", "terabaiti", nullptr, nullptr, F::Unit | F::Exact, "terabaidi"},
-    {"MB/s", "megabait sekundis", "megabaiti sekundis", nullptr, nullptr, F::Unit | F::Exact, "megabaidi sekundis"},
-    {"\244", "euro", "eurot", "sent", "senti", F::Unit | F::Exact | F::Before, "euro"},
-    {"EUR", "euro", "eurot", "sent", "senti", F::Unit | F::Exact, "euro"},
-    {"$", "dollar", "dollarit", "sent", "senti", F::Unit | F::Exact | F::Before, "dollari"},
-    {"\243", "nael", "naela", "penn", "penni", F::Unit | F::Exact | F::Before, "naela"},
-    {"tk", "t\374kk", "t\374kki", nullptr, nullptr, F::Unit | F::Abbrev, "t\374ki"},
-    {"tuh", "tuhat", "tuhat", nullptr, nullptr, F::Unit | F::Abbrev, "tuhande"},
-    {"milj", "miljon", "miljonit", nullptr, nullptr, F::Unit | F::Abbrev, "miljoni"},
-    {"mld", "miljard", "miljardit", nullptr, nullptr, F::Unit | F::Abbrev, "miljardi"},
-    // abbreviations
-    {"jne", "ja nii edasi", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence, nullptr},
-    {"jm", "ja muud", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence, nullptr},
-    {"jms", "ja muud sellist", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence, nullptr},
-    {"jt", "ja teised", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence, nullptr},
-    {"jpt", "ja paljud teised", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence, nullptr},
-    {"vms", "v\365i muu selline", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence, nullptr},
-    {"eKr", "enne Kristust", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence | F::Exact, nullptr},
-    {"pKr", "p\344rast Kristust", nullptr, nullptr, nullptr, F::Abbrev | F::EndsSentence | F::Exact, nullptr},
-    {"nt", "n\344iteks", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"vt", "vaata", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"s.t", "see t\344hendab", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"s.o", "see on", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"v.a", "v\344lja arvatud", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"k.a", "kaasa arvatud", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"sh", "sealhulgas", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"mh", "muu hulgas", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"nr", "number", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"lk", "lehek\374lg", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"tel", "telefon", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"kl", "kell", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"lp", "lugupeetud", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"dr", "doktor", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"prof", "professor", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"hr", "h\344rra", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"pr", "proua", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"u", "umbes", nullptr, nullptr, nullptr, F::Abbrev | F::Exact, nullptr},
-    {"tn", "t\344nav", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"mnt", "maantee", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-    {"pst", "puiestee", nullptr, nullptr, nullptr, F::Abbrev, nullptr},
-};
-
-// Symbols standing on their own (after a number, "%", "\244" and "\260" are units).
 struct ByteText {
     unsigned char c;
     const char* text;
 };
-constexpr ByteText SYMBOLS[] = {
-    {'&', "ja"},    {'+', "pluss"},    {'=', "v\365rdub"}, {0xA7, "paragrahv"}, {'@', "\344t"},  {0xD7, "korda"},
-    {0xA4, "euro"}, {'%', "protsent"}, {0xB0, "kraad"},    {'/', "kaldkriips"}, {'$', "dollar"}, {0xA3, "nael"},
-};
 
 // Separators inside web and mail addresses.
 constexpr ByteText ADDRESS_MARKS[] = {
-    {'.', "punkt"}, {'@', "\344t"}, {'/', "kaldkriips"}, {'-', "sidekriips"}, {'_', "alakriips"}, {':', "koolon"},
+    {'.', "punkt"},  {'@', "\344t"},          {'/', "kaldkriips"}, {'-', "sidekriips"}, {'_', "alakriips"},
+    {':', "koolon"}, {'?', "k\374sim\344rk"}, {'=', "v\365rdub"},  {'&', "ja"},
 };
 
 // Letter names: a letter spoken on its own, an acronym spelled, an address
@@ -139,12 +62,13 @@ using N = NumberSpeller;
 // the ordinal agrees with the noun).  A word without a listed ending leaves
 // the ordinal in the nominative.  The abessive "-ta" is left out: far more
 // words in "-ta" after an ordinal are partitives ("3. kohta").
+// A plural ending needs three letters before it, so that "pudel" and "mudel" stay nominatives.
 // ending, case, plural, only after a short vowel, letters before the ending
 const NormCaseEnding ORDINAL_ENDINGS[] = {
-    {"test", N::Ela, true, true, 2}, {"dest", N::Ela, true, true, 2},  {"tele", N::All, true, true, 2},
-    {"dele", N::All, true, true, 2}, {"tega", N::Com, true, true, 2},  {"dega", N::Com, true, true, 2},
-    {"tel", N::Ade, true, true, 2},  {"del", N::Ade, true, true, 2},   {"tes", N::Ine, true, true, 2},
-    {"des", N::Ine, true, true, 2},  {"sse", N::Ill, false, false, 2}, {"ni", N::Ter, false, false, 2},
+    {"test", N::Ela, true, true, 3}, {"dest", N::Ela, true, true, 3},  {"tele", N::All, true, true, 3},
+    {"dele", N::All, true, true, 3}, {"tega", N::Com, true, true, 3},  {"dega", N::Com, true, true, 3},
+    {"tel", N::Ade, true, true, 3},  {"del", N::Ade, true, true, 3},   {"tes", N::Ine, true, true, 3},
+    {"des", N::Ine, true, true, 3},  {"sse", N::Ill, false, false, 2}, {"ni", N::Ter, false, false, 2},
     {"na", N::Ess, false, false, 2}, {"ga", N::Com, false, false, 2},  {"st", N::Ela, false, false, 2},
     {"lt", N::Abl, false, false, 2}, {"le", N::All, false, false, 2},  {"ks", N::Tra, false, false, 2},
     {"l", N::Ade, false, true, 2},   {"s", N::Ine, false, true, 2},
@@ -172,11 +96,11 @@ const char* const VOWEL_NOMINATIVES[] = {"aasta", "osa",    "rida", "tase", "kuu
 const char* const YEAR_NOUNS[] = {"aasta"};
 
 // Postpositions after a genitive: "seitsme p\344eva jooksul".
-const char* const POSTPOSITIONS[] = {"p\344rast",    "eest",    "jooksul",  "j\344rel", "v\365rra",  "kaupa",
-                                     "tagant",       "pikkune", "pikkuse",  "kestel",   "v\344ltel", "ajal",
-                                     "ringis",       "paiku",   "ulatuses", "alguses",  "l\365pus",  "keskel",
-                                     "kohta",        "vanune",  "vanuselt", "kaugusel", "kaugusele", "v\365rdi",
-                                     "m\365\365dul", "sees",    "alguseks", "l\365puks"};
+const char* const POSTPOSITIONS[] = {"p\344rast", "eest",         "jooksul", "j\344rel", "v\365rra",  "kaupa",
+                                     "tagant",    "pikkune",      "pikkuse", "kestel",   "v\344ltel", "ajal",
+                                     "asemel",    "ringis",       "paiku",   "ulatuses", "alguses",   "l\365pus",
+                                     "keskel",    "kohta",        "vanune",  "vanuselt", "kaugusel",  "kaugusele",
+                                     "v\365rdi",  "m\365\365dul", "sees",    "alguseks", "l\365puks"};
 
 // Words that tell how the number after them is read; a "*" at the end
 // matches any ending (telefoni, helistage).
@@ -200,13 +124,6 @@ const WordClue CLUES[] = {
 // (SMS-i, MT\334-d, ETV-sid).
 const char* const ACRONYM_ENDINGS[] = {"i", "d", "id", "de", "sid", "t", "il", "ile", "ilt", "is", "ist", "iga"};
 
-// Acronyms said as words, though their letters could be spelled.
-const char* const SAID_AS_WORDS[] = {"unesco", "nasa", "aids", "fifa", "uefa",   "nato", "unicef",
-                                     "ekre",   "ikea", "esto", "saab", "isamaa", "covid"};
-
-// Capital letters that read as Roman numerals but are acronyms.
-const char* const NOT_ROMAN[] = {"cd", "cv", "dc", "mm", "cm", "mc", "xl", "md", "dl", "mix", "div", "liv"};
-
 const char* const TOP_LEVEL_DOMAINS[] = {"ee", "com", "org", "net", "eu",   "fi",  "lv",  "lt", "ru",
                                          "de", "uk",  "se",  "no",  "info", "gov", "edu", "io"};
 
@@ -221,7 +138,6 @@ constexpr size_t count(const ByteText (&)[N]) {
     return N;
 }
 
-constexpr std::array<const char*, 256> SYMBOL_OF = byteTable(SYMBOLS, count(SYMBOLS));
 constexpr std::array<const char*, 256> ADDRESS_MARK_OF = byteTable(ADDRESS_MARKS, count(ADDRESS_MARKS));
 constexpr std::array<const char*, 256> LETTER_NAME_OF = byteTable(LETTER_NAMES, count(LETTER_NAMES));
 constexpr std::array<const char*, 256> ADDRESS_LETTER_NAME_OF =
@@ -243,119 +159,14 @@ constexpr std::array<unsigned char, 256> letterClassTable() {
         const bool foreign = c >= 0x80 ? (up || lo) && !estonian
                                        : (up || lo) && (l == 'c' || l == 'q' || l == 'w' || l == 'x' || l == 'y');
         t[c] = static_cast<unsigned char>((up ? NormTable::Upper : 0) | (lo ? NormTable::Lower : 0) |
-                                            (foreign ? NormTable::Foreign : 0));
+                                          (foreign ? NormTable::Foreign : 0));
     }
     return t;
-}
-
-bool isAsciiUpper(unsigned char c) {
-    return c >= 'A' && c <= 'Z';
-}
-
-bool isLetterByte(unsigned char c) {
-    return NormTable::letterClass(c) != 0;
-}
-
-// The first n bytes at p spell the first n bytes of the entry, in its case or
-// Capitalised (first letter upper) when capitalOk.
-bool matchesAt(const char* written, const char* p, size_t n, bool capitalOk) {
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char want = static_cast<unsigned char>(written[i]);
-        const unsigned char got = static_cast<unsigned char>(p[i]);
-        if (got == want) continue;
-        if (i == 0 && capitalOk && isAsciiUpper(got) && got + 32 == want) continue;
-        return false;
-    }
-    return true;
-}
-
-constexpr size_t ENTRY_COUNT = sizeof ENTRIES / sizeof ENTRIES[0];
-constexpr size_t MAX_SAME_START = 24;
-
-// The entries a byte can start, in table order, with their lengths: most
-// words start none, and the others are compared with a few entries only.
-struct EntryIndex {
-    size_t count;
-    unsigned char entry[MAX_SAME_START];
-    unsigned char length[MAX_SAME_START];
-};
-
-constexpr std::array<EntryIndex, 256> entryIndex() {
-    std::array<EntryIndex, 256> t{};
-    static_assert(ENTRY_COUNT < 256, "entries are indexed by a byte");
-    for (size_t i = 0; i < ENTRY_COUNT; ++i) {
-        const NormEntry& en = ENTRIES[i];
-        size_t n = 0;
-        while (en.written[n]) ++n;
-        const unsigned char w = static_cast<unsigned char>(en.written[0]);
-        const bool capital = !(en.flags & F::Exact) && w >= 'a' && w <= 'z';
-        for (unsigned char c : {w, static_cast<unsigned char>(capital ? w - 32 : 0)}) {
-            if (c == 0) continue;
-            EntryIndex& x = t[c];
-            // More entries with one first byte than MAX_SAME_START stop the build here.
-            x.entry[x.count] = static_cast<unsigned char>(i);
-            x.length[x.count] = static_cast<unsigned char>(n);
-            ++x.count;
-        }
-    }
-    return t;
-}
-
-constexpr std::array<EntryIndex, 256> BY_START = entryIndex();
-
-const NormEntry* findEntry(unsigned need, const char* p, const char* e, bool final, bool& starved, size_t& len) {
-    const NormEntry* best = nullptr;
-    size_t bestLen = 0;
-    const size_t have = static_cast<size_t>(e - p);
-    if (have == 0) {
-        if (!final) starved = true;
-        len = 0;
-        return nullptr;
-    }
-    const EntryIndex& starting = BY_START[static_cast<unsigned char>(*p)];
-    len = 0;
-    for (size_t k = 0; k < starting.count; ++k) {
-        const NormEntry& en = ENTRIES[starting.entry[k]];
-        if (!(en.flags & need)) continue;
-        const bool capitalOk = !(en.flags & F::Exact);
-        const size_t n = starting.length[k];
-        if (have < n) {
-            // What the block ends with may still grow into this entry.
-            if (!final && matchesAt(en.written, p, have, capitalOk)) starved = true;
-            continue;
-        }
-        if (n <= bestLen || !matchesAt(en.written, p, n, capitalOk)) continue;
-        // A written form ending in a letter must end the word ("m" is no unit
-        // in "5 ma"); one ending in a symbol ("%", "\260") may be followed by anything.
-        if (isLetterByte(static_cast<unsigned char>(en.written[n - 1]))) {
-            if (have == n) {
-                if (!final) starved = true;
-            } else if (isLetterByte(static_cast<unsigned char>(p[n]))) {
-                continue;
-            }
-        }
-        best = &en;
-        bestLen = n;
-    }
-    len = bestLen;
-    return best;
 }
 
 }  // namespace
 
 const std::array<unsigned char, 256> NormTable::letterClasses = letterClassTable();
-
-const NormEntry* NormTable::findUnit(const char* p, const char* e, bool final, bool& starved, size_t& len) {
-    return findEntry(Unit, p, e, final, starved, len);
-}
-
-const NormEntry* NormTable::findAbbrev(const char* p, const char* e, bool final, bool& starved, size_t& len) {
-    return findEntry(Abbrev, p, e, final, starved, len);
-}
-
-const char* NormTable::symbol(unsigned char c) {
-    return SYMBOL_OF[c];
-}
 
 const char* NormTable::addressMark(unsigned char c) {
     return ADDRESS_MARK_OF[c];
@@ -470,14 +281,6 @@ bool NormTable::isAcronymEnding(const char* p, size_t n) {
     return listed(ACRONYM_ENDINGS, p, n) || (n > 0 && NumberSpeller::caseOf(p, n, c));
 }
 
-bool NormTable::saidAsWord(const char* p, size_t n) {
-    return listed(SAID_AS_WORDS, p, n);
-}
-
-bool NormTable::notRoman(const char* p, size_t n) {
-    return listed(NOT_ROMAN, p, n);
-}
-
 const char* NormTable::addressLetterName(unsigned char c) {
     return ADDRESS_LETTER_NAME_OF[c] ? ADDRESS_LETTER_NAME_OF[c] : LETTER_NAME_OF[c];
 }
@@ -487,7 +290,8 @@ bool NormTable::isTopLevelDomain(const char* p, size_t n) {
     auto same = [p, n](const char* d) {
         if (std::strlen(d) != n) return false;
         for (size_t i = 0; i < n; ++i)
-            if (ex_ctype::iso15lower[static_cast<unsigned char>(p[i])] != static_cast<unsigned char>(d[i])) return false;
+            if (ex_ctype::iso15lower[static_cast<unsigned char>(p[i])] != static_cast<unsigned char>(d[i]))
+                return false;
         return true;
     };
     for (const char* d : TOP_LEVEL_DOMAINS)

@@ -7,7 +7,7 @@
 #include "NumberSpeller.h"
 
 // One written form the normalizer reads aloud: an abbreviation, a unit after
-// a number, or both.  All texts are Latin-9 bytes.
+// a number, or both, as the lexicon holds it.  All texts are Latin-9 bytes.
 struct NormEntry {
     const char* written; /* as it stands in the text; may hold "." (s.t) or "/" (km/h) */
     const char* one;     /* reading on its own and after the number 1 (nominative) */
@@ -27,18 +27,21 @@ struct NormCaseEnding {
     unsigned char minStem;     /* the letters that must stand before the ending */
 };
 
-// The linguistic data of the text normalizer, kept apart from the algorithm
-// so that entries can be added without reading it (the tables are in
-// NormTable.cpp).  Every lookup works on Latin-9 bytes.
+// The grammar the text normalizer reads with, kept apart from the algorithm
+// (the tables are in NormTable.cpp): letter names and classes, the Estonian
+// spelling of foreign letters, months, case endings, the words that tell how
+// a number after them is read.  The words themselves (abbreviations, units,
+// symbols, names) are in the lexicon (Lexicon).  Every lookup works on
+// Latin-9 bytes.
 class NormTable {
 public:
     /* Flag: how an entry may be used */
     enum Flag : unsigned {
-        Unit = 1,         /* read after a number: one / many */
-        Abbrev = 2,       /* read on its own as one */
-        EndsSentence = 4, /* its own dot before a capitalised word also ends the sentence (jne.) */
-        Exact = 8,        /* matched in exactly this case only (units, EUR); otherwise also Capitalised */
-        Before = 16       /* a currency sign that may also stand before the amount ($5, \2435) */
+        Unit = 1,   /* read after a number: one / many */
+        Abbrev = 2, /* read on its own as one */
+        Title = 4,  /* it stands before what it names (dr., nr.): its dot never ends the sentence */
+        Exact = 8,  /* matched in exactly this case only (units, EUR); otherwise also Capitalised */
+        Before = 16 /* a currency sign that may also stand before the amount ($5, \2435) */
     };
 
     /* Clue: what a word (or an abbreviation's reading) says about the number after it */
@@ -60,14 +63,6 @@ public:
      * of Latin-9 and the foreign ones); 0 for no letter; a table, because every byte of every word is looked up */
     static unsigned char letterClass(unsigned char c) { return letterClasses[c]; }
 
-    /* findUnit: the longest Unit entry written at [p, e) with no letter right after it; its length in len; null when
-     * none (or when more bytes are needed to decide: starved is set, unless final) */
-    static const NormEntry* findUnit(const char* p, const char* e, bool final, bool& starved, size_t& len);
-    /* findAbbrev: the longest Abbrev entry written at [p, e) (lower case or Capitalised unless Exact) with no letter or
-     * digit right after it; its length in len; null when none */
-    static const NormEntry* findAbbrev(const char* p, const char* e, bool final, bool& starved, size_t& len);
-    /* symbol: the reading of a symbol byte standing on its own, null when it is no symbol */
-    static const char* symbol(unsigned char c);
     /* spaceName: the name of a space standing alone ("t\374hik") */
     static const char* spaceName() { return "t\374hik"; }
     /* addressMark: the reading of a separator inside a web or mail address (".", "@", "/", "-", "_", ":"), or null */
@@ -94,10 +89,6 @@ public:
     static unsigned clue(const char* p, size_t n);
     /* isAcronymEnding: the lower-case [p, p + n) after an acronym and a hyphen is its ending (s, le, i, d) */
     static bool isAcronymEnding(const char* p, size_t n);
-    /* saidAsWord: the lower-case [p, p + n) is an acronym said as a word (nasa, unesco) */
-    static bool saidAsWord(const char* p, size_t n);
-    /* notRoman: the lower-case [p, p + n) is an acronym that is never a Roman numeral (cd, cv, xl) */
-    static bool notRoman(const char* p, size_t n);
     /* addressLetterName: the name of a letter spelled inside an address (w is "vee" in www), else letterName */
     static const char* addressLetterName(unsigned char c);
 

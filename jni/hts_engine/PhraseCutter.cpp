@@ -54,16 +54,27 @@ void PhraseCutter::cut(char* const* lines, size_t n, std::vector<Piece>& pieces)
         Cut end{n, false};
         bool found = false;
         if (first) {
-            // The first pause after a few words: short, so its audio comes
-            // soon, but a phrase of its own.
-            size_t words = 0;
-            const size_t hi = std::min({n - 1, at + rule.maxLines, lastCut});
+            // The first pause after a few words, short, so its audio comes
+            // soon; where allowed and no pause is near, the first word start
+            // after them.
+            size_t words = 0, wordCut = 0;
+            const size_t firstLast = n > rule.firstRest ? n - rule.firstRest : 0;
+            const size_t hi = std::min({n - 1, at + rule.maxLines, firstLast});
             for (size_t i = 1; i <= hi && !found; ++i) {
-                if ((kinds[i] & kPause) && words >= rule.firstWords) {
+                if (wordCut && i > rule.firstPauseWithin) {
+                    end = Cut{wordCut, false};
+                    found = true;
+                } else if ((kinds[i] & kPause) && words >= rule.firstWords) {
                     end = Cut{i, true};
                     found = true;
+                } else if ((kinds[i] & (kPause | kWordStart)) == kWordStart) {
+                    if (words >= rule.firstWords && !wordCut && rule.firstPauseWithin > 0) wordCut = i;
+                    ++words;
                 }
-                if ((kinds[i] & (kPause | kWordStart)) == kWordStart) ++words;
+            }
+            if (!found && wordCut) {
+                end = Cut{wordCut, false};
+                found = true;
             }
             first = false;
         }
@@ -98,7 +109,9 @@ void PhraseCutter::cut(char* const* lines, size_t n, std::vector<Piece>& pieces)
         p.from = begin.label > context ? begin.label - context : 0;
         const size_t after = pieces.empty() ? std::min(context, own * rule.firstContextShare / 100) : context;
         p.to = std::min(n, own + after);
-        const size_t pitch = pieces.empty() ? rule.firstPitchContext : rule.pitchContext;
+        const size_t callLines = p.to - p.from;
+        const size_t pitch = std::min(pieces.empty() ? rule.firstPitchContext : rule.pitchContext,
+                                      callLines < rule.maxPitchLines ? (rule.maxPitchLines - callLines) / 2 : 0);
         p.pitchFrom = p.from > pitch ? p.from - pitch : 0;
         p.pitchTo = n - p.to > pitch ? p.to + pitch : n;
         pieces.push_back(p);

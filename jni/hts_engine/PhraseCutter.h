@@ -10,8 +10,9 @@
 // on, so that the audio of the first piece streams while the rest is still to
 // be made.  Every line keeps its full context; a piece only chooses which
 // lines one engine call sees.  A cut lies in the middle of a pause inside the
-// sentence, or, where a stretch has no pause within the piece bound, at the
-// start of a word; never inside a word.  Each call also sees a few lines of
+// sentence, or, where a stretch has no pause within the piece bound (for the
+// first piece, soon after its first word), at the start of a word; never
+// inside a word.  Each call also sees a few lines of
 // context on both sides of its piece, whose frames are made but not heard, so
 // that the parameters at the join come out as the whole sentence's would.
 class PhraseCutter {
@@ -41,7 +42,13 @@ public:
 
     // The cutting rule, in label lines.
     struct Rule {
-        size_t firstWords = 2;   // words before the first cut at the least
+        size_t firstWords = 1;   // words before the first cut at the least
+        // The first cut lies at the first pause after those words; with this
+        // above 0 and no pause within this many lines, at the first word
+        // start after them instead (sooner audio, but the short call's
+        // parameters at a join inside speech differ audibly: off).
+        size_t firstPauseWithin = 0;
+        size_t firstRest = 4;    // lines the first cut leaves after it at the least
         size_t minLines = 40;    // lines of a later piece at the least
         size_t minRest = 20;     // lines a cut leaves after it at the least
         size_t maxLines = 80;    // lines of one piece at the most, where word starts allow
@@ -55,6 +62,9 @@ public:
         size_t pitchContext = 40;
         // The same after the first piece, whose first audio waits for it.
         size_t firstPitchContext = 0;
+        // Lines of the F0 stretch at the most: its state sequence is made for
+        // every stream, and a long call gets less F0 context.
+        size_t maxPitchLines = 160;
     };
 
     /* PhraseCutter: the default rule */

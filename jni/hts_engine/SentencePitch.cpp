@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "EngineMemory.h"
+
 namespace {
 
 // The engine's one MSD stream, log F0; none (returns false) for other voices.
@@ -28,6 +30,8 @@ bool SentencePitch::make(HTS_Engine& engine, char** lines, size_t from, size_t t
     std::memset(&e.pss, 0, sizeof e.pss);
     std::memset(&e.gss, 0, sizeof e.gss);
     e.condition.stop = FALSE;
+    // Its memory is asked for before each stage: the engine would crash.
+    if (!EngineMemory::available(EngineMemory::forStates(e, lines + from, to - from))) return false;
     bool ok = HTS_Engine_generate_state_sequence_from_strings(&e, lines + from, to - from) == TRUE &&
               pitchStream(e.sss, stream);
     if (ok) {
@@ -39,7 +43,8 @@ bool SentencePitch::make(HTS_Engine& engine, char** lines, size_t from, size_t t
         e.sss.nstream = 1;
         e.condition.msd_threshold += stream;
         e.condition.gv_weight += stream;
-        ok = HTS_Engine_generate_parameter_sequence(&e) == TRUE && e.pss.nstream == 1;
+        ok = EngineMemory::available(EngineMemory::forParameters(e)) &&
+             HTS_Engine_generate_parameter_sequence(&e) == TRUE && e.pss.nstream == 1;
         if (ok) {
             nstate = e.sss.nstate;
             stateStart.assign(1, 0);

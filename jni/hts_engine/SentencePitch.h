@@ -17,7 +17,7 @@ public:
     /* forget: the stretch made last belongs to another sentence */
     void forget() { made = false; }
     /* make: the F0 streams of lines [from, to) with engine's voice and settings, unless made last; false when the
-     * engine fails on them (nothing to apply then) */
+     * engine fails on them or their memory cannot be had now (nothing to apply then) */
     bool make(HTS_Engine& engine, char** lines, size_t from, size_t to);
     /* apply: puts the F0 made into the parameters engine just generated for the call that begins at line from,
      * inside the stretch made */

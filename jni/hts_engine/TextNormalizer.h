@@ -2,24 +2,36 @@
 #define TEXTNORMALIZER_H
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 
-#include "NumberSpeller.h"
+#include "AbbreviationReader.h"
+#include "AddressReader.h"
+#include "CharacterReader.h"
+#include "DateTimeReader.h"
+#include "Lexicon.h"
+#include "NormContext.h"
+#include "NounCase.h"
+#include "NumberReader.h"
 #include "SpanMap.h"
-
-struct NormEntry;
+#include "UnitReader.h"
 
 // Rewrites Latin-9 text so that the scanner receives words where the text
 // has numbers, units, dates, times, symbols, abbreviations, addresses and
 // letters outside the Estonian alphabet.  Everything else, marks "#M#id#"
 // included, is copied byte for byte.  The text may come in pieces: an item
 // whose reading depends on bytes not yet seen is left for the next call.
+// This class cuts the text into items and hands each to the reader of its
+// kind (numbers, dates and times, units and money, characters and acronyms,
+// abbreviations and names, addresses), which all read from one NormContext.
 class TextNormalizer {
 public:
-    /* TextNormalizer: at the start of a text */
+    /* TextNormalizer: at the start of a text, with the built-in lexicon */
     TextNormalizer();
+    TextNormalizer(const TextNormalizer&) = delete;
+    TextNormalizer& operator=(const TextNormalizer&) = delete;
 
+    /* setLexicon: reads with lex (not owned; null: the built-in lexicon), from the next item on */
+    void setLexicon(const Lexicon* lex);
     /* reset: forgets what was read, as at the start of a new text */
     void reset();
     /* setSpans: the map fed with each item's reading and the bytes it was read from (not owned; null: none) */
@@ -30,104 +42,27 @@ public:
     size_t normalize(const char* b, const char* e, bool final, std::string& out);
 
 private:
-    // What the next item may depend on; saved and restored around an item
-    // that had to wait for more text.
-    struct State {
-        unsigned char lastIn = 0;  /* last byte consumed, 0 at the start of the text */
-        unsigned char lastOut = 0; /* last byte written, 0 before any */
-        bool afterNumber = false;  /* the last item other than white space was a number */
-        bool afterKell = false;    /* the last item other than white space was the word "kell" */
-        bool afterPhone = false;   /* the last such item was "tel", "telefon..." or a calling code (+372) */
-        bool needSpace = false;    /* words were written last: a word byte copied next is kept apart */
-        bool afterStreet = false;  /* the last such item was a street word: a house number follows */
-        bool afterVersion = false; /* the last such item was "versioon...": its number keeps its dots */
-        bool afterName = false;    /* the last such item was a Capitalised word (Peeter) */
-        bool afterCaps = false;    /* the last such item was a word of two or more capitals */
-    };
-
-    // A number as written: integer digits (with group spaces) and an optional fraction.
-    struct Value {
-        const char* ib = nullptr; /* first integer digit */
-        const char* ie = nullptr; /* end of the integer digits */
-        const char* fb = nullptr; /* first fraction digit, null without a fraction */
-        const char* fe = nullptr; /* end of the fraction digits */
-    };
-
-    /* at: the byte at q, or -1 past the end (then, without final, the item is starved) */
-    int at(const char* q);
-    /* skipBlanks: the first byte from q on that is no blank (no white space at all when newlines) */
-    const char* skipBlanks(const char* q, bool newlines);
-    /* emit: writes words, kept apart by a space from a word written before */
-    void emit(const std::string& words);
-    /* emit: the same for a NUL-terminated reading */
-    void emit(const char* words);
-    /* copy: writes [b, e) as it is, kept apart from words written just before */
-    void copy(const char* b, const char* e);
-
     /* item: reads one item at p (white space, number, word, mark, sign, symbol or other bytes); returns its end */
     const char* item(const char* p);
-    /* lone: the name of the character c that stands alone on its line or in its text */
-    void lone(unsigned char c);
-    /* capitals: a word of capitals [p, q): words, spelled letters or a Roman numeral; the end of what it read */
-    const char* capitals(const char* p, const char* q);
-    /* roman: the value of the Roman numeral [p, q) (canonical, upper case), 0 when it is none */
-    static unsigned roman(const char* p, const char* q);
-    /* spell: the letters [b, e) by their names */
-    void spell(const char* b, const char* e);
-    /* nounCase: the case of the lower-case word at w that a number before it agrees with (after a cardinal: only
-     * clear endings, and none that a nominative after "\374ks" may have when one; after a unit also a
-     * postposition itself); false when the word shows none */
-    bool nounCase(const char* w, bool afterCardinal, bool one, bool unit, NumberSpeller::Case& c, bool& plural);
-    /* ending: the case ending or compound word after a number [q, ...) ("-le", "ndatel", "-aastane") read with n;
-     * null when there is none */
-    const char* ending(const char* q, uint64_t n, const NormEntry* unit);
-    /* fraction: "1/3" at p as a fraction; null when it is none */
-    const char* fraction(const char* p);
+    /* feedSpans: the item [p, q), read after the byte before, wrote o from mark on: one more run of spans */
+    void feedSpans(unsigned char before, const char* p, const char* q, const std::string& o, size_t mark);
     /* mark: an utterance-identifier mark copied whole, or a lone "#" */
     const char* mark(const char* p);
     /* sign: "-" or "+" as a sign, a spaced minus, a range dash, "pluss", or copied */
     const char* sign(const char* p);
-    /* word: an address, an abbreviation, or a word in Estonian spelling */
+    /* word: an address, an abbreviation, a name, capitals, or a word in Estonian spelling */
     const char* word(const char* p);
-    /* address: reads a web or mail address starting at p part by part; null when there is none */
-    const char* address(const char* p);
-    /* number: a number with what follows it (range, unit, ordinal dot); signWord is read first when given */
-    const char* number(const char* p, const char* signWord);
-    /* phone: digit groups joined by blanks or hyphens at p, digit by digit */
-    const char* phone(const char* p);
-    /* dateOrTime: a date or clock time at p into words; null when the number is neither */
-    const char* dateOrTime(const char* p);
-    /* ordinal: v before its dot as an ordinal in the case of the next word; the end of what it read, or null */
-    const char* ordinal(const char* dot, const Value& v);
-    /* readValue: the number at q (digit groups, with a decimal part when decimal); q moves past it */
-    Value readValue(const char*& q, bool decimal);
-    /* yearNoun: the word at w, already read whole, makes a number before it a year (aastal) */
-    bool yearNoun(const char* w);
-    /* integer: the integer v without a fraction as n; false when it has a leading zero or is above MAX */
-    static bool integer(const Value& v, uint64_t& n);
-    /* sayValue: v into words, followed by unit (null: none) in the form the number calls for */
-    void sayValue(const Value& v, const NormEntry* unit);
-    /* sayInteger: the integer part of v into words */
-    void sayInteger(const Value& v);
-    /* sayPart: the digit string [b, e) into words as an amount */
-    void sayPart(const char* b, const char* e);
 
-    State st;
-    SpanMap* spans = nullptr;   /* fed item by item */
-    const char* end = nullptr;  /* end of the text given to normalize */
-    bool final = true;          /* the text ends at end */
-    bool starved = false;       /* the current item looked past end before the text ended */
-    bool kellBefore = false;    /* the item being read follows the word "kell" */
-    bool phoneBefore = false;   /* the item being read follows a word for a telephone or a calling code */
-    bool streetBefore = false;  /* the item being read follows a street word */
-    bool versionBefore = false; /* the item being read follows "versioon..." */
-    bool nameBefore = false;    /* the item being read follows a Capitalised word */
-    bool capsBefore = false;    /* the item being read follows a word of capitals */
-    /* unitBefore: a currency sign read before the number being read ($5) */
-    const NormEntry* unitBefore = nullptr;
-    std::string* out = nullptr; /* where normalize writes, during the call */
-    std::string words;          /* scratch for the readings of one item */
-    std::string lower;          /* scratch for a lower-cased word */
+    // The readers share the context; each holds it (and the readers it asks) by reference.
+    NormContext cx;
+    SpanMap* spans = nullptr;  /* fed item by item */
+    NounCase cases;
+    CharacterReader characters;
+    AbbreviationReader abbreviations;
+    AddressReader addresses;
+    DateTimeReader dates;
+    UnitReader units;
+    NumberReader numbers;
 };
 
 #endif

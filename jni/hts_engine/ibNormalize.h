@@ -36,6 +36,9 @@ public:
     /* span: the inner source's span of the item the normalized bytes [b, e) were read from */
     Span span(size_t b, size_t e) override;
 
+    /* setLexicon: the lexicon the text is read with (not owned; null: the built-in one) */
+    void setLexicon(const Lexicon* lex) { norm.setLexicon(lex); }
+
     /* HOLD_MAX: the most bytes kept back waiting for the rest of an item; a longer item is read as it stands */
     static constexpr size_t HOLD_MAX = 4096;
 

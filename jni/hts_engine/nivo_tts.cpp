@@ -43,13 +43,15 @@ InBuffer* readAloud(InBuffer& input, InBuffer& normalized, InBuffer& punctuated,
 
 // The bytes the scanner will read of a short text, through the same stages
 // as the request; empty when they are more than the audio cache keeps.
-std::string scannerText(const std::string& text, bool normalizing, PunctuationReader::Marks punctuating) {
+std::string scannerText(const std::string& text, bool normalizing, PunctuationReader::Marks punctuating,
+                        const Lexicon& lexicon) {
     if (text.size() > UtteranceCache::MAX_TEXT) return std::string();
     if (!normalizing) return text;
     ibString input;
     input.setTextAND(text.c_str());
     input.setMessages(nullptr);
     ibNormalize normalized(input);
+    normalized.setLexicon(&lexicon);
     ibPunctuation punctuated(normalized, punctuating);
     InBuffer* source = readAloud(input, normalized, punctuated, normalizing, punctuating);
     std::string out;
@@ -113,13 +115,16 @@ bool Nivo_tts::loadData(const std::string& root, std::string& reason) {
     // audio of the old voice goes with them.
     cache.release();
     analyys.unload();
+    lexicon.reset();
     // Nothing else touches the analyser while the lock is held, so it can
     // load on its own thread while this one loads the voice.  The voice is
     // the longer of the two: the start-up costs little more than it alone.
     bool dictionariesOk = false;
-    auto loadDictionaries = [&root, &dictionariesOk]() noexcept {
+    auto loadDictionaries = [this, &root, &dictionariesOk]() noexcept {
         try {
             dictionariesOk = analyys.load(root);
+            // Optional: without one, or with one that cannot be used (said in one line), the built-in entries.
+            lexicon.load(root + "/lexicon.txt");
         } catch (...) {
             dictionariesOk = false;
         }
@@ -141,6 +146,7 @@ bool Nivo_tts::loadData(const std::string& root, std::string& reason) {
     // Half the data would speak some words and not others: none at all.
     htseng.unload();
     analyys.unload();
+    lexicon.reset();
     const char* what = voiceOk ? "the dictionaries" : dictionariesOk ? "the voice" : "the voice and the dictionaries";
     reason = std::string(what) + " could not be loaded from " + root + "; nothing is loaded";
     return false;
@@ -185,6 +191,7 @@ bool Nivo_tts::close() {
     if (!lock.held()) return false;
     cache.release();
     analyys.unload();
+    lexicon.reset();
     htseng.unload();
     return true;
 }
@@ -265,6 +272,7 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
             input.setSpans(segment.marks.empty() ? nullptr : &withMarks,
                            segment.spans.empty() ? nullptr : &segment.spans);
             ibNormalize normalized(input);
+            normalized.setLexicon(&lexicon);
             ibPunctuation punctuated(normalized, punctuating);
             Tokenizer::tokenize(readAloud(input, normalized, punctuated, normalizing, punctuating), &utt, &printMan,
                                 nullptr);
@@ -272,9 +280,8 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
         // Marks no token followed: where the text ends.
         htseng.markRest();
     }
-    // Kept only when heard to the end with the conditions of its key.
-    if (recording && !htseng.requestOver() &&
-        cacheKey == keyNow())
+    // Kept only when heard whole, to the end, with the conditions of its key.
+    if (recording && !htseng.requestOver() && !htseng.skippedForMemory() && cacheKey == keyNow())
         cache.keep(cacheKey, *recording);
     htseng.setMarks(nullptr, 0);
     // The driver dies with this request: nothing may write into it later.
@@ -290,7 +297,7 @@ std::string Nivo_tts::shortUtterance(const std::vector<SpeechSegment>& segments,
     if (s.pauseMs > 0 || !s.marks.empty()) return std::string();
     // The engine's conditions as the segment will be spoken, for the key.
     htseng.scaleProsody(s.rate, s.pitch, s.volume);
-    return scannerText(s.text, normalizing, punctuating);
+    return scannerText(s.text, normalizing, punctuating, lexicon);
 }
 
 void Nivo_tts::clearCache() {
@@ -325,6 +332,7 @@ int Nivo_tts::synteesi(InBuffer& input, const std::vector<Printer*>& extraPrinte
     for (Printer* p : extraPrinters) printMan.addPrinter(p);
     input.setMessages(trace);
     ibNormalize normalized(input);
+    normalized.setLexicon(&lexicon);
     const PunctuationReader::Marks punctuating = punctuation;
     ibPunctuation punctuated(normalized, punctuating);
     const int result =

@@ -11,6 +11,7 @@
 
 #include "DebugDir.h"
 #include "HTSEng.h"
+#include "Lexicon.h"
 #include "LispAna.h"
 #include "RequestSettings.h"
 #include "PunctuationReader.h"
@@ -126,6 +127,8 @@ public:
     /* getCache: the audio of short utterances (a letter, a key name, a short word) heard before, kept for their next
      * request; emptied when a voice is loaded or unloaded; to be looked at between requests only */
     const UtteranceCache& getCache() const { return cache; }
+    /* getLexicon: the lexicon requests read with: the built-in entries and those of the data directory's lexicon.txt */
+    const Lexicon& getLexicon() const { return lexicon; }
 
     /* getEngine: the engine wrapper, for the native driver's own requests */
     HTSEng& getEngine() { return htseng; }
@@ -153,6 +156,7 @@ private:
 
     HTSEng htseng;
     UtteranceCache cache;  // used with requestMutex held
+    Lexicon lexicon;       // loaded with the dictionaries
     std::string debugDir;
     DebugDir debugDirectory;  // debugDir, opened for a request
     // One request, load or shutdown at a time: they share the engine, the
