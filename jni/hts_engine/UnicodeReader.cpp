@@ -200,16 +200,37 @@ void UnicodeReader::convert(const char32_t* cps, size_t n, std::string& out) {
     reader.finish(out);
 }
 
+size_t UnicodeReader::stepNoting(const char32_t* cps, const Span* at, size_t i, size_t n, std::string& out,
+                                 SpanMap& spans) {
+    const size_t before = out.size();
+    const size_t used = step(cps, i, n, out);
+    const size_t len = out.size() - before;
+    // A byte of its own only for one byte read as one byte.
+    spans.add(len, at[i].begin, at[i + used - 1].end, used == 1 && len == 1 && at[i].end - at[i].begin == 1);
+    return used;
+}
+
+void UnicodeReader::put(const char32_t* cps, size_t n, const Span* at, std::string& out, SpanMap& spans) {
+    pending.append(cps, n);
+    pendingAt.insert(pendingAt.end(), at, at + n);
+    const size_t hold = holdBack();
+    size_t i = 0;
+    while (pending.size() - i > hold) i += stepNoting(pending.data(), pendingAt.data(), i, pending.size(), out, spans);
+    pending.erase(0, i);
+    pendingAt.erase(pendingAt.begin(), pendingAt.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void UnicodeReader::finish(std::string& out, SpanMap& spans) {
+    size_t i = 0;
+    while (i < pending.size()) i += stepNoting(pending.data(), pendingAt.data(), i, pending.size(), out, spans);
+    pending.clear();
+    pendingAt.clear();
+}
+
 void UnicodeReader::convert(const char32_t* cps, size_t n, const Span* at, std::string& out, SpanMap& spans) {
-    // Step by step as put and finish go, each step's bytes from its code points.
     UnicodeReader reader;
-    for (size_t i = 0; i < n;) {
-        const size_t before = out.size();
-        const size_t used = reader.step(cps, i, n, out);
-        const size_t len = out.size() - before;
-        spans.add(len, at[i].begin, at[i + used - 1].end, used == 1 && len == 1 && at[i].end - at[i].begin == 1);
-        i += used;
-    }
+    reader.put(cps, n, at, out, spans);
+    reader.finish(out, spans);
 }
 
 namespace {

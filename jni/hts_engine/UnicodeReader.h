@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "SpanMap.h"
 
@@ -31,6 +32,10 @@ public:
     void put(const char32_t* cps, size_t n, std::string& out);
     /* finish: the text ended: appends what still waited */
     void finish(std::string& out);
+    /* put: the same, noting in spans where each byte of out came from, at[i] being the caller's span of cps[i] */
+    void put(const char32_t* cps, size_t n, const Span* at, std::string& out, SpanMap& spans);
+    /* finish: the same, noting the spans */
+    void finish(std::string& out, SpanMap& spans);
 
     /* convert: the Latin-9 form of the whole text cps[0..n), appended to out */
     static void convert(const char32_t* cps, size_t n, std::string& out);
@@ -49,7 +54,11 @@ private:
     /* append: bytes to out, remembering the last one */
     void append(const char* s, size_t len, std::string& out);
 
+    /* stepNoting: step, and the bytes it wrote noted in spans as coming from the code points it used */
+    size_t stepNoting(const char32_t* cps, const Span* at, size_t i, size_t n, std::string& out, SpanMap& spans);
+
     std::u32string pending; /* code points that wait for what follows them */
+    std::vector<Span> pendingAt; /* their spans, when noted */
     char last = ' ';        /* the last byte given out */
 };
 
