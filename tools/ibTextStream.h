@@ -30,6 +30,9 @@ public:
     char* getBuffer() override;
     /* getBufferSize: BUFSIZE */
     int getBufferSize() override;
+    /* span: the input bytes (counted from the stream's first) that the converted bytes [b, e) of the text being
+     * read (line-wise: of the line) came from */
+    Span span(size_t b, size_t e) override;
 
     /* setLineWise: on (a terminal), the input ends after each line, its line feed included, until nextLine(): each
      * line is a request of its own, spoken once it is entered */
@@ -60,6 +63,10 @@ private:
     Utf8Decoder decoder;
     UnicodeReader reader;
     std::u32string cps; /* decoded code points, for the reader */
+    std::vector<Span> cpsAt; /* their input bytes */
+    SpanMap spans;         /* converted bytes to input bytes */
+    size_t textStart = 0;  /* converted bytes before the text being read */
+    bool restart = false;  /* the text ended: the next read begins another */
     std::vector<char> buffer;
     std::vector<char> raw;
     std::string later;     /* line-wise: bytes read past the line handed out */
