@@ -9,6 +9,7 @@ void WordClock::start(bool wanted) {
     on = wanted;
     starts.clear();
     nextStart = 0;
+    sentenceQueued = false;
     queued.clear();
     nextQueued = 0;
 }
@@ -29,13 +30,15 @@ void WordClock::token(const Span& span, size_t line) {
 void WordClock::endSentence() {
     starts.clear();
     nextStart = 0;
+    sentenceQueued = false;
 }
 
 void WordClock::push(const Start& s, size_t sample) {
-    if (&s == &starts.front()) {
+    if (!sentenceQueued) {
+        sentenceQueued = true;
         size_t end = 0;
         for (const Start& w : starts) end = std::max(end, w.span.end);
-        queued.push_back(TextEvent{TextEvent::sentence, s.span.begin, end, sample});
+        queued.push_back(TextEvent{TextEvent::sentence, starts.front().span.begin, end, sample});
     }
     queued.push_back(TextEvent{TextEvent::word, s.span.begin, s.span.end, sample});
 }

@@ -55,6 +55,7 @@ private:
     bool on = false;
     std::vector<Start> starts;     // the sentence's words; storage reused
     size_t nextStart = 0;          // the first not queued yet
+    bool sentenceQueued = false;   // the sentence's event, before its first word's
     std::vector<TextEvent> queued; // by sample; storage reused
     size_t nextQueued = 0;         // the first not handed out yet
 };
