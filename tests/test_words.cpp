@@ -267,18 +267,26 @@ TEST_F(Words, EventsComeInOrderBeforeTheAudioThatHoldsThem) {
 }
 
 TEST_F(Words, NoEventAfterAStop) {
-    Heard h;
-    h.stopAfter = 1;
-    etts_request r{};
-    r.size = sizeof r;
-    r.text = "Esimene lause on siin. Teine lause tuleb pärast seda.";
-    r.chunk_samples = 256;
-    r.audio = hear;
-    r.event = heardEvent;
-    r.user = &h;
-    ASSERT_EQ(etts_speak_request(&r), ETTS_OK);
-    ASSERT_EQ(h.calls, 1u);
-    for (size_t at : h.deliveredAt) EXPECT_EQ(at, 0u);
+    // Refused by the audio function, or stopped by etts_stop from inside it.
+    for (bool refuse : {true, false}) {
+        Heard h;
+        h.stopAfter = refuse ? 1 : 0;
+        etts_request r{};
+        r.size = sizeof r;
+        r.text = "Esimene lause on siin. Teine lause tuleb pärast seda.";
+        r.chunk_samples = 4096;  // the first chunk holds the first word or two
+        r.audio = refuse ? hear : [](void* user, const short* s, size_t n) {
+            etts_stop();
+            return hear(user, s, n);
+        };
+        r.event = heardEvent;
+        r.user = &h;
+        ASSERT_EQ(etts_speak_request(&r), ETTS_OK);
+        ASSERT_EQ(h.calls, 1u) << refuse;
+        ASSERT_FALSE(h.events.empty());
+        EXPECT_LT(h.events.size(), speak(r.text).events.size());
+        for (size_t at : h.deliveredAt) EXPECT_EQ(at, 0u) << refuse;
+    }
 }
 
 TEST_F(Words, AnEventFunctionChangesNoSample) {
