@@ -34,6 +34,7 @@
 #include "Utf8Decoder.h"
 #include "Utf8Writer.h"
 #include "WavSoundDriver.h"
+#include "WordsSoundDriver.h"
 #include "ibCapitals.h"
 #include "ibString.h"
 #include "ibTextStream.h"
@@ -95,6 +96,10 @@ const char* const HELP =
     "  --whole-sentences  each sentence in one engine call, as from its label file\n"
     "                   (default: phrase by phrase, so audio starts sooner)\n"
     "                     etts --whole-sentences --raw same.raw -f book.txt\n"
+    "  --words FILE     one line per word, written before its audio: its first sample\n"
+    "                   in the whole output, the start and end byte of its text in the\n"
+    "                   input, and that text, tab-separated (- is standard output)\n"
+    "                     etts --words - --wav tere.wav \"Tere, maailm!\"\n"
     "  -p PITCH         pitch from 0 to 99 (50 is normal; 50 steps make an octave)\n"
     "                     etts -p 70 \"Tere\"\n"
     "  -a VOLUME        volume from 0 to 200 (100 is normal, 0 silence)\n"
@@ -146,6 +151,7 @@ struct Options {
     std::string debugDir;
     std::string wav;
     std::string raw;
+    std::string words;  // --words: where each word's line goes
     std::vector<std::string> files;
     std::vector<std::string> texts;
     int chunk = 4096;
@@ -295,6 +301,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.data, "a directory")) return false;
         } else if (a == "--debug-dir") {
             if (!value(o.debugDir, "a directory")) return false;
+        } else if (a == "--words") {
+            if (!value(o.words, "a file name (- for standard output)")) return false;
         } else if (a == "--wav" || a == "-w") {
             if (!value(o.wav, "a file name (- for standard output)")) return false;
         } else if (a == "--stdout") {
@@ -357,9 +365,13 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     if (!o.wav.empty() && !o.raw.empty()) return error = "give one of --wav and --raw", false;
     if (o.ssml && (o.latin9 || o.phonemes || o.labels || o.outline))
         return error = "--ssml speaks UTF-8, without --latin9, --phonemes, -x, --labels or --outline", false;
-    int toStdout = (o.wav == "-") + (o.raw == "-") + o.phonemes + o.labels + o.outline;
+    if (!o.words.empty() && o.wav.empty() && o.raw.empty() && !o.play)
+        return error = "--words tells where words are heard: it needs audio (played, --wav or --raw)", false;
+    int toStdout = (o.wav == "-") + (o.raw == "-") + o.phonemes + o.labels + o.outline + (o.words == "-");
     if (toStdout > 1)
-        return error = "only one of --wav -, --raw -, --phonemes, --labels and --outline can use standard output",
+        return error =
+                   "only one of --wav -, --raw -, --words -, --phonemes, --labels and --outline can use standard "
+                   "output",
                false;
     int stdinUsers = 0;
     for (const std::string& f : o.files) stdinUsers += f == "-";
@@ -462,6 +474,9 @@ private:
     std::unique_ptr<RawSoundDriver> file;   // --wav or --raw
     std::unique_ptr<AoSoundDriver> player;  // no output given: the sound device
     SoundDriver* audio = nullptr;           // the one of them in use
+    std::unique_ptr<WordsSoundDriver> words;  // --words, between the engine and audio
+    SoundDriver* sink = nullptr;              // what the engine is bound to: words, else audio
+    std::string input;                        // --words: the input as read, for the words' text
     std::string audioPath;
     unsigned rate = 0;
 };
@@ -575,6 +590,13 @@ int Driver::run() {
             return failed("cannot play: " + player->reason() + "; give --wav FILE to write the audio instead");
     }
     audio = file ? static_cast<SoundDriver*>(file.get()) : player.get();
+    sink = audio;
+    if (audio && !o.words.empty()) {
+        words.reset(new WordsSoundDriver(*audio, input));
+        if (!words->open(o.words))
+            return failed("cannot write " + words->output().name() + ": " + words->output().reason());
+        sink = words.get();
+    }
     return speak();
 }
 
@@ -584,7 +606,7 @@ int Driver::speak() {
     etts.setDebugFiles(!o.debugDir.empty());
     // With --labels its printer speaks, so the lines are made once.
     etts.setDebugSpeech(audio && !o.labels);
-    if (audio) engine.setCalback(audio, static_cast<size_t>(o.chunk));
+    if (audio) engine.setCalback(sink, static_cast<size_t>(o.chunk));
 
     // Made only when asked for: the outline printer writes a line even when
     // it is destroyed unused.
@@ -621,7 +643,11 @@ int Driver::speak() {
         SsmlReader reader(!o.noNormalize);
         std::vector<SpeechSegment> segments;
         if (!reader.read(doc.data(), doc.size(), segments)) say(reader.error());
-        etts.speak(segments, *audio, static_cast<size_t>(o.chunk), etts.stopTicket(), etts.settings());
+        if (words) {
+            input = doc;
+            words->beginRequest(0, true);
+        }
+        etts.speak(segments, *sink, static_cast<size_t>(o.chunk), etts.stopTicket(), etts.settings());
         return finish(false, engine.skippedAllForMemory());
     }
     bool skipped = false;
@@ -631,58 +657,70 @@ int Driver::speak() {
         for (const std::string& t : o.texts) text += (text.empty() ? "" : " ") + t;
         Utf8Decoder decoder;
         std::string latin9;
+        SpanMap spans;  // latin9's bytes to text's
         if (o.latin9) {
             latin9 = text;
         } else if (!o.noNormalize) {
             std::u32string cps;
-            decoder.decode(text.data(), text.size(), cps);
-            decoder.finish(cps);
-            UnicodeReader::convert(cps.data(), cps.size(), latin9);
+            std::vector<Span> at;
+            decoder.decode(text.data(), text.size(), cps, at);
+            decoder.finish(cps, at);
+            UnicodeReader::convert(cps.data(), cps.size(), at.data(), latin9, spans);
         } else {
-            decoder.decode(text.data(), text.size(), latin9);
-            decoder.finish(latin9);
+            decoder.decode(text.data(), text.size(), latin9, spans);
+            decoder.finish(latin9, spans);
         }
-        ibString input;
-        input.setText(latin9);
-        ibCapitals told(input);
-        skipped = etts.synteesi(o.capitals ? static_cast<InBuffer&>(told) : input, extra) < 0;
+        ibString source;
+        source.setText(latin9);
+        source.setSpans(&spans, nullptr);
+        ibCapitals told(source);
+        if (words) {
+            input = text;
+            words->beginRequest(0, false);
+        }
+        skipped = etts.synteesi(o.capitals ? static_cast<InBuffer&>(told) : source, extra) < 0;
         noMemory = engine.skippedAllForMemory();
         warnInvalid("the text", decoder.firstInvalid());
     }
     long long before = 0;
     const long long total = totalSize(inputs);
     for (const Input& in : inputs) {
-        ibTextStream input(in.fd, !o.latin9, !o.noNormalize);
+        ibTextStream stream(in.fd, !o.latin9, !o.noNormalize);
+        // The words' offsets count the bytes of every input from the first.
+        if (words) {
+            stream.keepInput(&input);
+            words->beginRequest(static_cast<size_t>(before), false);
+        }
         // The trace has standard error to itself.
         // Output on the same terminal would run into the line.  A line typed
         // at a terminal is a request of its own, spoken when it is entered.
         const bool typed = isatty(in.fd);
-        input.setLineWise(typed);
+        stream.setLineWise(typed);
         const bool shown = !o.quiet && !o.trace && !typed && isatty(2) && !sameTerminal(1, 2);
         if (shown) {
             progress.reset(new PrtProgress(
-                stderr, &input, [this] { return audioBytes(); }, rate, before, total));
+                stderr, &stream, [this] { return audioBytes(); }, rate, before, total));
             extra.push_back(progress.get());
         }
-        ibCapitals told(input);
+        ibCapitals told(stream);
         do {
-            input.nextLine();
-            skipped |= etts.synteesi(o.capitals ? static_cast<InBuffer&>(told) : input, extra) < 0;
+            stream.nextLine();
+            skipped |= etts.synteesi(o.capitals ? static_cast<InBuffer&>(told) : stream, extra) < 0;
             noMemory = noMemory || engine.skippedAllForMemory();
             stdoutStream.flush();
             stdOut.flush();
-        } while (typed && !input.atEnd() && !OutFile::anyFailed());
+        } while (typed && !stream.atEnd() && !OutFile::anyFailed());
         if (shown) {
             extra.pop_back();
             progress.reset();
         }
-        before += input.bytesRead();
-        if (input.readError() != 0) {
+        before += stream.bytesRead();
+        if (stream.readError() != 0) {
             engine.setCalback(nullptr, 0);
-            return failed("cannot read " + in.name + ": " + std::strerror(input.readError()));
+            return failed("cannot read " + in.name + ": " + std::strerror(stream.readError()));
         }
         if (OutFile::anyFailed()) break;
-        warnInvalid(in.name, input.firstInvalid());
+        warnInvalid(in.name, stream.firstInvalid());
     }
     engine.setCalback(nullptr, 0);
     return finish(skipped, noMemory);
@@ -693,11 +731,13 @@ int Driver::finish(bool skipped, bool noMemory) {
     stdoutStream.flush();
     stdOut.flush();
     const size_t bytes = audioBytes();
+    const bool wordsOk = !words || words->close();
     const bool fileOk = !file || file->close();
     const bool played = !player || player->close();
     // Nobody is listening any more: nothing to tell.
     if (OutFile::listenerGone()) return OK;
     if (!fileOk) return failed("cannot write " + file->output().name() + ": " + file->output().reason());
+    if (!wordsOk) return failed("cannot write " + words->output().name() + ": " + words->output().reason());
     if (!played) return failed("cannot play: " + player->reason());
     if (stdOut.failed()) return failed("cannot write standard output: " + stdOut.reason());
     if (file && !o.quiet && audioPath != "-")

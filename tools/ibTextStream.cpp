@@ -64,6 +64,7 @@ int ibTextStream::readBuffer(char*& buff, int ruum) {
             continue;
         }
         bytes += got;
+        if (kept) kept->append(raw.data(), static_cast<size_t>(got));
         if (named) {
             cps.clear();
             cpsAt.clear();

@@ -37,6 +37,8 @@ public:
     /* setLineWise: on (a terminal), the input ends after each line, its line feed included, until nextLine(): each
      * line is a request of its own, spoken once it is entered */
     void setLineWise(bool on) { lineWise = on; }
+    /* keepInput: from now on every byte read is also appended to into (not owned; null: none), for --words */
+    void keepInput(std::string* into) { kept = into; }
     /* nextLine: line-wise, goes on with the next line */
     void nextLine() { lineDone = false; }
     /* atEnd: whether the input has ended (or failed) and all of it was handed out */
@@ -65,6 +67,7 @@ private:
     std::u32string cps; /* decoded code points, for the reader */
     std::vector<Span> cpsAt; /* their input bytes */
     SpanMap spans;         /* converted bytes to input bytes */
+    std::string* kept = nullptr; /* where the bytes read are kept, if anywhere */
     size_t textStart = 0;  /* converted bytes before the text being read */
     bool restart = false;  /* the text ended: the next read begins another */
     std::vector<char> buffer;

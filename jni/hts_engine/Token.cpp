@@ -1,5 +1,6 @@
 #include "Token.h"
 
+#include "InBuffer.h"
 #include "LispAna.h"
 #include "Word.h"
 #include "ex_ctype.h"
@@ -7,7 +8,11 @@
 
 Token::Token() : printable(true) {}
 
-Token::Token(MToken& token) : tokenText(token.toString()), printable(true), marksBefore(token.marksBefore), span(token.span) {
+Token::Token(MToken& token) : tokenText(token.toString()), printable(true),
+      marksBefore(token.marksBefore),
+      spanSource(token.spanSource),
+      spanFrom(token.spanFrom),
+      spanTo(token.spanTo) {
     // "," and "." only shape the sentence; they carry no sound.  ":", "!"
     // and "?" go through the analysis like any other text.
     if (tokenText == "," || tokenText == ".") return;
@@ -32,6 +37,10 @@ Token::Token(MToken& token) : tokenText(token.toString()), printable(true), mark
         fallback.second.type = 0;
         addChild(new Word(fallback));
     }
+}
+
+Span Token::getSpan() const {
+    return spanSource ? spanSource->span(spanFrom, spanTo) : Span{};
 }
 
 std::string Token::toString() {

@@ -60,8 +60,9 @@ protected:
 private:
     void handOver(char* ts, char* te) {
         mToken.setToken(ts, te);
-        mToken.span = source->span(streamAt + static_cast<size_t>(ts - bufferStart),
-                                   streamAt + static_cast<size_t>(te - bufferStart));
+        mToken.spanSource = source;
+        mToken.spanFrom = streamAt + static_cast<size_t>(ts - bufferStart);
+        mToken.spanTo = streamAt + static_cast<size_t>(te - bufferStart);
         const bool ended = utt->addToken(mToken);
         mToken.marksBefore = 0;
         if (ended) nextSentence();
