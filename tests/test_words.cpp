@@ -11,6 +11,7 @@
 #include "HTS_engine.h"
 #include "HTSaudio.h"
 #include "PhraseCutter.h"
+#include "EttsGlobals.h"
 #include "etts.h"
 #include "frontend_support.h"
 #include "sentence_labels.h"
@@ -330,12 +331,18 @@ TEST_F(Words, ARequestRecordTooShortOrIncompleteIsRefused) {
 
 TEST_F(Words, ACachedUtteranceReplaysItsEventsWithItsOwnSpans) {
     // "5" is read as "viis": the same audio, other spans.
-    for (const char* text : {"viis", "5", "viis", "5"}) {
-        const Heard h = speak(text);
-        ASSERT_EQ(h.events.size(), 2u) << text;
-        EXPECT_EQ(h.events[1].start, 0u);
-        EXPECT_EQ(h.events[1].end, std::strlen(text)) << text;
-        EXPECT_EQ(h.events[1].sample, speak(text).events[1].sample);
+    for (const char* text : {"viis", "5"}) {
+        const Heard first = speak(text);
+        const size_t hits = etts.getCache().hits();
+        const Heard again = speak(text);
+        EXPECT_EQ(etts.getCache().hits(), hits + 1) << text << " played from the cache";
+        for (const Heard* h : {&first, &again}) {
+            ASSERT_EQ(h->events.size(), 2u) << text;
+            EXPECT_EQ(h->events[1].start, 0u);
+            EXPECT_EQ(h->events[1].end, std::strlen(text)) << text;
+            EXPECT_EQ(h->events[1].sample, first.events[1].sample);
+            EXPECT_LE(h->deliveredAt[1], h->events[1].sample);
+        }
     }
 }
 
