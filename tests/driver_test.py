@@ -842,6 +842,14 @@ class Words(unittest.TestCase):
         self.check(words, read(one) + read(two), wav_data(wav)[1])
         self.assertEqual([w[3] for w in words][-4:], ["Kolmas", "fail", "ära", "unusta"])
 
+    def test_a_capital_told_and_named_lines_keep_their_bytes(self):
+        d = fresh_dir("words-k")
+        wav = os.path.join(d, "out.wav")
+        source = "Tere\nA\nõ\n".encode()
+        words, _ = self.words(["-k", "1", "--wav", wav], stdin=source)
+        self.check(words, source, wav_data(wav)[1])
+        self.assertEqual([w[3] for w in words], ["Tere", "A", "õ"])  # "suur aa" from "A"
+
     def test_an_ssml_document_tells_its_own_bytes(self):
         d = fresh_dir("words-ssml")
         doc = '<speak>Tere <say-as interpret-as="characters">AB</say-as>, <sub alias="Eesti">EE</sub>!</speak>'

@@ -30,13 +30,13 @@ void ibCapitals::filter(const char* b, const char* e, bool final, std::string& o
                 // "suur" is read from the letter it tells.
                 out += CAPITAL;
                 out += static_cast<char>(c);
-                spans.next(std::strlen(CAPITAL) + 1, 1, false);
+                if (keeping()) spans.next(std::strlen(CAPITAL) + 1, 1, false);
                 last = c;
                 continue;
             }
         }
         out += static_cast<char>(c);
-        spans.next(1, 1, true);
+        if (keeping()) spans.next(1, 1, true);
         last = c;
     }
     if (final) last = '\n';

@@ -52,20 +52,28 @@ int ibTextStream::readBuffer(char*& buff, int ruum) {
         if (got <= 0) {
             if (got < 0) error = errno;
             ended = true;
-            if (named) {
+            if (named && keep) {
                 cps.clear();
                 cpsAt.clear();
                 decoder.finish(cps, cpsAt);
                 reader.put(cps.data(), cps.size(), cpsAt.data(), converted, spans);
                 reader.finish(converted, spans);
-            } else if (utf8) {
+            } else if (named) {
+                cps.clear();
+                decoder.finish(cps);
+                reader.put(cps.data(), cps.size(), converted);
+                reader.finish(converted);
+            } else if (utf8 && keep) {
                 decoder.finish(converted, spans);
+            } else if (utf8) {
+                decoder.finish(converted);
             }
             continue;
         }
         bytes += got;
         if (kept) kept->append(raw.data(), static_cast<size_t>(got));
-        if (named) {
+        // Spans only for --words: a book read without them keeps no map.
+        if (named && keep) {
             cps.clear();
             cpsAt.clear();
             decoder.decode(raw.data(), static_cast<size_t>(got), cps, cpsAt);
@@ -73,11 +81,18 @@ int ibTextStream::readBuffer(char*& buff, int ruum) {
             // A typed line is spoken now: nothing after its line feed can
             // belong to a sequence the reader still waits on.
             if (lineDone) reader.finish(converted, spans);
-        } else if (utf8) {
+        } else if (named) {
+            cps.clear();
+            decoder.decode(raw.data(), static_cast<size_t>(got), cps);
+            reader.put(cps.data(), cps.size(), converted);
+            if (lineDone) reader.finish(converted);
+        } else if (utf8 && keep) {
             decoder.decode(raw.data(), static_cast<size_t>(got), converted, spans);
+        } else if (utf8) {
+            decoder.decode(raw.data(), static_cast<size_t>(got), converted);
         } else {
             converted.assign(raw.data(), static_cast<size_t>(got));
-            spans.next(converted.size(), converted.size(), true);
+            if (keep) spans.next(converted.size(), converted.size(), true);
         }
     }
 }

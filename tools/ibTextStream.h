@@ -39,6 +39,8 @@ public:
     void setLineWise(bool on) { lineWise = on; }
     /* keepInput: from now on every byte read is also appended to into (not owned; null: none), for --words */
     void keepInput(std::string* into) { kept = into; }
+    /* keepSpans: from now on the converted bytes' input bytes are noted, for span */
+    void keepSpans() override { keep = true; }
     /* nextLine: line-wise, goes on with the next line */
     void nextLine() { lineDone = false; }
     /* atEnd: whether the input has ended (or failed) and all of it was handed out */
@@ -68,6 +70,7 @@ private:
     std::vector<Span> cpsAt; /* their input bytes */
     SpanMap spans;         /* converted bytes to input bytes */
     std::string* kept = nullptr; /* where the bytes read are kept, if anywhere */
+    bool keep = false;           /* spans are noted */
     size_t textStart = 0;  /* converted bytes before the text being read */
     bool restart = false;  /* the text ended: the next read begins another */
     std::vector<char> buffer;

@@ -40,3 +40,5 @@ int InBuffer::getBufferSize() {
 Span InBuffer::span(size_t b, size_t e) {
     return Span{b, e};
 }
+
+void InBuffer::keepSpans() {}

@@ -39,6 +39,9 @@ public:
     /* span: the span of the caller's text that the bytes [b, e) this source delivered (counted from the first byte of
      * the text) came from; the base: [b, e) itself */
     virtual Span span(size_t b, size_t e);
+    /* keepSpans: from now on the source notes where its bytes came from, for span (a request with word events);
+     * passed on to the sources it reads; the base has nothing to note */
+    virtual void keepSpans();
 
 protected:
     std::ostream* messages; /* the hooks' stream, not owned; null: the lines go nowhere */

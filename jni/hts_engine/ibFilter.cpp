@@ -32,6 +32,12 @@ int ibFilter::getBufferSize() {
     return static_cast<int>(work.size());
 }
 
+void ibFilter::keepSpans() {
+    keep = true;
+    onKeepSpans();
+    inner.keepSpans();
+}
+
 Span ibFilter::span(size_t b, size_t e) {
     const Span s = spans.span(b, e);
     return inner.span(s.begin, s.end);

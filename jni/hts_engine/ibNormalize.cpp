@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-ibNormalize::ibNormalize(InBuffer& in) : inner(in) {
+ibNormalize::ibNormalize(InBuffer& in) : inner(in) {}
+
+void ibNormalize::keepSpans() {
     norm.setSpans(&spans);
+    inner.keepSpans();
 }
 
 Span ibNormalize::span(size_t b, size_t e) {

@@ -35,6 +35,8 @@ public:
     int getBufferSize() override;
     /* span: the inner source's span of the item the normalized bytes [b, e) were read from */
     Span span(size_t b, size_t e) override;
+    /* keepSpans: the normalizer feeds the map from now on; passed on */
+    void keepSpans() override;
 
     /* setLexicon: the lexicon the text is read with (not owned; null: the built-in one) */
     void setLexicon(const Lexicon* lex) { norm.setLexicon(lex); }

@@ -1,6 +1,8 @@
 #include "ibPunctuation.h"
 
-ibPunctuation::ibPunctuation(InBuffer& in, PunctuationReader::Marks marks) : ibFilter(in), reader(marks) {
+ibPunctuation::ibPunctuation(InBuffer& in, PunctuationReader::Marks marks) : ibFilter(in), reader(marks) {}
+
+void ibPunctuation::onKeepSpans() {
     reader.setSpans(&spans);
 }
 

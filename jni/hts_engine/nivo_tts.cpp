@@ -274,8 +274,9 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
             ibNormalize normalized(input);
             normalized.setLexicon(&lexicon);
             ibPunctuation punctuated(normalized, punctuating);
-            Tokenizer::tokenize(readAloud(input, normalized, punctuated, normalizing, punctuating), &utt, &printMan,
-                                nullptr);
+            InBuffer* source = readAloud(input, normalized, punctuated, normalizing, punctuating);
+            if (htseng.words()) source->keepSpans();
+            Tokenizer::tokenize(source, &utt, &printMan, nullptr);
         }
         // Marks no token followed: where the text ends.
         htseng.markRest();
@@ -335,8 +336,10 @@ int Nivo_tts::synteesi(InBuffer& input, const std::vector<Printer*>& extraPrinte
     normalized.setLexicon(&lexicon);
     const PunctuationReader::Marks punctuating = punctuation;
     ibPunctuation punctuated(normalized, punctuating);
-    const int result =
-        Tokenizer::tokenize(readAloud(input, normalized, punctuated, normalize, punctuating), &utt, &printMan, trace);
+    InBuffer* source = readAloud(input, normalized, punctuated, normalize, punctuating);
+    // A driver bound to the engine wants the words: each token's span.
+    if (htseng.words()) source->keepSpans();
+    const int result = Tokenizer::tokenize(source, &utt, &printMan, trace);
     // The next request walks the path again: it may have changed meanwhile.
     debugDirectory.close();
     return result;
