@@ -256,6 +256,21 @@ TEST_F(Warm, OnlyASettingThatChangesTheSamplesWarmsAgain) {
     }
 }
 
+TEST_F(Warm, AtTheSlowestRateTheFirstTextsStayWithinTheWarmUpsShare) {
+    open(true);
+    speaker->setRate(-100);  // four times as long as at 0
+    ASSERT_TRUE(speaker->waitWarm(120000));
+    EXPECT_LT(etts.getCache().count(), SdWarmUp::texts().size());
+    EXPECT_LE(etts.getCache().size(), UtteranceCache::LIMIT);
+    etts_set_rate(SdSpeaker::ratePercent(-100));
+    for (const char* text : {"a", "b"}) {
+        const size_t hits = etts.getCache().hits();
+        samples(text);
+        EXPECT_EQ(etts.getCache().hits(), hits + 1) << text;
+    }
+    etts_set_rate(100);
+}
+
 TEST_F(Warm, ANewVoiceWarmsAgainAndOffWarmsNothing) {
     open(true);
     ASSERT_TRUE(speaker->waitWarm(120000));

@@ -61,6 +61,7 @@ bool SdSpeaker::open(const std::string& dataDir, std::string& message) {
         warmNext = 0;
         ++warmRound;
         warmCpuMs = 0;
+        warmBytes = 0;
     }
     worker = std::thread(&SdSpeaker::run, this);
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
@@ -103,6 +104,7 @@ void SdSpeaker::change(std::atomic<int>& setting, int value) {
     warmNext = 0;
     ++warmRound;
     warmCpuMs = 0;
+    warmBytes = 0;
     wake.notify_all();
 }
 
@@ -189,6 +191,7 @@ void SdSpeaker::warmOne(std::unique_lock<std::mutex>& guard) {
     guard.unlock();
     const double cpu = threadCpuMs();
     applySettings();
+    warmRequest = 0;
     // Heard by no one: the library keeps the audio in its cache on the way.
     const int status = etts_speak(texts[at].c_str(), 0, chunk, onWarmAudio, nullptr, this);
     const double spent = threadCpuMs() - cpu;
@@ -197,12 +200,15 @@ void SdSpeaker::warmOne(std::unique_lock<std::mutex>& guard) {
     if (round != warmRound) return;  // the settings changed meanwhile: from the start again
     warmCpuMs += spent;
     if (warmCut) return;  // stopped for a message: warmed again after it
+    warmBytes += warmRequest;
     if (status != ETTS_OK) {
         SdLog::say(2, "the warm-up stopped: error " + std::to_string(status));
         warmNext = texts.size();
-    } else if (++warmNext == texts.size()) {
-        SdLog::say(4, "warmed " + std::to_string(texts.size()) + " letters and key names in " +
+    } else if (++warmNext == texts.size() || warmBytes >= WARM_BYTES) {
+        SdLog::say(4, "warmed " + std::to_string(at + 1) + " of " + std::to_string(texts.size()) +
+                          " letters and key names, " + std::to_string(warmBytes >> 10) + " KiB of audio, in " +
                           std::to_string(static_cast<long>(warmCpuMs)) + " ms of CPU time");
+        warmNext = texts.size();
     }
     wake.notify_all();
 }
@@ -247,7 +253,8 @@ int SdSpeaker::onAudio(void* user, const short* samples, size_t count) {
     return self.out.audio(samples, count, self.sampleRate) ? 0 : 1;
 }
 
-int SdSpeaker::onWarmAudio(void*, const short*, size_t) {
+int SdSpeaker::onWarmAudio(void* user, const short*, size_t count) {
+    static_cast<SdSpeaker*>(user)->warmRequest += count * sizeof(short);
     return 0;
 }
 

@@ -55,10 +55,14 @@ public:
      * new level warms again */
     void setPunctuation(int level) { change(punctuation, level); }
 
-    /* warmed: how many of SdWarmUp's texts are warmed with the settings as they are now */
+    /* warmed: how many of SdWarmUp's texts are warmed, or passed over for WARM_BYTES, with the settings as they are now */
     size_t warmed();
     /* waitWarm: waits until every text is warmed or timeoutMs passed; whether every one is */
     bool waitWarm(int timeoutMs);
+
+    /* WARM_BYTES: the audio a round of warm-up leaves in the cache at most (besides its last request), so that at
+     * a slow rate the first texts stay and room is left for what the user hears besides */
+    static constexpr size_t WARM_BYTES = 3u << 20;
 
     /* ratePercent: 0 is 100 %, each 50 doubles or halves it: 25 % .. 400 % */
     static int ratePercent(int value);
@@ -102,6 +106,8 @@ private:
     bool warming = false;     // a warm-up request runs
     bool warmCut = false;     // it was stopped for a message
     double warmCpuMs = 0;     // the speaking thread's CPU time for this round so far
+    size_t warmBytes = 0;     // the audio this round warmed so far
+    size_t warmRequest = 0;   // bytes of the warm-up request running; of the speaking thread only
 
     // Of the message being spoken; written by the reader, read by the speaking thread.
     std::atomic<bool> active{false};  // busy, for stop() which never waits for the lock
