@@ -10,8 +10,9 @@ client to a third:
                go round a list, so each is heard the first time (told apart)
                and then again, as a screen reader's user hears them
   stop         time from STOP (sent on the first audio message of a long text) to the STOP event
-  during warm-up  first audio of a letter sent at once after a SET that changes the rate, so that it comes
-               while the module warms its cache again: what a message waits for the warm-up
+  during warm-up  first audio of a letter and of a short SPEAK sent at once after a SET that changes the
+               rate, so that they come while the module warms its cache again: what a message waits for
+               the warm-up (against the module without it)
   idle cost    the module's CPU time and resident memory growth in the idle second after INIT
 sd_etts runs twice, with its warm-up (the default) and without (EttsWarmUp off): each module is left
 idle for a second after INIT and SET, as a screen reader's user is before the first key, then timed.
@@ -94,12 +95,14 @@ def set_rate(m, value):
 
 
 def during_warm_up(m):
-    """First audio of letters sent at once after a rate change (a new rate each round), then idle."""
-    out = []
+    """First audio of a letter and of a short SPEAK, each sent at once after a rate change (a new rate each
+    time), then a pause for the warm-up to end."""
+    out = {"CHAR": [], "SPEAK short": []}
     for i in range(ROUNDS):
-        set_rate(m, -40 + 3 * i)
-        out.append(first_audio(m, "CHAR", MESSAGES[2][2][i % len(MESSAGES[2][2])]))
-        time.sleep(0.3)
+        for j, (kind, label, texts) in enumerate((MESSAGES[2], MESSAGES[0])):
+            set_rate(m, -40 + 6 * i + 3 * j)
+            out[label].append(first_audio(m, kind, texts[i % len(texts)]))
+            time.sleep(0.3)
     set_rate(m, 0)
     return out
 
@@ -167,9 +170,10 @@ def measure(name, argv, log, core):
             print("%-12s %-11s  first time: %s" % (name, label, ms(firsts)))
     ended = sorted(set(s[1] for s in stops))
     print("%-12s %-11s stop:        %s  (ended with %s)" % (name, "", ms([s[0] for s in stops]), ", ".join(ended)))
-    heard = [x for x in during if x is not None]
-    if heard:
-        print("%-12s %-11s first audio: %s" % (name, "CHAR, new rate", ms(heard)))
+    for label, times in during.items():
+        heard = [x for x in times if x is not None]
+        if heard:
+            print("%-12s %-11s first audio: %s  (sent at once after a new rate)" % (name, label, ms(heard)))
     print("%-12s %-11s %.0f ms of CPU time, %+d KiB resident" % (name, "idle 1 s", m.idle[0] * 1e3, m.idle[1]))
     return figures
 
