@@ -441,9 +441,10 @@ public:
 private:
     int openInputs();
     int speak();
-    /* request: one request of the facade over input with the driver's printers extra (after the debug files');
-     * true when a token too long for the scanner was left out */
-    bool request(InBuffer& input, const std::vector<Printer*>& extra);
+    /* request: one request of the facade over input with the driver's printers extra (after the debug files'), of
+     * which labels (--labels; may be null) speaks, so the lines are made once; true when a token too long for the
+     * scanner was left out */
+    bool request(InBuffer& input, const std::vector<Printer*>& extra, PrtLab* labels);
     int finish(bool skipped);
     /* warnInvalid: one line when the input held bytes that are not UTF-8 */
     void warnInvalid(const std::string& name, long long at);
@@ -462,7 +463,6 @@ private:
     std::unique_ptr<RawSoundDriver> file;   // --wav or --raw
     std::unique_ptr<AoSoundDriver> player;  // no output given: the sound device
     SoundDriver* audio = nullptr;           // the one of them in use
-    PrtLab* labelSpeaker = nullptr;         // --labels: its printer speaks, so the lines are made once
     std::string audioPath;
     unsigned rate = 0;
 };
@@ -579,7 +579,7 @@ int Driver::run() {
     return speak();
 }
 
-bool Driver::request(InBuffer& input, const std::vector<Printer*>& extra) {
+bool Driver::request(InBuffer& input, const std::vector<Printer*>& extra, PrtLab* labels) {
     Nivo_tts::Outputs out;
     out.driver = audio;
     out.chunkSize = static_cast<size_t>(o.chunk);
@@ -591,7 +591,7 @@ bool Driver::request(InBuffer& input, const std::vector<Printer*>& extra) {
         files->addTo(out.printers);
     }
     out.printers.insert(out.printers.end(), extra.begin(), extra.end());
-    out.speaker = labelSpeaker ? labelSpeaker : files && audio ? &files->labels() : nullptr;
+    out.speaker = labels ? labels : files && audio ? &files->labels() : nullptr;
     int scanned = 1;
     etts.speak(input, out, etts.stopTicket(), etts.settings(), scanned);
     return scanned < 0;
@@ -608,7 +608,6 @@ int Driver::speak() {
     std::unique_ptr<PrtProgress> progress;
     if (o.labels) {
         labels.reset(new PrtLabOut(stdOut, audio != nullptr));
-        labelSpeaker = labels.get();
         extra.push_back(labels.get());
     }
     if (o.phonemes) extra.push_back((phonemes = std::make_unique<PrtPhonemes>(stdoutStream)).get());
@@ -649,7 +648,7 @@ int Driver::speak() {
         ibString input;
         input.setText(latin9);
         ibCapitals told(input);
-        skipped = request(o.capitals ? static_cast<InBuffer&>(told) : input, extra);
+        skipped = request(o.capitals ? static_cast<InBuffer&>(told) : input, extra, labels.get());
         warnInvalid("the text", invalid);
     }
     long long before = 0;
@@ -670,7 +669,7 @@ int Driver::speak() {
         ibCapitals told(input);
         do {
             input.nextLine();
-            skipped |= request(o.capitals ? static_cast<InBuffer&>(told) : input, extra);
+            skipped |= request(o.capitals ? static_cast<InBuffer&>(told) : input, extra, labels.get());
             stdoutStream.flush();
             stdOut.flush();
         } while (typed && !input.atEnd() && !OutFile::anyFailed());
