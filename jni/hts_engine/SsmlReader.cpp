@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "EttsLog.h"
 #include "SayAs.h"
-#include "UnicodeReader.h"
 #include "Utf8Decoder.h"
 
 namespace {
@@ -280,16 +280,7 @@ SsmlReader::~SsmlReader() = default;
 
 SpeechSegment SsmlReader::plainText(const char* text, size_t n, bool names) {
     SpeechSegment s;
-    Utf8Decoder decoder;
-    if (names) {
-        std::u32string cps;
-        decoder.decode(text, n, cps);
-        decoder.finish(cps);
-        UnicodeReader::convert(cps.data(), cps.size(), s.text);
-    } else {
-        decoder.decode(text, n, s.text);
-        decoder.finish(s.text);
-    }
+    Utf8Decoder::toLatin9(text, n, names, s.text);
     // The front end reads NUL-terminated text; a NUL is a gap between tokens.
     std::replace(s.text.begin(), s.text.end(), '\0', ' ');
     return s;
@@ -336,7 +327,7 @@ bool SsmlReader::read(const char* doc, size_t n, std::vector<SpeechSegment>& seg
         segments.push_back(plainText(doc, n, names));
         return false;
     }
-    if (parser.misread) std::fputs("SSML: a prosody or break value was not understood and is ignored\n", stderr);
+    if (parser.misread) EttsLog::line("SSML: a prosody or break value was not understood and is ignored");
     return true;
 }
 

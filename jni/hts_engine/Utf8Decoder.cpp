@@ -1,6 +1,7 @@
 #include "Utf8Decoder.h"
 
 #include "EttsGlobals.h"
+#include "UnicodeReader.h"
 
 namespace {
 
@@ -86,4 +87,18 @@ void Utf8Decoder::finish(std::string& out) {
 
 void Utf8Decoder::finish(std::u32string& out) {
     if (cutOff()) out += REPLACEMENT;
+}
+
+long long Utf8Decoder::toLatin9(const char* in, size_t n, bool names, std::string& out) {
+    Utf8Decoder decoder;
+    if (names) {
+        std::u32string cps;
+        decoder.decode(in, n, cps);
+        decoder.finish(cps);
+        UnicodeReader::convert(cps.data(), cps.size(), out);
+    } else {
+        decoder.decode(in, n, out);
+        decoder.finish(out);
+    }
+    return decoder.firstInvalid();
 }
