@@ -14,7 +14,6 @@
 #include "Lexicon.h"
 #include "TextNormalizer.h"
 #include "UnicodeNames.h"
-#include "UnicodeReader.h"
 #include "Utf8Decoder.h"
 #include "frontend_support.h"
 #include "label_fixtures.h"
@@ -127,20 +126,10 @@ std::string latin9ToUtf8(const std::string& latin9) {
 }
 
 void readByName(benchmark::State& state, const std::string& utf8, bool named) {
-    std::u32string cps;
     std::string out;
     for (auto _ : state) {
-        Utf8Decoder decoder;
         out.clear();
-        if (named) {
-            cps.clear();
-            decoder.decode(utf8.data(), utf8.size(), cps);
-            decoder.finish(cps);
-            UnicodeReader::convert(cps.data(), cps.size(), out);
-        } else {
-            decoder.decode(utf8.data(), utf8.size(), out);
-            decoder.finish(out);
-        }
+        Utf8Decoder::toLatin9(utf8.data(), utf8.size(), named, out);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * utf8.size()));

@@ -10,6 +10,12 @@ client to a third:
                go round a list, so each is heard the first time (told apart)
                and then again, as a screen reader's user hears them
   stop         time from STOP (sent on the first audio message of a long text) to the STOP event
+  during warm-up  first audio of a letter and of a short SPEAK sent at once after a SET that changes the
+               rate, so that they come while the module warms its cache again: what a message waits for
+               the warm-up (against the module without it)
+  idle cost    the module's CPU time and resident memory growth in the idle second after INIT
+sd_etts runs twice, with its warm-up (the default) and without (EttsWarmUp off): each module is left
+idle for a second after INIT and SET, as a screen reader's user is before the first key, then timed.
 
 usage: bench_sdmodule.py SD_ETTS DEMO_DATA [ROUNDS]
   ETTS_BENCH_CORES=CLIENT,MODULE[,MODULE...] picks the cores (default: the last three this process may use)
@@ -54,6 +60,19 @@ def cores():
     return mine[-3] if len(mine) > 2 else mine[0], ",".join(str(c) for c in mine[-2:])
 
 
+IDLE = 1.0  # seconds after INIT before the first message
+
+
+def usage(pid):
+    """The process's CPU time (s) and resident memory (KiB)."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    cpu = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    with open("/proc/%d/status" % pid) as f:
+        rss = next(int(line.split()[1]) for line in f if line.startswith("VmRSS:"))
+    return cpu, rss
+
+
 def start(argv, log):
     m = sd_client.Module(argv, log)
     m.send("INIT")
@@ -63,7 +82,29 @@ def start(argv, log):
     m.reply(), m.reply()
     m.send(*SETTINGS)
     m.reply(), m.reply()
+    before = usage(m.proc.pid)
+    time.sleep(IDLE)
+    after = usage(m.proc.pid)
+    m.idle = (after[0] - before[0], after[1] - before[1])
     return m
+
+
+def set_rate(m, value):
+    m.send("SET", "rate=%d" % value, ".")
+    m.reply(), m.reply()
+
+
+def during_warm_up(m):
+    """First audio of a letter and of a short SPEAK, each sent at once after a rate change (a new rate each
+    time), then a pause for the warm-up to end."""
+    out = {"CHAR": [], "SPEAK short": []}
+    for i in range(ROUNDS):
+        for j, (kind, label, texts) in enumerate((MESSAGES[2], MESSAGES[0])):
+            set_rate(m, -40 + 6 * i + 3 * j)
+            out[label].append(first_audio(m, kind, texts[i % len(texts)]))
+            time.sleep(0.3)
+    set_rate(m, 0)
+    return out
 
 
 def speak(m, text, kind="SPEAK"):
@@ -112,6 +153,7 @@ def measure(name, argv, log, core):
         again = [first_audio(m, kind, texts[i % len(texts)]) for i in range(ROUNDS)]
         rows.append((label, firsts, again))
     stops = [stop(m) for _ in range(ROUNDS)]
+    during = during_warm_up(m)
     m.send("QUIT")
     m.reply()
     m.close()
@@ -128,6 +170,11 @@ def measure(name, argv, log, core):
             print("%-12s %-11s  first time: %s" % (name, label, ms(firsts)))
     ended = sorted(set(s[1] for s in stops))
     print("%-12s %-11s stop:        %s  (ended with %s)" % (name, "", ms([s[0] for s in stops]), ", ".join(ended)))
+    for label, times in during.items():
+        heard = [x for x in times if x is not None]
+        if heard:
+            print("%-12s %-11s first audio: %s  (sent at once after a new rate)" % (name, label, ms(heard)))
+    print("%-12s %-11s %.0f ms of CPU time, %+d KiB resident" % (name, "idle 1 s", m.idle[0] * 1e3, m.idle[1]))
     return figures
 
 
@@ -138,8 +185,12 @@ def main():
         conf = os.path.join(d, "etts.conf")
         with open(conf, "w") as f:
             f.write('EttsDataDir "%s"\n' % DATA)
+        cold = os.path.join(d, "etts-cold.conf")
+        with open(cold, "w") as f:
+            f.write('EttsDataDir "%s"\nEttsWarmUp off\n' % DATA)
         print("%d rounds; client on core %d, module on cores %s; stop on the first audio of a %d-character text" %
               (ROUNDS, client, module, len(LONG)))
+        measure("sd_etts cold", [SD_ETTS, cold], os.path.join(d, "etts-cold.log"), module)
         ours = measure("sd_etts", [SD_ETTS, conf], os.path.join(d, "etts.log"), module)
         if not os.access(ESPEAK, os.X_OK):
             print("sd_espeak-ng is not installed: no comparison")

@@ -13,6 +13,7 @@ import re
 import shutil
 import subprocess
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -30,12 +31,12 @@ def scratch(name):
     return path
 
 
-def start(name, data=DATA):
-    """A module with a configuration naming data; its log in the scratch directory."""
+def start(name, data=DATA, more=""):
+    """A module with a configuration naming data (and the lines more); its log in the scratch directory."""
     d = scratch(name)
     conf = os.path.join(d, "etts.conf")
     with open(conf, "w") as f:
-        f.write('EttsDataDir "%s"\n' % data)
+        f.write('EttsDataDir "%s"\n%s' % (data, more))
     return sd_client.Module([SD_ETTS, conf], os.path.join(d, "module.log"), env=ENV), os.path.join(d, "module.log")
 
 
@@ -199,6 +200,38 @@ class Controls(unittest.TestCase):
         module.send("QUIT")
         self.assertEqual(module.reply(), "210 OK QUIT")
         self.assertEqual(module.close(), 0)
+
+
+class WarmUp(unittest.TestCase):
+    def test_letters_and_keys_sound_the_same_warmed_or_not(self):
+        """Right after INIT and after a rate change (while the module warms) and once it is idle: the same PCM."""
+        heard = {}
+        for name, more in (("warm", ""), ("cold", "EttsWarmUp off\n")):
+            module, _ = start("warm-up-" + name, more=more)
+            module.send("INIT")
+            module.reply(), module.reply()
+            pcm = []
+
+            def say(kind, text):
+                module.send(kind, text, ".")
+                self.assertEqual([module.reply(), module.reply()], ["202 OK RECEIVING MESSAGE", "200 OK SPEAKING"])
+                events = module.until_end()
+                self.assertEqual(sd_client.shape(events)[-1], "702 END", (name, text))
+                pcm.append(b"".join(bytes(e[1]) for e in events if e[0] == "audio"))
+            for kind, text in (("CHAR", "a"), ("KEY", "shift_a"), ("CHAR", "ü")):
+                say(kind, text)
+            module.send("SET", "rate=20", ".")
+            module.reply(), module.reply()
+            say("CHAR", "k")
+            time.sleep(1.5)
+            for kind, text in (("CHAR", "k"), ("KEY", "enter"), ("CHAR", "5"), ("KEY", "space")):
+                say(kind, text)
+            module.send("QUIT")
+            self.assertEqual(module.reply(), "210 OK QUIT")
+            self.assertEqual(module.close(), 0)
+            heard[name] = pcm
+        self.assertTrue(all(heard["cold"]))
+        self.assertEqual(heard["warm"], heard["cold"])
 
 
 class Punctuation(unittest.TestCase):

@@ -1,16 +1,27 @@
 // The pieces of the speech-dispatcher module that need no server: the audio
-// message encoding, what key names are read as, the SSML check and the
-// mapping of the protocol's -100..100 settings.
+// message encoding, what key names are read as, the SSML check, the
+// mapping of the protocol's -100..100 settings, and the speaker's warm-up
+// of the library's audio cache.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "EttsGlobals.h"
 #include "SdKeys.h"
 #include "SdOutput.h"
 #include "SdProtocol.h"
 #include "SdSpeaker.h"
+#include "SdWarmUp.h"
+#include "UtteranceCache.h"
+#include "etts.h"
+#include "nivo_tts.h"
 
 namespace {
 
@@ -110,6 +121,170 @@ TEST(SdSpeaker, SettingsMapOntoTheLibrarysPercentages) {
         EXPECT_EQ(SdSpeaker::pitchPercent(c.value), c.pitch) << c.value;
         EXPECT_EQ(SdSpeaker::volumePercent(c.value), c.volume) << c.value;
     }
+}
+
+TEST(SdWarmUp, TextsAreTheModulesOwnRequestsEachOnce) {
+    const std::vector<std::string>& texts = SdWarmUp::texts();
+    for (const char* want : {"a", "\xc5\xa1", "\xc3\xbc", "0", "9", " ", ".", "t\xc3\xb5stuklahv", "sisestusklahv",
+                             "nool \xc3\xbcles"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end()) << want;
+    for (size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), texts[i]), 1) << texts[i];
+}
+
+// The speaker on a pipe, the library's process-wide engine behind it.
+class Warm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+        fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    }
+    void TearDown() override {
+        speaker.reset();
+        out.reset();
+        ::close(fds[0]);
+        ::close(fds[1]);
+    }
+    void open(bool warmUp) {
+        out.reset(new SdOutput(fds[1]));
+        speaker.reset(new SdSpeaker(*out, 0, warmUp));
+        std::string message;
+        ASSERT_TRUE(speaker->open(ETTS_DEMO_DATA, message)) << message;
+    }
+    // Reads what the speaker wrote up to the first audio message, or the end of the message.
+    std::string untilAudio() {
+        std::string got;
+        char buf[4096];
+        while (got.find("705 AUDIO\n") == std::string::npos && got.find("702 END\n") == std::string::npos) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, 60000) <= 0) break;
+            const ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n > 0) got.append(buf, static_cast<size_t>(n));
+        }
+        return got;
+    }
+    // Reads and drops what the speaker writes until the message ended.
+    void drain() {
+        std::string got;
+        char buf[4096];
+        while (got.find("702 END\n") == std::string::npos && got.find("703 STOP\n") == std::string::npos) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, 60000) <= 0) return;
+            const ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n > 0) got.append(buf, static_cast<size_t>(n));
+            if (got.size() > 256) got.erase(0, got.size() - 256);
+        }
+    }
+    // The samples of one request through the C interface.
+    static std::vector<short> samples(const std::string& text) {
+        std::vector<short> got;
+        auto keep = [](void* user, const short* s, size_t n) {
+            static_cast<std::vector<short>*>(user)->insert(static_cast<std::vector<short>*>(user)->end(), s, s + n);
+            return 0;
+        };
+        EXPECT_EQ(etts_speak(text.c_str(), 0, 0, keep, nullptr, &got), ETTS_OK);
+        return got;
+    }
+    int fds[2] = {-1, -1};
+    std::unique_ptr<SdOutput> out;
+    std::unique_ptr<SdSpeaker> speaker;
+};
+
+TEST_F(Warm, EveryTextIsCachedWithinTheBoundAndSoundsAsAFreshSynthesis) {
+    open(true);
+    ASSERT_TRUE(speaker->waitWarm(120000));
+    const size_t all = SdWarmUp::texts().size();
+    EXPECT_EQ(speaker->warmed(), all);
+    // None pushed out by a later one: the first are heard most.
+    EXPECT_EQ(etts.getCache().count(), all);
+    EXPECT_LE(etts.getCache().size(), UtteranceCache::LIMIT);
+    const char* const texts[] = {"a", " ", "5", "t\xc3\xb5stuklahv", "nool \xc3\xbcles"};
+    std::vector<std::vector<short>> warmed;
+    for (const char* text : texts) {
+        const size_t hits = etts.getCache().hits();
+        warmed.push_back(samples(text));
+        EXPECT_EQ(etts.getCache().hits(), hits + 1) << text;
+        EXPECT_FALSE(warmed.back().empty()) << text;
+    }
+    for (size_t i = 0; i < warmed.size(); ++i) {
+        etts.clearCache();
+        EXPECT_EQ(samples(texts[i]), warmed[i]) << texts[i];
+    }
+}
+
+TEST_F(Warm, AMessageDuringTheWarmUpIsSpokenBeforeItEnds) {
+    open(true);
+    ASSERT_TRUE(speaker->waitWarm(120000));
+    // A new rate warms everything again; the letter comes at once.
+    speaker->setRate(30);
+    EXPECT_EQ(speaker->warmed(), 0u);
+    ASSERT_TRUE(speaker->reserve());
+    speaker->speak({{"k", 0}});
+    const std::string got = untilAudio();
+    EXPECT_NE(got.find("705 AUDIO\n"), std::string::npos);
+    EXPECT_LT(speaker->warmed(), SdWarmUp::texts().size());
+    drain();
+    // The warm-up goes on after it, with the new rate.
+    ASSERT_TRUE(speaker->waitWarm(120000));
+    etts_set_rate(SdSpeaker::ratePercent(30));
+    const size_t hits = etts.getCache().hits();
+    samples("b");
+    EXPECT_EQ(etts.getCache().hits(), hits + 1);
+    etts_set_rate(100);
+}
+
+TEST_F(Warm, OnlyASettingThatChangesTheSamplesWarmsAgain) {
+    open(true);
+    ASSERT_TRUE(speaker->waitWarm(120000));
+    const size_t all = SdWarmUp::texts().size();
+    // The server repeats its settings before messages: the same values keep what is warmed.
+    speaker->setRate(0);
+    speaker->setPitch(0);
+    speaker->setVolume(100);
+    speaker->setPunctuation(ETTS_PUNCT_NONE);
+    EXPECT_EQ(speaker->warmed(), all);
+    const struct {
+        void (SdSpeaker::*set)(int);
+        int value;
+    } cases[] = {{&SdSpeaker::setRate, 20}, {&SdSpeaker::setPitch, -20}, {&SdSpeaker::setVolume, 50},
+                 {&SdSpeaker::setPunctuation, ETTS_PUNCT_ALL}};
+    for (const auto& c : cases) {
+        (speaker.get()->*c.set)(c.value);
+        EXPECT_LT(speaker->warmed(), all) << c.value;
+        EXPECT_TRUE(speaker->waitWarm(120000)) << c.value;
+        EXPECT_LE(etts.getCache().size(), UtteranceCache::LIMIT);
+    }
+}
+
+TEST_F(Warm, AtTheSlowestRateTheFirstTextsStayWithinTheWarmUpsShare) {
+    open(true);
+    speaker->setRate(-100);  // four times as long as at 0
+    ASSERT_TRUE(speaker->waitWarm(120000));
+    EXPECT_LT(etts.getCache().count(), SdWarmUp::texts().size());
+    EXPECT_LE(etts.getCache().size(), UtteranceCache::LIMIT);
+    etts_set_rate(SdSpeaker::ratePercent(-100));
+    for (const char* text : {"a", "b"}) {
+        const size_t hits = etts.getCache().hits();
+        samples(text);
+        EXPECT_EQ(etts.getCache().hits(), hits + 1) << text;
+    }
+    etts_set_rate(100);
+}
+
+TEST_F(Warm, ANewVoiceWarmsAgainAndOffWarmsNothing) {
+    open(true);
+    ASSERT_TRUE(speaker->waitWarm(120000));
+    speaker->close();
+    EXPECT_EQ(etts.getCache().count(), 0u);
+    std::string message;
+    ASSERT_TRUE(speaker->open(ETTS_DEMO_DATA, message));
+    EXPECT_LT(speaker->warmed(), SdWarmUp::texts().size());
+    EXPECT_TRUE(speaker->waitWarm(120000));
+    speaker.reset();
+    open(false);
+    EXPECT_FALSE(speaker->waitWarm(200));
+    EXPECT_EQ(speaker->warmed(), 0u);
+    EXPECT_EQ(etts.getCache().count(), 0u);
 }
 
 }  // namespace

@@ -2,13 +2,27 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "SdLog.h"
 #include "SdOutput.h"
+#include "SdWarmUp.h"
 #include "etts.h"
 
-SdSpeaker::SdSpeaker(SdOutput& out, size_t chunk) : out(out), chunk(chunk) {}
+namespace {
+
+// The calling thread's CPU time so far, in ms.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+}  // namespace
+
+SdSpeaker::SdSpeaker(SdOutput& out, size_t chunk, bool warmUp) : out(out), chunk(chunk), warmUp(warmUp) {}
 
 SdSpeaker::~SdSpeaker() {
     close();
@@ -43,6 +57,11 @@ bool SdSpeaker::open(const std::string& dataDir, std::string& message) {
         std::lock_guard<std::mutex> guard(lock);
         quit = false;
         running = true;
+        // A new voice: nothing of it is cached yet.
+        warmNext = 0;
+        ++warmRound;
+        warmCpuMs = 0;
+        warmBytes = 0;
     }
     worker = std::thread(&SdSpeaker::run, this);
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
@@ -69,7 +88,36 @@ void SdSpeaker::speak(std::vector<Piece> message, const std::string& icon) {
     next = std::move(message);
     nextIcon = icon;
     pending = true;
+    // Under the lock: the speaking thread takes the message only after the
+    // warm-up request has ended, so the stop cannot reach the message.
+    if (warming && !warmCut) {
+        warmCut = true;
+        etts_stop();
+    }
     wake.notify_all();
+}
+
+void SdSpeaker::change(std::atomic<int>& setting, int value) {
+    if (setting.exchange(value) == value) return;
+    // Other samples: what is cached was heard with the old value.
+    std::lock_guard<std::mutex> guard(lock);
+    warmNext = 0;
+    ++warmRound;
+    warmCpuMs = 0;
+    warmBytes = 0;
+    wake.notify_all();
+}
+
+size_t SdSpeaker::warmed() {
+    std::lock_guard<std::mutex> guard(lock);
+    return warmNext;
+}
+
+bool SdSpeaker::waitWarm(int timeoutMs) {
+    std::unique_lock<std::mutex> guard(lock);
+    const size_t all = SdWarmUp::texts().size();
+    return wake.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] { return warmNext >= all || !running; }) &&
+           warmNext >= all;
 }
 
 void SdSpeaker::stop() {
@@ -89,6 +137,10 @@ void SdSpeaker::close() {
         std::lock_guard<std::mutex> guard(lock);
         if (!running) return;
         quit = true;
+        if (warming && !warmCut) {
+            warmCut = true;
+            etts_stop();
+        }
         wake.notify_all();
     }
     stop();
@@ -102,9 +154,14 @@ void SdSpeaker::close() {
 
 void SdSpeaker::run() {
     std::unique_lock<std::mutex> guard(lock);
+    const size_t all = warmUp ? SdWarmUp::texts().size() : 0;
     for (;;) {
-        wake.wait(guard, [this] { return quit || pending; });
-        if (!pending) break;
+        wake.wait(guard, [&] { return quit || pending || warmNext < all; });
+        if (!pending) {
+            if (quit) break;
+            warmOne(guard);
+            continue;
+        }
         pending = false;
         std::vector<Piece> message = std::move(next);
         const std::string icon = nextIcon;
@@ -125,13 +182,48 @@ void SdSpeaker::run() {
     }
 }
 
-void SdSpeaker::speakMessage(const std::vector<Piece>& message, const std::string& icon) {
+void SdSpeaker::warmOne(std::unique_lock<std::mutex>& guard) {
+    const std::vector<std::string>& texts = SdWarmUp::texts();
+    const size_t at = warmNext;
+    const unsigned round = warmRound;
+    warming = true;
+    warmCut = false;
+    guard.unlock();
+    const double cpu = threadCpuMs();
+    applySettings();
+    warmRequest = 0;
+    // Heard by no one: the library keeps the audio in its cache on the way.
+    const int status = etts_speak(texts[at].c_str(), 0, chunk, onWarmAudio, nullptr, this);
+    const double spent = threadCpuMs() - cpu;
+    guard.lock();
+    warming = false;
+    if (round != warmRound) return;  // the settings changed meanwhile: from the start again
+    warmCpuMs += spent;
+    if (warmCut) return;  // stopped for a message: warmed again after it
+    warmBytes += warmRequest;
+    if (status != ETTS_OK) {
+        SdLog::say(2, "the warm-up stopped: error " + std::to_string(status));
+        warmNext = texts.size();
+    } else if (++warmNext == texts.size() || warmBytes >= WARM_BYTES) {
+        SdLog::say(4, "warmed " + std::to_string(at + 1) + " of " + std::to_string(texts.size()) +
+                          " letters and key names, " + std::to_string(warmBytes >> 10) + " KiB of audio, in " +
+                          std::to_string(static_cast<long>(warmCpuMs)) + " ms of CPU time");
+        warmNext = texts.size();
+    }
+    wake.notify_all();
+}
+
+void SdSpeaker::applySettings() {
     // Settings go in here, on the speaking thread, between requests: called
     // from the reader while a request runs they would wait for it.
     etts_set_rate(rate);
     etts_set_pitch(pitch);
     etts_set_volume(volume);
     etts_set_punctuation(punctuation);
+}
+
+void SdSpeaker::speakMessage(const std::vector<Piece>& message, const std::string& icon) {
+    applySettings();
     begun = false;
     samples = 0;
     if (!icon.empty()) {
@@ -159,6 +251,11 @@ int SdSpeaker::onAudio(void* user, const short* samples, size_t count) {
     self.begin();
     self.samples += count;
     return self.out.audio(samples, count, self.sampleRate) ? 0 : 1;
+}
+
+int SdSpeaker::onWarmAudio(void* user, const short*, size_t count) {
+    static_cast<SdSpeaker*>(user)->warmRequest += count * sizeof(short);
+    return 0;
 }
 
 void SdSpeaker::onMark(void* user, const char* name, size_t) {

@@ -12,8 +12,8 @@ bool WordsSoundDriver::close() {
     return out.close();
 }
 
-void WordsSoundDriver::beginRequest(size_t inputAt, bool ownSamples) {
-    requestSample = ownSamples ? samples : 0;
+void WordsSoundDriver::beginRequest(size_t inputAt) {
+    requestSample = samples;
     requestInput = inputAt;
 }
 

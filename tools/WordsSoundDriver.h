@@ -25,9 +25,9 @@ public:
     /* output: the words' output, for its name and failure */
     const OutFile& output() const { return out; }
 
-    /* beginRequest: the next events count their offsets from inputAt on in the input, and, with ownSamples (a request
-     * bound to the engine of its own), their samples from the audio written so far; without, from the run's start */
-    void beginRequest(size_t inputAt, bool ownSamples);
+    /* beginRequest: a request begins: its events count their samples from the audio written so far, and their
+     * offsets from inputAt on in the input */
+    void beginRequest(size_t inputAt);
 
     /* write: passed on; the samples counted when the driver took them */
     int write(char* buff, size_t offset, size_t buff_size) override;

@@ -1,6 +1,7 @@
 // etts: the native driver, a speech tool for the desktop.  Speaks text from
 // the command line, from files or from standard input through the library's
-// debug request, and plays the audio on the sound device or writes it (WAV
+// request path (the one Java and the C interface take, with the driver's
+// printers added), and plays the audio on the sound device or writes it (WAV
 // or raw PCM), phone lines, label lines or debug files as asked.  Standard
 // output carries only what was asked for; messages go to standard error.
 
@@ -15,11 +16,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "AoSoundDriver.h"
+#include "DebugPrinters.h"
 #include "EttsGlobals.h"
 #include "OutFile.h"
 #include "PrtDot.h"
@@ -30,7 +33,6 @@
 #include "PunctuationReader.h"
 #include "RawSoundDriver.h"
 #include "SsmlReader.h"
-#include "UnicodeReader.h"
 #include "Utf8Decoder.h"
 #include "Utf8Writer.h"
 #include "WavSoundDriver.h"
@@ -234,15 +236,11 @@ bool punctuationOf(const std::string& value, PunctuationReader::Marks& marks, st
         return true;
     }
     // UTF-8 as the text is: "…" is "...", "–" is "-" there too.
-    Utf8Decoder decoder;
-    std::u32string cps;
-    decoder.decode(value.data(), value.size(), cps);
-    decoder.finish(cps);
     std::string latin9;
-    UnicodeReader::convert(cps.data(), cps.size(), latin9);
+    const long long invalid = Utf8Decoder::toLatin9(value.data(), value.size(), true, latin9);
     size_t others = 0;
     marks = PunctuationReader::marksOf(latin9.data(), latin9.data() + latin9.size(), &others);
-    if (value.empty() || others != 0 || decoder.firstInvalid() >= 0) {
+    if (value.empty() || others != 0 || invalid >= 0) {
         error = "--punct takes none, some, most, all or the punctuation marks to say, such as --punct=\"()\"";
         return false;
     }
@@ -456,6 +454,10 @@ public:
 private:
     int openInputs();
     int speak();
+    /* request: one request of the facade over input with the driver's printers extra (after the debug files'), of
+     * which labels (--labels; may be null) speaks, so the lines are made once; true when a token too long for the
+     * scanner was left out */
+    bool request(InBuffer& input, const std::vector<Printer*>& extra, PrtLab* labels);
     int finish(bool skipped, bool noMemory);
     /* warnInvalid: one line when the input held bytes that are not UTF-8 */
     void warnInvalid(const std::string& name, long long at);
@@ -475,7 +477,7 @@ private:
     std::unique_ptr<AoSoundDriver> player;  // no output given: the sound device
     SoundDriver* audio = nullptr;           // the one of them in use
     std::unique_ptr<WordsSoundDriver> words;  // --words, between the engine and audio
-    SoundDriver* sink = nullptr;              // what the engine is bound to: words, else audio
+    SoundDriver* sink = nullptr;              // what requests speak to: words, else audio
     std::string input;                        // --words: the input as read, for the words' text
     std::string audioPath;
     unsigned rate = 0;
@@ -600,14 +602,25 @@ int Driver::run() {
     return speak();
 }
 
-int Driver::speak() {
-    HTSEng& engine = etts.getEngine();
-    etts.setTrace(o.trace ? &traceStream : nullptr);
-    etts.setDebugFiles(!o.debugDir.empty());
-    // With --labels its printer speaks, so the lines are made once.
-    etts.setDebugSpeech(audio && !o.labels);
-    if (audio) engine.setCalback(sink, static_cast<size_t>(o.chunk));
+bool Driver::request(InBuffer& input, const std::vector<Printer*>& extra, PrtLab* labels) {
+    Nivo_tts::Outputs out;
+    out.driver = sink;
+    out.chunkSize = static_cast<size_t>(o.chunk);
+    out.trace = o.trace ? &traceStream : nullptr;
+    // A request's files, in a directory opened once and walked again by the next request.
+    std::optional<DebugPrinters> files;
+    if (!o.debugDir.empty()) {
+        files.emplace(etts.getDebugDirectory());
+        files->addTo(out.printers);
+    }
+    out.printers.insert(out.printers.end(), extra.begin(), extra.end());
+    out.speaker = labels ? labels : files && audio ? &files->labels() : nullptr;
+    int scanned = 1;
+    etts.speak(input, out, etts.stopTicket(), etts.settings(), scanned);
+    return scanned < 0;
+}
 
+int Driver::speak() {
     // Made only when asked for: the outline printer writes a line even when
     // it is destroyed unused.
     std::vector<Printer*> extra;
@@ -618,7 +631,6 @@ int Driver::speak() {
     std::unique_ptr<PrtProgress> progress;
     if (o.labels) {
         labels.reset(new PrtLabOut(stdOut, audio != nullptr));
-        labels->setHTSeng(&engine);
         extra.push_back(labels.get());
     }
     if (o.phonemes) extra.push_back((phonemes = std::make_unique<PrtPhonemes>(stdoutStream)).get());
@@ -645,52 +657,41 @@ int Driver::speak() {
         if (!reader.read(doc.data(), doc.size(), segments)) say(reader.error());
         if (words) {
             input = doc;
-            words->beginRequest(0, true);
+            words->beginRequest(0);
         }
         etts.speak(segments, *sink, static_cast<size_t>(o.chunk), etts.stopTicket(), etts.settings());
-        return finish(false, engine.skippedAllForMemory());
+        return finish(false, etts.skippedAllForMemory());
     }
     bool skipped = false;
     bool noMemory = false;  // a request all of whose parts were skipped for memory (said by the engine)
     if (!o.texts.empty()) {
         std::string text;
         for (const std::string& t : o.texts) text += (text.empty() ? "" : " ") + t;
-        Utf8Decoder decoder;
         std::string latin9;
         SpanMap spans;  // latin9's bytes to text's
-        if (o.latin9) {
+        long long invalid = -1;
+        if (o.latin9)
             latin9 = text;
-        } else if (!o.noNormalize) {
-            std::u32string cps;
-            std::vector<Span> at;
-            decoder.decode(text.data(), text.size(), cps, at);
-            decoder.finish(cps, at);
-            UnicodeReader::convert(cps.data(), cps.size(), at.data(), latin9, spans);
-        } else {
-            decoder.decode(text.data(), text.size(), latin9, spans);
-            decoder.finish(latin9, spans);
-        }
+        else
+            invalid = Utf8Decoder::toLatin9(text.data(), text.size(), !o.noNormalize, latin9, spans);
         ibString source;
         source.setText(latin9);
         source.setSpans(&spans, nullptr);
         ibCapitals told(source);
         if (words) {
             input = text;
-            words->beginRequest(0, false);
+            words->beginRequest(0);
         }
-        skipped = etts.synteesi(o.capitals ? static_cast<InBuffer&>(told) : source, extra) < 0;
-        noMemory = engine.skippedAllForMemory();
-        warnInvalid("the text", decoder.firstInvalid());
+        skipped = request(o.capitals ? static_cast<InBuffer&>(told) : source, extra, labels.get());
+        noMemory = etts.skippedAllForMemory();
+        warnInvalid("the text", invalid);
     }
     long long before = 0;
     const long long total = totalSize(inputs);
     for (const Input& in : inputs) {
         ibTextStream stream(in.fd, !o.latin9, !o.noNormalize);
         // The words' offsets count the bytes of every input from the first.
-        if (words) {
-            stream.keepInput(&input);
-            words->beginRequest(static_cast<size_t>(before), false);
-        }
+        if (words) stream.keepInput(&input);
         // The trace has standard error to itself.
         // Output on the same terminal would run into the line.  A line typed
         // at a terminal is a request of its own, spoken when it is entered.
@@ -705,8 +706,9 @@ int Driver::speak() {
         ibCapitals told(stream);
         do {
             stream.nextLine();
-            skipped |= etts.synteesi(o.capitals ? static_cast<InBuffer&>(told) : stream, extra) < 0;
-            noMemory = noMemory || engine.skippedAllForMemory();
+            if (words) words->beginRequest(static_cast<size_t>(before));
+            skipped |= request(o.capitals ? static_cast<InBuffer&>(told) : stream, extra, labels.get());
+            noMemory = noMemory || etts.skippedAllForMemory();
             stdoutStream.flush();
             stdOut.flush();
         } while (typed && !stream.atEnd() && !OutFile::anyFailed());
@@ -715,14 +717,10 @@ int Driver::speak() {
             progress.reset();
         }
         before += stream.bytesRead();
-        if (stream.readError() != 0) {
-            engine.setCalback(nullptr, 0);
-            return failed("cannot read " + in.name + ": " + std::strerror(stream.readError()));
-        }
+        if (stream.readError() != 0) return failed("cannot read " + in.name + ": " + std::strerror(stream.readError()));
         if (OutFile::anyFailed()) break;
         warnInvalid(in.name, stream.firstInvalid());
     }
-    engine.setCalback(nullptr, 0);
     return finish(skipped, noMemory);
 }
 

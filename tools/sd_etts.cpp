@@ -27,6 +27,7 @@ struct Config {
     std::string dataDir;  // EttsDataDir; empty: not set
     std::string voiceName = "eesti";
     long chunk = 1024;  // samples per audio message: 64 ms at 16 kHz
+    bool warmUp = true;  // letters and key names into the audio cache in idle time
 };
 
 DOTCONF_CB(onDataDir) {
@@ -49,9 +50,15 @@ DOTCONF_CB(onAudioChunk) {
     return nullptr;
 }
 
+DOTCONF_CB(onWarmUp) {
+    static_cast<Config*>(ctx)->warmUp = cmd->data.value != 0;
+    return nullptr;
+}
+
 const configoption_t OPTIONS[] = {{"EttsDataDir", ARG_STR, onDataDir, nullptr, CTX_ALL},
                                   {"EttsVoiceName", ARG_STR, onVoiceName, nullptr, CTX_ALL},
                                   {"EttsAudioChunk", ARG_INT, onAudioChunk, nullptr, CTX_ALL},
+                                  {"EttsWarmUp", ARG_TOGGLE, onWarmUp, nullptr, CTX_ALL},
                                   {"", 0, nullptr, nullptr, 0}};  // LAST_OPTION, spelt out for -Wextra
 
 // Whether path is a regular file, looked at without waiting: dotconf's
@@ -127,7 +134,7 @@ int main(int argc, char** argv) {
     }
     try {
         SdOutput out(channel);
-        SdSpeaker speaker(out, static_cast<size_t>(config.chunk));
+        SdSpeaker speaker(out, static_cast<size_t>(config.chunk), config.warmUp);
         SdProtocol protocol(0, out, speaker, findDataDir(config.dataDir), config.voiceName);
         return protocol.run();
     } catch (...) {

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "EttsLog.h"
 #include "SayAs.h"
-#include "UnicodeReader.h"
 #include "Utf8Decoder.h"
 
 namespace {
@@ -326,17 +326,7 @@ SsmlReader::~SsmlReader() = default;
 
 SpeechSegment SsmlReader::plainText(const char* text, size_t n, bool names) {
     SpeechSegment s;
-    Utf8Decoder decoder;
-    if (names) {
-        std::u32string cps;
-        std::vector<Span> at;
-        decoder.decode(text, n, cps, at);
-        decoder.finish(cps, at);
-        UnicodeReader::convert(cps.data(), cps.size(), at.data(), s.text, s.spans);
-    } else {
-        decoder.decode(text, n, s.text, s.spans);
-        decoder.finish(s.text, s.spans);
-    }
+    Utf8Decoder::toLatin9(text, n, names, s.text, s.spans);
     // The front end reads NUL-terminated text; a NUL is a gap between tokens.
     std::replace(s.text.begin(), s.text.end(), '\0', ' ');
     return s;
@@ -383,7 +373,7 @@ bool SsmlReader::read(const char* doc, size_t n, std::vector<SpeechSegment>& seg
         segments.push_back(plainText(doc, n, names));
         return false;
     }
-    if (parser.misread) std::fputs("SSML: a prosody or break value was not understood and is ignored\n", stderr);
+    if (parser.misread) EttsLog::line("SSML: a prosody or break value was not understood and is ignored");
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "Utf8Decoder.h"
 
 #include "EttsGlobals.h"
+#include "UnicodeReader.h"
 
 namespace {
 
@@ -115,4 +116,33 @@ void Utf8Decoder::finish(std::u32string& out, std::vector<Span>& at) {
     if (!cutOff()) return;
     out += REPLACEMENT;
     at.push_back(Span{static_cast<size_t>(seqStart), static_cast<size_t>(offset)});
+}
+
+long long Utf8Decoder::toLatin9(const char* in, size_t n, bool names, std::string& out) {
+    Utf8Decoder decoder;
+    if (names) {
+        std::u32string cps;
+        decoder.decode(in, n, cps);
+        decoder.finish(cps);
+        UnicodeReader::convert(cps.data(), cps.size(), out);
+    } else {
+        decoder.decode(in, n, out);
+        decoder.finish(out);
+    }
+    return decoder.firstInvalid();
+}
+
+long long Utf8Decoder::toLatin9(const char* in, size_t n, bool names, std::string& out, SpanMap& spans) {
+    Utf8Decoder decoder;
+    if (names) {
+        std::u32string cps;
+        std::vector<Span> at;
+        decoder.decode(in, n, cps, at);
+        decoder.finish(cps, at);
+        UnicodeReader::convert(cps.data(), cps.size(), at.data(), out, spans);
+    } else {
+        decoder.decode(in, n, out, spans);
+        decoder.finish(out, spans);
+    }
+    return decoder.firstInvalid();
 }

@@ -39,6 +39,13 @@ public:
     /* firstInvalid: input offset of the first byte that is not UTF-8, -1 when none */
     long long firstInvalid() const { return invalidAt; }
 
+    /* toLatin9: the Latin-9 form of the whole text in[0..n), appended to out: with names, characters outside Latin-9
+     * are read by name (UnicodeReader), as normalized text reads them, else each is one skipped byte; the input
+     * offset of the first byte that is not UTF-8, -1 when none */
+    static long long toLatin9(const char* in, size_t n, bool names, std::string& out);
+    /* toLatin9: the same, noting in spans where each byte of out came from among the bytes of in */
+    static long long toLatin9(const char* in, size_t n, bool names, std::string& out, SpanMap& spans);
+
 private:
     /* run: decodes the n bytes at in, handing each code point (-1 for a broken sequence) and the input offsets of
      * its bytes [from, to) to emit */

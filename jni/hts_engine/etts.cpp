@@ -12,6 +12,7 @@
 
 #include "CallbackSoundDriver.h"
 #include "EttsGlobals.h"
+#include "EttsLog.h"
 #include "SsmlReader.h"
 
 #ifndef ETTS_VERSION
@@ -30,8 +31,9 @@ void tell(char* message, size_t size, const char* text) {
     std::snprintf(message, size, "%s", text);
 }
 
+// Through the library's log, as every message of the library goes.
 void complain(const char* text) {
-    std::fprintf(stderr, "etts: %s\n", text);
+    EttsLog::format("etts: %s", text);
 }
 
 }  // namespace

@@ -8,12 +8,11 @@
 #include <thread>
 #include <utility>
 
+#include "DebugPrinters.h"
 #include "EttsLog.h"
 #include "MToken.h"
 #include "PrintMan.h"
 #include "PrtLab.h"
-#include "PrtMonoLab.h"
-#include "PrtPhSeq.h"
 #include "SoundDriver.h"
 #include "Tokenizer.h"
 #include "Utterance.h"
@@ -99,6 +98,62 @@ private:
     RequestLock& operator=(const RequestLock&) = delete;
     Nivo_tts& tts;
     std::unique_lock<std::mutex> lock;
+};
+
+// What every request is made of, in the order it is built: the utterance,
+// the print manager and the label printer that speaks; bound, the engine
+// speaks to the driver until the request ends.
+class Nivo_tts::Request {
+public:
+    Request(Nivo_tts& tts, const RequestSettings& settings) : tts(tts), settings(settings) {}
+    ~Request() {
+        if (!bound) return;
+        tts.htseng.setMarks(nullptr, 0);
+        // The driver dies with this request: nothing may write into it later.
+        tts.htseng.setCalback(nullptr, 0);
+    }
+
+    /* bind: the engine speaks to driver, with the lines of speaker (null: of the request's own label printer, which
+     * goes first), for the rest of the request */
+    void bind(SoundDriver& driver, size_t chunkSize, unsigned long ticket, PrtLab* speaker = nullptr) {
+        (speaker ? *speaker : prtLab).setHTSeng(&tts.htseng);
+        rebind(driver, chunkSize, ticket);
+        if (!speaker) printMan.addPrinter(&prtLab);
+        // Between sentences too: a stop during the analysis of one, or a
+        // refusal that ended the last, leaves the rest of the text unread.
+        HTSEng& engine = tts.htseng;
+        printMan.setStopCheck([&engine] { return engine.requestOver(); });
+    }
+    /* rebind: the same binding with another driver in between */
+    void rebind(SoundDriver& driver, size_t chunkSize, unsigned long ticket) {
+        tts.htseng.setCalback(&driver, chunkSize, ticket, settings);
+        bound = true;
+    }
+    /* add: a printer that sees each sentence after those added before */
+    void add(Printer* printer) { printMan.addPrinter(printer); }
+    /* read: the scanner over input, normalized and punctuated as the settings say, its trace and the input's
+     * messages to trace (null: none); the scanner's result */
+    int read(InBuffer& input, std::ostream* trace) {
+        input.setMessages(trace);
+        ibNormalize normalized(input);
+        normalized.setLexicon(&tts.lexicon);
+        ibPunctuation punctuated(normalized, settings.punctuation);
+        InBuffer* source = readAloud(input, normalized, punctuated, settings.normalize, settings.punctuation);
+        // A driver that wants the words: each token's span of the caller's text.
+        if (tts.htseng.words()) source->keepSpans();
+        return Tokenizer::tokenize(source, &utt, &printMan, trace);
+    }
+
+private:
+    Request(const Request&) = delete;
+    Request& operator=(const Request&) = delete;
+
+    Nivo_tts& tts;
+    const RequestSettings& settings;
+    Utterance utt;
+    PrintMan printMan;
+    PrtLab prtLab;
+    bool bound = false;
 };
 
 bool Nivo_tts::jniinit(const char* dataroot) {
@@ -205,22 +260,33 @@ Nivo_tts::Status Nivo_tts::speak(const std::vector<SpeechSegment>& segments, Sou
     return Status::done;
 }
 
+Nivo_tts::Status Nivo_tts::speak(InBuffer& input, const Outputs& outputs, unsigned long ticket,
+                                 const RequestSettings& settings, int& scanned) {
+    scanned = 1;
+    RequestLock lock(*this);
+    if (!lock.held()) return Status::busy;
+    if (getSampleRate() == 0) return Status::noVoice;
+    Request r(*this, settings);
+    if (outputs.driver) {
+        r.bind(*outputs.driver, outputs.chunkSize, ticket, outputs.speaker);
+    } else if (outputs.speaker) {
+        // Without a driver it speaks nothing, but collects its lines.
+        outputs.speaker->setHTSeng(&htseng);
+    }
+    for (Printer* p : outputs.printers) r.add(p);
+    scanned = r.read(input, outputs.trace);
+    return Status::done;
+}
+
 void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& driver, size_t chunkSize,
                        unsigned long ticket, const RequestSettings& settings) {
-    Utterance utt;
-    PrintMan printMan;
-    PrtLab prtLab;
-    prtLab.setHTSeng(&htseng);
-    htseng.setCalback(&driver, chunkSize, ticket, settings);
-    printMan.addPrinter(&prtLab);
-    // Between sentences too: a stop during the analysis of one, or a refusal
-    // that ended the last, leaves the rest of the text unread.
-    printMan.setStopCheck([this] { return htseng.requestOver(); });
-    const bool normalizing = settings.normalize;
-    const PunctuationReader::Marks punctuating = settings.punctuation;
+    // Made before the request, so that it outlives the engine's binding to it.
+    std::optional<UtteranceCache::Recording> recording;
+    Request r(*this, settings);
+    r.bind(driver, chunkSize, ticket);
     // A short utterance heard before is played from the cache; heard for the
     // first time, its audio is recorded on the way to the driver.
-    const std::string cacheText = shortUtterance(segments, normalizing, punctuating);
+    const std::string cacheText = shortUtterance(segments, settings.normalize, settings.punctuation);
     // With word events the spans are kept too: they depend on the caller's text as well.
     auto keyNow = [&]() {
         std::string k = UtteranceCache::key(cacheText, htseng.engine, settings.phraseStreaming);
@@ -228,15 +294,11 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
         return k;
     };
     const std::string cacheKey = keyNow();
-    if (cache.play(cacheKey, &htseng.engine.audio, htseng.words())) {
-        htseng.setCalback(nullptr, 0);
-        return;
-    }
-    std::optional<UtteranceCache::Recording> recording;
+    if (cache.play(cacheKey, &htseng.engine.audio, htseng.words())) return;
     if (!cacheKey.empty()) {
         recording.emplace(cache, driver);
-        htseng.setCalback(&*recording, chunkSize, ticket, settings);
-        printMan.addPrinter(&*recording);  // after the label printer: sees each sentence's end after its audio
+        r.rebind(*recording, chunkSize, ticket);
+        r.add(&*recording);  // after the label printer: sees each sentence's end after its audio
     }
     // A speech mark goes to the scanner as a mark of its own kind, which
     // hands it to the next token.  The spaces before it are one more than an
@@ -267,16 +329,10 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
             input.setTextAND(text.c_str());
             // The text is the user's: no trace of its tokens and no input
             // message may reach a stream, whatever the driver's trace setting.
-            input.setMessages(nullptr);
             withMarks.next(text.size() - withMarks.written(), text.size() - withMarks.written(), true);
             input.setSpans(segment.marks.empty() ? nullptr : &withMarks,
                            segment.spans.empty() ? nullptr : &segment.spans);
-            ibNormalize normalized(input);
-            normalized.setLexicon(&lexicon);
-            ibPunctuation punctuated(normalized, punctuating);
-            InBuffer* source = readAloud(input, normalized, punctuated, normalizing, punctuating);
-            if (htseng.words()) source->keepSpans();
-            Tokenizer::tokenize(source, &utt, &printMan, nullptr);
+            r.read(input, nullptr);
         }
         // Marks no token followed: where the text ends.
         htseng.markRest();
@@ -284,9 +340,6 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
     // Kept only when heard whole, to the end, with the conditions of its key.
     if (recording && !htseng.requestOver() && !htseng.skippedForMemory() && cacheKey == keyNow())
         cache.keep(cacheKey, *recording);
-    htseng.setMarks(nullptr, 0);
-    // The driver dies with this request: nothing may write into it later.
-    htseng.setCalback(nullptr, 0);
 }
 
 std::string Nivo_tts::shortUtterance(const std::vector<SpeechSegment>& segments, bool normalizing,
@@ -311,38 +364,23 @@ std::ostream* Nivo_tts::standardOutput() {
 }
 
 int Nivo_tts::synteesi(InBuffer& input, const std::vector<Printer*>& extraPrinters) {
-    Utterance utt;
-    PrintMan printMan;
-    PrtLab prtLab;
-    if (debugSpeech) prtLab.setHTSeng(&htseng);
-    // The three printers make their files in one directory, opened once.
-    prtLab.shareDirectory(&debugDirectory);
-    if (debugFiles) prtLab.setOutPath(debugDir);
-    // Without files or speech the label printer would only cost time.
-    if (debugSpeech || debugFiles) printMan.addPrinter(&prtLab);
-    PrtMonoLab prtMonoLab;
-    PrtPhSeq prtPhSeq;
-    if (debugFiles) {
-        prtMonoLab.shareDirectory(&debugDirectory);
-        prtMonoLab.setOutPath(debugDir);
-        printMan.addPrinter(&prtMonoLab);
-        prtPhSeq.shareDirectory(&debugDirectory);
-        prtPhSeq.setOutPath(debugDir + "000.txt");
-        printMan.addPrinter(&prtPhSeq);
-    }
-    for (Printer* p : extraPrinters) printMan.addPrinter(p);
-    input.setMessages(trace);
-    ibNormalize normalized(input);
-    normalized.setLexicon(&lexicon);
-    const PunctuationReader::Marks punctuating = punctuation;
-    ibPunctuation punctuated(normalized, punctuating);
-    InBuffer* source = readAloud(input, normalized, punctuated, normalize, punctuating);
-    // A driver bound to the engine wants the words: each token's span.
-    if (htseng.words()) source->keepSpans();
-    const int result = Tokenizer::tokenize(source, &utt, &printMan, trace);
-    // The next request walks the path again: it may have changed meanwhile.
-    debugDirectory.close();
-    return result;
+    RequestLock lock(*this);
+    if (!lock.held()) return 1;
+    const RequestSettings now = settings();
+    Request r(*this, now);
+    DebugPrinters files(debugDirectory);
+    PrtLab speech;
+    // With files, the label file printer speaks too, so the lines are made once.
+    PrtLab& labels = debugFiles ? files.labels() : speech;
+    if (debugSpeech) labels.setHTSeng(&htseng);
+    std::vector<Printer*> printers;
+    if (debugFiles)
+        files.addTo(printers);
+    else if (debugSpeech)  // without files or speech the label printer would only cost time
+        printers.push_back(&speech);
+    printers.insert(printers.end(), extraPrinters.begin(), extraPrinters.end());
+    for (Printer* p : printers) r.add(p);
+    return r.read(input, trace);
 }
 
 bool Nivo_tts::jnishut() {

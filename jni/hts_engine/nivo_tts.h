@@ -20,11 +20,14 @@
 
 class InBuffer;
 class Printer;
+class PrtLab;
 class SoundDriver;
 
 // The synthesis facade: owns the engine wrapper, holds the process-wide
 // analyser, loads both from the data directory and wires one request's
-// pipeline (utterance, printers, input source, sound driver, scanner).
+// pipeline (utterance, printers, input source, sound driver, scanner).  Every
+// caller's request (Java, the C interface, the desktop driver) takes the one
+// request lock here, with its stop ticket and settings taken when it began.
 class Nivo_tts {
 public:
     /* Nivo_tts: an engine without a voice; the debug directory from ETTS_DEBUG_DIR, else /tmp/etts-debug/ */
@@ -51,8 +54,9 @@ public:
     bool jnisynt(SpeechSegment segment, SoundDriver& driver, size_t chunkSize, unsigned long ticket,
                  const RequestSettings& settings);
     /* synteesi: one debug request over any input source (ibStdin for standard input), writing the debug files,
-     * with extra printers after the debug ones (not owned);
-     * the scanner's result: 1, or -1 when overlong tokens were skipped */
+     * with extra printers after the debug ones (not owned); its label printer feeds the engine as the caller bound
+     * it (HTSEng::setCalback), for tests of the tree and the printers; waits for a running request; the scanner's
+     * result: 1, or -1 when overlong tokens were skipped (1, doing nothing, from inside a request) */
     int synteesi(InBuffer& input, const std::vector<Printer*>& extraPrinters = {});
     /* jnishut: waits for a running request, then forgets the cached audio of short utterances (the voice stays);
      * false, doing nothing, when called from inside a request */
@@ -71,6 +75,22 @@ public:
      * request, noVoice (nothing spoken) without a voice */
     Status speak(const std::vector<SpeechSegment>& segments, SoundDriver& driver, size_t chunkSize,
                  unsigned long ticket, const RequestSettings& settings);
+
+    /* Outputs: where a request over an input source goes besides the engine: the desktop driver's outputs */
+    struct Outputs {
+        SoundDriver* driver = nullptr;   // the audio (not owned); null: nothing is synthesized
+        size_t chunkSize = 4096;         // bytes handed to the driver at a time
+        std::vector<Printer*> printers;  // see each sentence after the request's own label printer (not owned)
+        // One of printers that is handed the engine in the place of the request's own label printer, so that the
+        // lines are made once: it speaks them when there is a driver (null: none).
+        PrtLab* speaker = nullptr;
+        std::ostream* trace = nullptr;  // the scanner's trace and the input's messages (not owned; null: none)
+    };
+    /* speak: one request over input (not owned), read as one segment's text is, with outputs; a stop() since
+     * ticket or a refused chunk ends it; busy from inside a request, noVoice (nothing read) without a voice;
+     * scanned: the scanner's result, 1, or -1 when overlong tokens were skipped */
+    Status speak(InBuffer& input, const Outputs& outputs, unsigned long ticket, const RequestSettings& settings,
+                 int& scanned);
 
     /* stop: ends the running request and those waiting for it; any thread, never blocks, takes no lock */
     void stop() { htseng.stop(); }
@@ -99,8 +119,8 @@ public:
     void setDebugDir(const std::string& dir);
     /* getDebugDir: the debug output directory, ending in "/" */
     const std::string& getDebugDir() const { return debugDir; }
-    /* getDebugDirectory: the debug output directory that the debug request's printers share; opened at the first file
-     * of a request (or before, by the caller) and closed when the request ends */
+    /* getDebugDirectory: the debug output directory that a request's debug printers share (DebugPrinters); opened at
+     * the first file of a request (or before, by the caller) and closed when the request ends */
     DebugDir& getDebugDirectory() { return debugDirectory; }
 
     /* setNormalize: whether requests read numbers, symbols and abbreviations aloud (on by default); off, the scanner
@@ -130,7 +150,10 @@ public:
     /* getLexicon: the lexicon requests read with: the built-in entries and those of the data directory's lexicon.txt */
     const Lexicon& getLexicon() const { return lexicon; }
 
-    /* getEngine: the engine wrapper, for the native driver's own requests */
+    /* skippedAllForMemory: whether the request just ended had parts to make and every one of them was skipped for want
+     * of memory (said once in the log), so that nothing of it was heard */
+    bool skippedAllForMemory() const { return htseng.skippedAllForMemory(); }
+    /* getEngine: the engine wrapper, for tests that look into it or bind it around synteesi */
     HTSEng& getEngine() { return htseng; }
 
 private:
@@ -142,6 +165,8 @@ private:
 
     /* RequestLock: holds requestMutex and marks the thread as the one inside a request */
     class RequestLock;
+    /* Request: the parts every request shares: utterance, print manager, label printer, engine binding */
+    class Request;
     /* request: speaks the segments with the lock held, with no scanner trace and no input messages (the text is
      * the user's); the body of jnisynt and speak */
     void request(const std::vector<SpeechSegment>& segments, SoundDriver& driver, size_t chunkSize,
