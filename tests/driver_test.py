@@ -841,6 +841,11 @@ class Words(unittest.TestCase):
         words, _ = self.words(["--wav", wav, "-f", one, "-f", "-"], stdin=read(two))
         self.check(words, read(one) + read(two), wav_data(wav)[1])
         self.assertEqual([w[3] for w in words][-4:], ["Kolmas", "fail", "ära", "unusta"])
+        # The second input's words come after all of the first's audio.
+        first = os.path.join(d, "first.wav")
+        self.assertEqual(run(["--quiet", "--wav", first, "-f", one]).returncode, 0)
+        second, _ = self.words(["--wav", os.path.join(d, "second.wav"), "-f", two])
+        self.assertEqual(words[-4][0], wav_data(first)[1] + second[0][0])
 
     def test_a_capital_told_and_named_lines_keep_their_bytes(self):
         d = fresh_dir("words-k")
