@@ -318,7 +318,8 @@ TEST_F(Words, ARequestRecordTooShortOrIncompleteIsRefused) {
     r.audio = hear;
     r.user = &h;
     EXPECT_EQ(etts_speak_request(nullptr), ETTS_ERR_ARG);
-    r.size = offsetof(etts_request, event);
+    // Every field this library reads must lie within the size.
+    r.size = offsetof(etts_request, user);
     EXPECT_EQ(etts_speak_request(&r), ETTS_ERR_ARG);
     r.size = sizeof r;
     r.audio = nullptr;

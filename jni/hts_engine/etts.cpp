@@ -115,7 +115,7 @@ int etts_speak(const char* text, unsigned flags, size_t chunk_samples, etts_audi
 
 int etts_speak_request(const etts_request* request) {
     // The fields this library reads must all lie within what the caller sized.
-    if (!request || request->size < offsetof(etts_request, event) + sizeof request->event) return ETTS_ERR_ARG;
+    if (!request || request->size < offsetof(etts_request, user) + sizeof request->user) return ETTS_ERR_ARG;
     return speak(request->text, request->flags, request->chunk_samples, request->audio, request->mark,
                  request->event, request->user);
 }

@@ -72,7 +72,7 @@ ETTS_API int etts_open(const char *datadir, char *message, size_t message_size);
 ETTS_API int etts_speak(const char *text, unsigned flags, size_t chunk_samples, etts_audio_fn audio, etts_mark_fn mark, void *user);
 
 /* etts_speak_request: etts_speak with the fields of request (see etts_request); ETTS_ERR_ARG when request is null, */
-/* its size is smaller than the fields up to event or text or audio is null */
+/* its size does not reach past user, or text or audio is null */
 ETTS_API int etts_speak_request(const etts_request *request);
 
 /* etts_stop: ends the running request soon; any thread, never blocks */
