@@ -27,7 +27,7 @@ def exists(path):
     full = os.path.join(ROOT, pattern)
     if glob.glob(full) or glob.glob(full.rstrip("/")):
         return True
-    # A folder and a stem: tools/PrtPhonemes is tools/PrtPhonemes.cpp and .h.
+    # A folder and a stem: tools/etts/PrtPhonemes is tools/etts/PrtPhonemes.cpp and .h.
     return bool(glob.glob(full + ".h") or glob.glob(full + ".cpp"))
 
 

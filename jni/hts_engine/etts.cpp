@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -35,7 +36,26 @@ void complain(const char* text) {
     EttsLog::format("etts: %s", text);
 }
 
+// The request once its text is segments, for a text and a parsed document alike.
+int speakSegments(const std::vector<SpeechSegment>& segments, size_t chunk_samples, etts_audio_fn audio,
+                  etts_mark_fn mark, void* user, unsigned long ticket, const RequestSettings& settings) {
+    CallbackSoundDriver driver(audio, mark, user, chunk_samples);
+    switch (etts.speak(segments, driver, 2 * chunk_samples, ticket, settings)) {
+        case Nivo_tts::Status::done:
+            return ETTS_OK;
+        case Nivo_tts::Status::busy:
+            return ETTS_ERR_BUSY;
+        default:
+            return ETTS_ERR_NOVOICE;
+    }
+}
+
 }  // namespace
+
+// What etts_parse read: the segments a request speaks.
+struct etts_document {
+    std::vector<SpeechSegment> segments;
+};
 
 extern "C" {
 
@@ -83,15 +103,7 @@ int etts_speak(const char* text, unsigned flags, size_t chunk_samples, etts_audi
         } else {
             segments.push_back(SsmlReader::plainText(text, n, settings.normalize));
         }
-        CallbackSoundDriver driver(audio, mark, user, chunk_samples);
-        switch (etts.speak(segments, driver, 2 * chunk_samples, ticket, settings)) {
-            case Nivo_tts::Status::done:
-                return ETTS_OK;
-            case Nivo_tts::Status::busy:
-                return ETTS_ERR_BUSY;
-            default:
-                return ETTS_ERR_NOVOICE;
-        }
+        return speakSegments(segments, chunk_samples, audio, mark, user, ticket, settings);
     } catch (...) {
         complain("out of memory; the request ended early");
         return ETTS_ERR_MEMORY;
@@ -146,6 +158,49 @@ void etts_close(void) {
 
 const char* etts_version(void) {
     return ETTS_VERSION;
+}
+
+// Parsed documents.
+
+etts_document* etts_parse(const char* text, char* message, size_t message_size) {
+    tell(message, message_size, "");
+    if (!text) {
+        tell(message, message_size, "no document given");
+        return nullptr;
+    }
+    try {
+        std::unique_ptr<etts_document> document(new etts_document);
+        SsmlReader reader(etts.settings().normalize);
+        if (!reader.read(text, std::strlen(text), document->segments)) {
+            tell(message, message_size, reader.error().c_str());
+            return nullptr;
+        }
+        return document.release();
+    } catch (...) {
+        tell(message, message_size, "out of memory while reading the document");
+        return nullptr;
+    }
+}
+
+int etts_speak_document(const etts_document* document, size_t chunk_samples, etts_audio_fn audio,
+                        etts_mark_fn mark, void* user) {
+    // Taken first, as etts_speak takes them.
+    const unsigned long ticket = etts.stopTicket();
+    const RequestSettings settings = etts.settings();
+    if (!document || !audio) return ETTS_ERR_ARG;
+    if (etts.insideRequest()) return ETTS_ERR_BUSY;
+    if (chunk_samples == 0) chunk_samples = DEFAULT_CHUNK_SAMPLES;
+    if (chunk_samples > MAX_CHUNK_SAMPLES) chunk_samples = MAX_CHUNK_SAMPLES;
+    try {
+        return speakSegments(document->segments, chunk_samples, audio, mark, user, ticket, settings);
+    } catch (...) {
+        complain("out of memory; the request ended early");
+        return ETTS_ERR_MEMORY;
+    }
+}
+
+void etts_document_free(etts_document* document) {
+    delete document;
 }
 
 }  // extern "C"
