@@ -64,7 +64,7 @@ public:
     }
     ~Engine() {
         HTS_Engine_clear(&e);
-        HTS_Audio_release_interface(&e.audio);
+        EttsAudio_release_interface(&e.audio);
     }
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;

@@ -172,7 +172,7 @@ void BM_EngineAlone(benchmark::State& state) {
     }
     reportRtf(state, seconds, samples);
     HTS_Engine_clear(&e);
-    HTS_Audio_release_interface(&e.audio);
+    EttsAudio_release_interface(&e.audio);
 }
 BENCHMARK(BM_EngineAlone)->Unit(benchmark::kMillisecond);
 

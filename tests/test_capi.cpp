@@ -158,7 +158,7 @@ TEST_F(CApi, SampleRateIsTheVoicesAndCloseUnloads) {
     ASSERT_TRUE(HTS_Engine_load(&e, voices, 1));
     const int rate = static_cast<int>(HTS_Engine_get_sampling_frequency(&e));
     HTS_Engine_clear(&e);
-    HTS_Audio_release_interface(&e.audio);
+    EttsAudio_release_interface(&e.audio);
     EXPECT_EQ(etts_sample_rate(), rate);
     etts_close();
     EXPECT_EQ(etts_sample_rate(), 0);
@@ -421,7 +421,7 @@ std::vector<size_t> lineStarts(const std::vector<std::string>& lines) {
     }
     HTS_Engine_refresh(&e);
     HTS_Engine_clear(&e);
-    HTS_Audio_release_interface(&e.audio);
+    EttsAudio_release_interface(&e.audio);
     return starts;
 }
 

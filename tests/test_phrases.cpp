@@ -187,7 +187,7 @@ TEST_F(Phrases, PiecesTakeTheirStretchsPitch) {
         }
     }
     HTS_Engine_clear(&e);
-    HTS_Audio_release_interface(&e.audio);
+    EttsAudio_release_interface(&e.audio);
 }
 
 // The pieces' heard frames add up to the frames the engine makes of the
