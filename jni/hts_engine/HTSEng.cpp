@@ -134,28 +134,14 @@ RequestSettings HTSEng::settings() const {
 
 int HTSEng::setCalback(SoundDriver* callback, size_t max_buff, unsigned long ticket, const RequestSettings& settings) {
     bound = settings;
-    HTS_AudioInterface* ai = static_cast<HTS_AudioInterface*>(engine.audio.audio_interface);
-    if (ai) {
-        ai->soundDriver = callback;
-        ai->stop = &engine.condition.stop;
-        ai->stopCount = &stopCount;
-        ai->stopTicket = ticket;
-        ai->over = false;
-        ai->delivered = 0;
-        ai->written = 0;
-        ai->markAt.clear();
-        ai->markNext = 0;
-    }
+    EttsAudio_bind(&engine.audio, callback, &engine.condition.stop, &stopCount, ticket);
     // Unbound, the request just ended still tells what it skipped.
     if (callback) {
         memorySkips = 0;
         partsMade = 0;
     }
-    EttsAudio_bind_marks(&engine.audio, nullptr, 0);
     // A request that ended set the flag, and a skipped sentence leaves it set.
     HTS_Engine_set_stop_flag(&engine, FALSE);
-    // A stopped piece leaves its window behind.
-    EttsAudio_set_window(&engine.audio, 0, SIZE_MAX, false);
     // Two bytes per sample, so only even sizes; a size beyond any Java
     // array is a negative jint that went through size_t; no driver, no audio.
     if (!callback || max_buff > static_cast<size_t>(INT_MAX)) max_buff = 0;

@@ -94,9 +94,15 @@ public:
     /* getSampleRate: the loaded voice's sampling rate in Hz, 0 without a voice; any thread */
     size_t getSampleRate() const { return sampleRate.load(); }
 
-    HTS_Engine engine;
+    /* getHtsEngine: the engine instance, for the audio cache's key and for tests and measurements that look into it */
+    const HTS_Engine& getHtsEngine() const { return engine; }
+    HTS_Engine& getHtsEngine() { return engine; }
+    /* getAudio: the engine's audio record, for the audio cache to play into */
+    HTS_Audio* getAudio() { return &engine.audio; }
 
 private:
+    HTS_Engine engine;
+
     HTSEng(const HTSEng&) = delete;
     HTSEng& operator=(const HTSEng&) = delete;
 

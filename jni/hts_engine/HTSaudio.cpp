@@ -37,28 +37,7 @@ void HTS_Audio_initialize(HTS_Audio* audio) {
         ai = new (std::nothrow) HTS_AudioInterface;
         audio->audio_interface = ai;
     }
-    if (ai) {
-        ai->soundDriver = nullptr;
-        ai->stop = nullptr;
-        ai->stopCount = nullptr;
-        ai->stopTicket = 0;
-        ai->over = false;
-        ai->delivered = 0;
-        ai->written = 0;
-        ai->markNames = nullptr;
-        ai->markCount = 0;
-        ai->markName = 0;
-        ai->markAt.clear();
-        ai->markNext = 0;
-        ai->skip = 0;
-        ai->count = SIZE_MAX;
-        ai->hold = false;
-        ai->overlap = 0;
-        ai->tail.clear();
-        ai->fade.clear();
-        ai->fadeLength = 0;
-        ai->fadeAt = 0;
-    }
+    EttsAudio_bind(audio, nullptr, nullptr, nullptr, 0);
 }
 
 void HTS_Audio_set_parameter(HTS_Audio* audio, size_t sampling_frequency, size_t max_buff_size) {
@@ -143,6 +122,33 @@ void HTS_Audio_flush(HTS_Audio* audio) {
         }
     }
     audio->buff_size = 0;
+}
+
+void EttsAudio_bind(HTS_Audio* audio, SoundDriver* driver, HTS_Boolean* stop,
+                    const std::atomic<unsigned long>* stopCount, unsigned long ticket) {
+    HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
+    if (!ai) return;
+    ai->soundDriver = driver;
+    ai->stop = stop;
+    ai->stopCount = stopCount;
+    ai->stopTicket = ticket;
+    ai->over = false;
+    ai->delivered = 0;
+    ai->written = 0;
+    ai->markNames = nullptr;
+    ai->markCount = 0;
+    ai->markName = 0;
+    ai->markAt.clear();
+    ai->markNext = 0;
+    ai->skip = 0;
+    ai->count = SIZE_MAX;
+    ai->hold = false;
+    ai->overlap = 0;
+    // Cleared, not freed: the storage stays for the next request's joins.
+    ai->tail.clear();
+    ai->fade.clear();
+    ai->fadeLength = 0;
+    ai->fadeAt = 0;
 }
 
 void EttsAudio_bind_marks(HTS_Audio* audio, const std::string* names, size_t count) {

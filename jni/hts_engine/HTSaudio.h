@@ -73,6 +73,11 @@ HTS_AUDIO_API void HTS_Audio_flush(HTS_Audio* audio);
 /* HTS_Audio_clear: flushes, then releases the buffer; the interface record and its binding stay */
 HTS_AUDIO_API void HTS_Audio_clear(HTS_Audio* audio);
 
+/* EttsAudio_bind: binds the record to driver (null: unbound) for a request that ends once stopCount (null: only
+ * the driver can end it) differs from ticket, setting *stop then; the marks, window and joins of the request before
+ * are forgotten */
+void EttsAudio_bind(HTS_Audio* audio, SoundDriver* driver, HTS_Boolean* stop,
+                    const std::atomic<unsigned long>* stopCount, unsigned long ticket);
 /* EttsAudio_set_window: of the engine's next samples, drops the first skip, keeps count (SIZE_MAX: all) and then
  * stops the engine's call; with hold, a partly filled chunk stays for the next call instead of going out when the call
  * ends (HTS_Audio_flush with hold off sends it); any overlap kept before is forgotten */

@@ -277,8 +277,8 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
     // A short utterance heard before is played from the cache; heard for the
     // first time, its audio is recorded on the way to the driver.
     const std::string cacheText = shortUtterance(segments, settings.normalize, settings.punctuation);
-    const std::string cacheKey = UtteranceCache::key(cacheText, htseng.engine, settings.phraseStreaming);
-    if (cache.play(cacheKey, &htseng.engine.audio)) return;
+    const std::string cacheKey = UtteranceCache::key(cacheText, htseng.getHtsEngine(), settings.phraseStreaming);
+    if (cache.play(cacheKey, htseng.getAudio())) return;
     if (!cacheKey.empty()) {
         recording.emplace(cache, driver);
         r.rebind(*recording, chunkSize, ticket);
@@ -316,7 +316,7 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
     }
     // Kept only when heard whole, to the end, with the conditions of its key.
     if (recording && !htseng.requestOver() && !htseng.skippedForMemory() &&
-        cacheKey == UtteranceCache::key(cacheText, htseng.engine, settings.phraseStreaming))
+        cacheKey == UtteranceCache::key(cacheText, htseng.getHtsEngine(), settings.phraseStreaming))
         cache.keep(cacheKey, *recording);
 }
 
@@ -324,7 +324,7 @@ std::string Nivo_tts::shortUtterance(const std::vector<SpeechSegment>& segments,
                                      PunctuationReader::Marks punctuating) {
     // One segment of text alone: a pause or a mark is not in the audio the
     // cache keeps; without a voice or an audio buffer nothing would be heard.
-    if (segments.size() != 1 || getSampleRate() == 0 || htseng.engine.audio.buff == nullptr) return std::string();
+    if (segments.size() != 1 || getSampleRate() == 0 || htseng.getAudio()->buff == nullptr) return std::string();
     const SpeechSegment& s = segments[0];
     if (s.pauseMs > 0 || !s.marks.empty()) return std::string();
     // The engine's conditions as the segment will be spoken, for the key.
