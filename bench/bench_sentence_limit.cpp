@@ -135,7 +135,7 @@ Voice& voice() {
 void request(const Case& c, FirstChunkDriver& driver) {
     HTSEng& eng = voice().eng;
     HTS_Engine_set_stop_flag(&eng.getHtsEngine(), FALSE);
-    Utterance utt;
+    Utterance utt{&Nivo_tts::getAna()};
     utt.setTokenLimit(c.tokenLimit);
     PrintMan pm;
     PrtLab lab;

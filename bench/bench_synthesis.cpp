@@ -106,7 +106,7 @@ struct Setup {
     }
     // One request as the facade makes it, with `lab` feeding the engine.
     void run(PrtLab& lab, SoundDriver* driver, size_t chunk) {
-        Utterance utt;
+        Utterance utt{&Nivo_tts::getAna()};
         PrintMan pm;
         lab.setHTSeng(&eng);
         eng.setCalback(driver, chunk);

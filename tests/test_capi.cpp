@@ -24,6 +24,7 @@
 #include "fifo_support.h"
 #include "speech_support.h"
 #include "test_support.h"
+#include "nivo_tts.h"
 
 namespace {
 
@@ -386,12 +387,13 @@ public:
 std::vector<std::string> labelsOf(const char* latin9) {
     LabelCatcher catcher;
     {
-        Utterance utt;
+        Utterance utt{&Nivo_tts::getAna()};
         PrintMan printMan;
         printMan.addPrinter(&catcher);
         ibString input;
         input.setTextAND(latin9);
         ibNormalize normalized(input);
+        normalized.setAnalyser(&Nivo_tts::getAna());
         Tokenizer::tokenize(&normalized, &utt, &printMan, nullptr);
     }
     return catcher.lines;

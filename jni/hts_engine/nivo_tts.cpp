@@ -50,6 +50,7 @@ std::string scannerText(const std::string& text, bool normalizing, PunctuationRe
     input.setMessages(nullptr);
     ibNormalize normalized(input);
     normalized.setLexicon(&lexicon);
+    normalized.setAnalyser(&Nivo_tts::getAna());
     ibPunctuation punctuated(normalized, punctuating);
     InBuffer* source = readAloud(input, normalized, punctuated, normalizing, punctuating);
     std::string out;
@@ -104,7 +105,7 @@ private:
 // speaks to the driver until the request ends.
 class Nivo_tts::Request {
 public:
-    Request(Nivo_tts& tts, const RequestSettings& settings) : tts(tts), settings(settings) {}
+    Request(Nivo_tts& tts, const RequestSettings& settings) : tts(tts), settings(settings), utt(&analyys) {}
     ~Request() {
         if (!bound) return;
         tts.htseng.setMarks(nullptr, 0);
@@ -136,6 +137,7 @@ public:
         input.setMessages(trace);
         ibNormalize normalized(input);
         normalized.setLexicon(&tts.lexicon);
+        normalized.setAnalyser(&analyys);
         ibPunctuation punctuated(normalized, settings.punctuation);
         return Tokenizer::tokenize(readAloud(input, normalized, punctuated, settings.normalize, settings.punctuation),
                                    &utt, &printMan, trace);
