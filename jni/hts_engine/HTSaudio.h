@@ -73,6 +73,9 @@ HTS_AUDIO_API void HTS_Audio_flush(HTS_Audio* audio);
 /* HTS_Audio_clear: flushes, then releases the buffer; the interface record and its binding stay */
 HTS_AUDIO_API void HTS_Audio_clear(HTS_Audio* audio);
 
+// Our own calls into the module, from HTSEng and the audio cache: the engine
+// never makes them, so they carry this library's prefix and stay hidden.
+
 /* EttsAudio_bind: binds the record to driver (null: unbound) for a request that ends once stopCount (null: only
  * the driver can end it) differs from ticket, setting *stop then; the marks, window and joins of the request before
  * are forgotten */
