@@ -64,7 +64,7 @@ public:
     }
     ~Engine() {
         HTS_Engine_clear(&e);
-        HTS_Audio_release_interface(&e.audio);
+        EttsAudio_release_interface(&e.audio);
     }
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -148,7 +148,7 @@ public:
         eng.setCutter(PhraseCutter(rule));
         eng.setJoinFade(fadeMs);
         rate = eng.getSampleRate();
-        fperiod = HTS_Engine_get_fperiod(&eng.engine);
+        fperiod = HTS_Engine_get_fperiod(&eng.getHtsEngine());
     }
 
     // One sentence; lf0 is the whole sentence's log F0 per frame, for the voicing.

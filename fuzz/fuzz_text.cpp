@@ -36,6 +36,7 @@ void readText(const std::string& text, bool normalize, PunctuationReader::Level 
     input.setText(text);
     if (normalize) {
         ibNormalize normalized(input);
+        normalized.setAnalyser(&Nivo_tts::getAna());
         ibPunctuation punctuated(normalized, PunctuationReader::marksOf(punctuation));
         fuzz_support::runFrontEnd(punctuated);
     } else {

@@ -24,6 +24,7 @@
 #include "fifo_support.h"
 #include "speech_support.h"
 #include "test_support.h"
+#include "nivo_tts.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ TEST_F(CApi, SampleRateIsTheVoicesAndCloseUnloads) {
     ASSERT_TRUE(HTS_Engine_load(&e, voices, 1));
     const int rate = static_cast<int>(HTS_Engine_get_sampling_frequency(&e));
     HTS_Engine_clear(&e);
-    HTS_Audio_release_interface(&e.audio);
+    EttsAudio_release_interface(&e.audio);
     EXPECT_EQ(etts_sample_rate(), rate);
     etts_close();
     EXPECT_EQ(etts_sample_rate(), 0);
@@ -386,12 +387,13 @@ public:
 std::vector<std::string> labelsOf(const char* latin9) {
     LabelCatcher catcher;
     {
-        Utterance utt;
+        Utterance utt{&Nivo_tts::getAna()};
         PrintMan printMan;
         printMan.addPrinter(&catcher);
         ibString input;
         input.setTextAND(latin9);
         ibNormalize normalized(input);
+        normalized.setAnalyser(&Nivo_tts::getAna());
         Tokenizer::tokenize(&normalized, &utt, &printMan, nullptr);
     }
     return catcher.lines;
@@ -421,7 +423,7 @@ std::vector<size_t> lineStarts(const std::vector<std::string>& lines) {
     }
     HTS_Engine_refresh(&e);
     HTS_Engine_clear(&e);
-    HTS_Audio_release_interface(&e.audio);
+    EttsAudio_release_interface(&e.audio);
     return starts;
 }
 

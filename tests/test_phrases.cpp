@@ -187,7 +187,7 @@ TEST_F(Phrases, PiecesTakeTheirStretchsPitch) {
         }
     }
     HTS_Engine_clear(&e);
-    HTS_Audio_release_interface(&e.audio);
+    EttsAudio_release_interface(&e.audio);
 }
 
 // The pieces' heard frames add up to the frames the engine makes of the
@@ -201,12 +201,12 @@ TEST_F(Phrases, PiecesJoinToTheSentencesFramesInWholeChunks) {
     size_t predicted = 0;
     for (const auto& s : sentences) {
         sentence_labels::Lines l(s);
-        ASSERT_TRUE(HTS_Engine_generate_state_sequence_from_strings(&eng.engine, l.ptrs.data(), l.ptrs.size()));
+        ASSERT_TRUE(HTS_Engine_generate_state_sequence_from_strings(&eng.getHtsEngine(), l.ptrs.data(), l.ptrs.size()));
         size_t frames = 0;
-        for (size_t i = 0; i < HTS_Engine_get_total_state(&eng.engine); ++i)
-            frames += HTS_Engine_get_state_duration(&eng.engine, i);
-        HTS_Engine_refresh(&eng.engine);
-        predicted += frames * HTS_Engine_get_fperiod(&eng.engine) * 2;
+        for (size_t i = 0; i < HTS_Engine_get_total_state(&eng.getHtsEngine()); ++i)
+            frames += HTS_Engine_get_state_duration(&eng.getHtsEngine(), i);
+        HTS_Engine_refresh(&eng.getHtsEngine());
+        predicted += frames * HTS_Engine_get_fperiod(&eng.getHtsEngine()) * 2;
     }
     for (size_t chunk : {1000u, 4096u}) {
         const Spoken d = speak(text, true, chunk);

@@ -31,6 +31,9 @@ public:
 
     /* setLexicon: reads with lex (not owned; null: the built-in lexicon), from the next item on */
     void setLexicon(const Lexicon* lex);
+    /* setAnalyser: reads with ana (not owned; null, the default: no word is known to the dictionaries), from the next
+     * item on */
+    void setAnalyser(LispAna* ana) { cx.ana = ana; }
     /* reset: forgets what was read, as at the start of a new text */
     void reset();
     /* normalize: appends the reading of [b, e) to out and returns how many bytes it consumed; without final it stops

@@ -50,6 +50,7 @@ std::string scannerText(const std::string& text, bool normalizing, PunctuationRe
     input.setMessages(nullptr);
     ibNormalize normalized(input);
     normalized.setLexicon(&lexicon);
+    normalized.setAnalyser(&Nivo_tts::getAna());
     ibPunctuation punctuated(normalized, punctuating);
     InBuffer* source = readAloud(input, normalized, punctuated, normalizing, punctuating);
     std::string out;
@@ -104,7 +105,7 @@ private:
 // speaks to the driver until the request ends.
 class Nivo_tts::Request {
 public:
-    Request(Nivo_tts& tts, const RequestSettings& settings) : tts(tts), settings(settings) {}
+    Request(Nivo_tts& tts, const RequestSettings& settings) : tts(tts), settings(settings), utt(&analyys) {}
     ~Request() {
         if (!bound) return;
         tts.htseng.setMarks(nullptr, 0);
@@ -136,6 +137,7 @@ public:
         input.setMessages(trace);
         ibNormalize normalized(input);
         normalized.setLexicon(&tts.lexicon);
+        normalized.setAnalyser(&analyys);
         ibPunctuation punctuated(normalized, settings.punctuation);
         return Tokenizer::tokenize(readAloud(input, normalized, punctuated, settings.normalize, settings.punctuation),
                                    &utt, &printMan, trace);
@@ -277,8 +279,8 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
     // A short utterance heard before is played from the cache; heard for the
     // first time, its audio is recorded on the way to the driver.
     const std::string cacheText = shortUtterance(segments, settings.normalize, settings.punctuation);
-    const std::string cacheKey = UtteranceCache::key(cacheText, htseng.engine, settings.phraseStreaming);
-    if (cache.play(cacheKey, &htseng.engine.audio)) return;
+    const std::string cacheKey = UtteranceCache::key(cacheText, htseng.getHtsEngine(), settings.phraseStreaming);
+    if (cache.play(cacheKey, htseng.getAudio())) return;
     if (!cacheKey.empty()) {
         recording.emplace(cache, driver);
         r.rebind(*recording, chunkSize, ticket);
@@ -316,7 +318,7 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
     }
     // Kept only when heard whole, to the end, with the conditions of its key.
     if (recording && !htseng.requestOver() && !htseng.skippedForMemory() &&
-        cacheKey == UtteranceCache::key(cacheText, htseng.engine, settings.phraseStreaming))
+        cacheKey == UtteranceCache::key(cacheText, htseng.getHtsEngine(), settings.phraseStreaming))
         cache.keep(cacheKey, *recording);
 }
 
@@ -324,7 +326,7 @@ std::string Nivo_tts::shortUtterance(const std::vector<SpeechSegment>& segments,
                                      PunctuationReader::Marks punctuating) {
     // One segment of text alone: a pause or a mark is not in the audio the
     // cache keeps; without a voice or an audio buffer nothing would be heard.
-    if (segments.size() != 1 || getSampleRate() == 0 || htseng.engine.audio.buff == nullptr) return std::string();
+    if (segments.size() != 1 || getSampleRate() == 0 || htseng.getAudio()->buff == nullptr) return std::string();
     const SpeechSegment& s = segments[0];
     if (s.pauseMs > 0 || !s.marks.empty()) return std::string();
     // The engine's conditions as the segment will be spoken, for the key.
