@@ -12,7 +12,7 @@
 // over the mean distance of frames of the same voicing and level 100 ms or
 // more away from any join (1: a join sounds like the rest of the pieces).
 //
-//   bench_phrase_quality [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--fade MS] [--every K] [--worst N]
+//   bench_phrase_quality [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--fade MS] [--warm-up FRAMES] [--every K] [--worst N]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -143,7 +143,8 @@ void distribution(const char* name, const std::vector<double>& v) {
 // each other at the joins.
 class Listener {
 public:
-    Listener(const PhraseCutter::Rule& rule, size_t fadeMs) : fadeMs(fadeMs) {
+    Listener(const PhraseCutter::Rule& rule, size_t fadeMs, size_t warmUp) : fadeMs(fadeMs) {
+        if (warmUp != SIZE_MAX) eng.setWarmUp(warmUp);
         eng.init(ETTS_DEMO_DATA);
         eng.setCutter(PhraseCutter(rule));
         eng.setJoinFade(fadeMs);
@@ -257,6 +258,7 @@ int main(int argc, char** argv) {
     size_t worst = 5;
     bool ownPitch = false;
     size_t fadeMs = 10;
+    size_t warmUp = SIZE_MAX;  // the wrapper's own
     size_t every = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -276,10 +278,11 @@ int main(int argc, char** argv) {
         else if (a == "--own-pitch") ownPitch = true;
         else if (a == "--every" && hasValue) every = std::max(1ul, std::strtoul(argv[++i], nullptr, 10));
         else if (a == "--fade" && hasValue) fadeMs = std::strtoul(argv[++i], nullptr, 10);
+        else if (a == "--warm-up" && hasValue) warmUp = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--worst" && hasValue) worst = std::strtoul(argv[++i], nullptr, 10);
         else if (a[0] != '-') corpus = a;
         else {
-            std::fprintf(stderr, "usage: %s [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--fade MS] [--every K] [--worst N]\n",
+            std::fprintf(stderr, "usage: %s [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--fade MS] [--warm-up FRAMES] [--every K] [--worst N]\n",
                          argv[0]);
             return 2;
         }
@@ -308,7 +311,7 @@ int main(int argc, char** argv) {
         size_t sentence;
     };
     std::vector<Bad> bad;
-    Listener listener(rule, fadeMs);
+    Listener listener(rule, fadeMs, warmUp);
     const size_t considered = (sentences.size() + every - 1) / every;
     for (size_t s = 0; s < sentences.size(); s += every) {
         Lines l(sentences[s]);

@@ -67,7 +67,7 @@ private:
 
 }  // namespace
 
-HTSEng::HTSEng() : joinFadeMs(kJoinFadeMs) {
+HTSEng::HTSEng() : joinFadeMs(kJoinFadeMs), warmUpFrames(kWarmUpFrames) {
     // Zeroed first, so the audio module sees no interface record yet and
     // makes one, instead of taking garbage for an existing one.
     std::memset(&engine, 0, sizeof engine);
@@ -325,7 +325,7 @@ int HTSEng::speak(const PhraseCutter::Piece& piece, size_t overlap, const std::v
         PhraseCutter::Window w{0, SIZE_MAX};  // all of the call heard
         if (windowed) w = PhraseCutter::window(engine, piece);
         queueMarks(piece, w, markLines);
-        const size_t trimmed = w.skip > kWarmUpFrames ? w.skip - kWarmUpFrames : 0;
+        const size_t trimmed = w.skip > warmUpFrames ? w.skip - warmUpFrames : 0;
         {
             FrontTrim trim(engine.pss, trimmed);
             if (windowed) {
