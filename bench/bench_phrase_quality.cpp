@@ -162,6 +162,9 @@ public:
             return;
         }
         const size_t fade = rate * fadeMs / 1000;
+        std::vector<PhraseCutter::Piece> pieces;
+        eng.getCutter().cut(l.ptrs.data(), l.ptrs.size(), pieces);
+        for (size_t k = 1; k < pieces.size() && k <= joins.size(); ++k) inPause.push_back(pieces[k].begin.half);
         for (size_t j : joins) {
             steps.push_back(join_support::stepRatio(phrase, whole, j, rate, fade));
             dips.push_back(join_support::levelDip(phrase, whole, j, rate));
@@ -198,9 +201,12 @@ public:
             sum[f.join] += f.distance / (a->second.first / static_cast<double>(a->second.second));
             ++count[f.join];
         }
-        std::vector<double> spectral;
-        for (size_t j = 0; j < sum.size(); ++j)
-            if (count[j] > 0) spectral.push_back(sum[j] / count[j]);
+        std::vector<double> spectral, pauseSpectral, wordSpectral;
+        for (size_t j = 0; j < sum.size(); ++j) {
+            if (count[j] == 0) continue;
+            spectral.push_back(sum[j] / count[j]);
+            (j < inPause.size() && !inPause[j] ? wordSpectral : pauseSpectral).push_back(sum[j] / count[j]);
+        }
         size_t over15 = 0, over20 = 0;
         for (double s : steps) over15 += s > 1.5, over20 += s > 2.0;
         std::printf("waveform at joins, phrase-wise against whole-sentence audio, %zu ms fade (%zu joins, %zu "
@@ -211,6 +217,8 @@ public:
         distribution("level dip dB (30 ms)", dips);
         distribution("the same 200 ms after", awayDips);
         distribution("band distance / away", spectral);
+        distribution("  of joins in a pause", pauseSpectral);
+        distribution("  of joins at a word start", wordSpectral);
     }
 
 private:
@@ -246,6 +254,7 @@ private:
     size_t rate = 0, fperiod = 1;
     size_t skipped = 0, firstJoin = 0;
     std::vector<double> steps, dips, awayDips;
+    std::vector<bool> inPause;  // per join: cut in the middle of a pause, else at a word start
     std::vector<JoinFrame> joinFrames;
     std::map<int, std::pair<double, size_t>> away;  // per class: sum of distances, frames
 };

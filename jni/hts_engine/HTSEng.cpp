@@ -19,8 +19,11 @@
 namespace {
 
 // Frames the vocoder makes before the heard ones of a piece, so that its
-// filter has settled when they begin.
-const size_t kWarmUpFrames = 10;
+// filter has settled when they begin.  Few: measured over the corpus
+// (bench_phrase_quality --warm-up), the 30 ms around a join come out as loud
+// as the whole sentence's with 2 or 3 of them, but 1.7 dB quieter with 10
+// (0.9 dB with 4), though the filter settles within a frame.
+const size_t kWarmUpFrames = 3;
 
 // The cross-fade at a join, in milliseconds: each piece but the last makes
 // this much more than is heard of it, and the next one fades from that into
