@@ -153,7 +153,7 @@ public:
     }
 
     // One sentence; lf0 is the whole sentence's log F0 per frame, for the voicing.
-    void listen(sentence_labels::Lines& l, const std::vector<double>& lf0) {
+    void listen(sentence_labels::Lines& l, const std::vector<double>& lf0, size_t sentence) {
         const join_support::Samples phrase = speak(l, true);
         const std::vector<size_t> joins = eng.getJoins();
         const join_support::Samples whole = speak(l, false);
@@ -164,7 +164,10 @@ public:
         const size_t fade = rate * fadeMs / 1000;
         std::vector<PhraseCutter::Piece> pieces;
         eng.getCutter().cut(l.ptrs.data(), l.ptrs.size(), pieces);
-        for (size_t k = 1; k < pieces.size() && k <= joins.size(); ++k) inPause.push_back(pieces[k].begin.half);
+        for (size_t k = 1; k < pieces.size() && k <= joins.size(); ++k) {
+            inPause.push_back(pieces[k].begin.half);
+            where.push_back(JoinAt{sentence, k, pieces[k].begin.label});
+        }
         for (size_t j : joins) {
             steps.push_back(join_support::stepRatio(phrase, whole, j, rate, fade));
             dips.push_back(join_support::levelDip(phrase, whole, j, rate));
@@ -193,7 +196,7 @@ public:
         firstJoin += joins.size();
     }
 
-    void report() const {
+    void report(size_t worst) const {
         std::vector<double> sum(steps.size(), 0.0), count(steps.size(), 0.0);
         for (const JoinFrame& f : joinFrames) {
             const auto a = away.find(f.cls);
@@ -202,8 +205,10 @@ public:
             ++count[f.join];
         }
         std::vector<double> spectral, pauseSpectral, wordSpectral;
+        std::vector<std::pair<double, size_t>> byDistance;  // per join with frames: distance ratio, join
         for (size_t j = 0; j < sum.size(); ++j) {
             if (count[j] == 0) continue;
+            byDistance.emplace_back(sum[j] / count[j], j);
             spectral.push_back(sum[j] / count[j]);
             (j < inPause.size() && !inPause[j] ? wordSpectral : pauseSpectral).push_back(sum[j] / count[j]);
         }
@@ -219,6 +224,14 @@ public:
         distribution("band distance / away", spectral);
         distribution("  of joins in a pause", pauseSpectral);
         distribution("  of joins at a word start", wordSpectral);
+        std::sort(byDistance.rbegin(), byDistance.rend());
+        for (size_t i = 0; i < std::min(worst, byDistance.size()); ++i) {
+            const size_t j = byDistance[i].second;
+            if (j >= where.size()) break;
+            std::printf("  band distance worst %zu: %.3f, sentence %zu, join %zu at line %zu (%s), step ratio %.3f\n",
+                        i + 1, byDistance[i].first, where[j].sentence, where[j].piece, where[j].line,
+                        inPause[j] ? "pause" : "word start", steps[j]);
+        }
     }
 
 private:
@@ -254,6 +267,10 @@ private:
     size_t rate = 0, fperiod = 1;
     size_t skipped = 0, firstJoin = 0;
     std::vector<double> steps, dips, awayDips;
+    struct JoinAt {
+        size_t sentence, piece, line;  // the later piece's index and first line
+    };
+    std::vector<JoinAt> where;  // per join
     std::vector<bool> inPause;  // per join: cut in the middle of a pause, else at a word start
     std::vector<JoinFrame> joinFrames;
     std::map<int, std::pair<double, size_t>> away;  // per class: sum of distances, frames
@@ -345,7 +362,7 @@ int main(int argc, char** argv) {
             continue;
         }
         ++cutSentences;
-        listener.listen(l, whole.lf0);
+        listener.listen(l, whole.lf0, s);
         Error e;
         for (size_t f = 0; f < whole.lf0.size(); ++f) {
             e.add(whole, joined, f);
@@ -399,7 +416,7 @@ int main(int argc, char** argv) {
                 firstPieces.meanMcd(), firstPieces.f0Rmse(), laterPieces.meanMcd(), laterPieces.f0Rmse());
     std::printf("join frames: MCD %.3f dB, F0 RMSE %.2f cents, voicing differs in %zu of %zu frames\n", joins.meanMcd(),
                 joins.f0Rmse(), joins.flips, joins.frames);
-    listener.report();
+    listener.report(worst);
     std::sort(bad.begin(), bad.end(), [](const Bad& a, const Bad& b) { return a.mcd > b.mcd; });
     for (size_t i = 0; i < std::min(worst, bad.size()); ++i)
         std::printf("worst %zu: sentence %zu, %zu lines, MCD %.3f dB\n", i + 1, bad[i].sentence,
