@@ -10,7 +10,11 @@
 // the largest of the whole-sentence audio within 30 ms), the level dip of 5 ms
 // windows, and the band-energy distance of 20 ms frames within 50 ms of a join
 // over the mean distance of frames of the same voicing and level 100 ms or
-// more away from any join (1: a join sounds like the rest of the pieces).
+// more away from any join (1: a join sounds like the rest of the pieces),
+// for all joins and apart for those in a pause and at a word start, and the
+// joins of the largest distance (--worst of them).  --fade and --warm-up set
+// the wrapper's cross-fade (ms) and the frames its vocoder makes before a
+// later piece's heard ones.
 //
 //   bench_phrase_quality [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--fade MS] [--warm-up FRAMES] [--every K] [--worst N]
 #include <algorithm>
