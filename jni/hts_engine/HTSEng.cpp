@@ -19,8 +19,11 @@
 namespace {
 
 // Frames the vocoder makes before the heard ones of a piece, so that its
-// filter has settled when they begin.
-const size_t kWarmUpFrames = 10;
+// filter has settled when they begin.  Few: measured over the corpus
+// (bench_phrase_quality --warm-up), the 30 ms around a join come out as loud
+// as the whole sentence's with 2 or 3 of them, but 1.7 dB quieter with 10
+// (0.9 dB with 4), though the filter settles within a frame.
+const size_t kWarmUpFrames = 3;
 
 // The cross-fade at a join, in milliseconds: each piece but the last makes
 // this much more than is heard of it, and the next one fades from that into
@@ -67,7 +70,7 @@ private:
 
 }  // namespace
 
-HTSEng::HTSEng() : joinFadeMs(kJoinFadeMs) {
+HTSEng::HTSEng() : joinFadeMs(kJoinFadeMs), warmUpFrames(kWarmUpFrames) {
     // Zeroed first, so the audio module sees no interface record yet and
     // makes one, instead of taking garbage for an existing one.
     std::memset(&engine, 0, sizeof engine);
@@ -311,7 +314,7 @@ int HTSEng::speakPiece(const PhraseCutter::Piece& piece, size_t overlap, const s
         PhraseCutter::Window w{0, SIZE_MAX};  // all of the call heard
         if (windowed) w = PhraseCutter::window(engine, piece);
         queueMarks(piece, w, markLines);
-        const size_t trimmed = w.skip > kWarmUpFrames ? w.skip - kWarmUpFrames : 0;
+        const size_t trimmed = w.skip > warmUpFrames ? w.skip - warmUpFrames : 0;
         {
             FrontTrim trim(engine.pss, trimmed);
             if (windowed) {

@@ -58,6 +58,8 @@ public:
     /* setJoinFade: the cross-fade at each join of pieces in milliseconds (10 by default; 0 cuts over at one sample),
      * for measurements */
     void setJoinFade(size_t ms) { joinFadeMs = ms; }
+    /* setWarmUp: frames the vocoder makes unheard before each later piece's heard ones, for measurements */
+    void setWarmUp(size_t frames) { warmUpFrames = frames; }
     /* getJoins: where the pieces of the sentence spoken last join, in samples from its start (none when whole) */
     const std::vector<size_t>& getJoins() const { return joins; }
 
@@ -135,6 +137,7 @@ private:
     SentencePitch piecePitch;                 // the F0 of the pieces' longer stretches
     size_t nextMark = 0;                      // the sentence's first mark not queued yet
     size_t joinFadeMs;
+    size_t warmUpFrames;
     std::vector<size_t> joins;                // of the sentence spoken last, in samples
     size_t heard = 0;                         // samples of the sentence's pieces so far
     size_t memorySkips = 0;                   // parts of the bound request skipped for want of memory
