@@ -92,7 +92,7 @@ size_t ettsRun() {
     DroppingLab lab;
     PrintMan man;
     man.addPrinter(&lab);
-    Utterance utt;
+    Utterance utt{&Nivo_tts::getAna()};
     ibString in;
     in.setText(corpus().latin9);
     Tokenizer::tokenize(&in, &utt, &man);

@@ -96,6 +96,7 @@ void BM_NormalizerAlone_Prose(benchmark::State& state) {
     std::string out;
     for (auto _ : state) {
         TextNormalizer n;
+        n.setAnalyser(&Nivo_tts::getAna());
         out.clear();
         n.normalize(latin9.data(), latin9.data() + latin9.size(), true, out);
         benchmark::DoNotOptimize(out.data());

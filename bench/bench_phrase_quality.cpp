@@ -10,9 +10,13 @@
 // the largest of the whole-sentence audio within 30 ms), the level dip of 5 ms
 // windows, and the band-energy distance of 20 ms frames within 50 ms of a join
 // over the mean distance of frames of the same voicing and level 100 ms or
-// more away from any join (1: a join sounds like the rest of the pieces).
+// more away from any join (1: a join sounds like the rest of the pieces),
+// for all joins and apart for those in a pause and at a word start, and the
+// joins of the largest distance (--worst of them).  --fade and --warm-up set
+// the wrapper's cross-fade (ms) and the frames its vocoder makes before a
+// later piece's heard ones.
 //
-//   bench_phrase_quality [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--fade MS] [--every K] [--worst N]
+//   bench_phrase_quality [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--fade MS] [--warm-up FRAMES] [--every K] [--worst N]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -64,7 +68,7 @@ public:
     }
     ~Engine() {
         HTS_Engine_clear(&e);
-        HTS_Audio_release_interface(&e.audio);
+        EttsAudio_release_interface(&e.audio);
     }
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -143,16 +147,17 @@ void distribution(const char* name, const std::vector<double>& v) {
 // each other at the joins.
 class Listener {
 public:
-    Listener(const PhraseCutter::Rule& rule, size_t fadeMs) : fadeMs(fadeMs) {
+    Listener(const PhraseCutter::Rule& rule, size_t fadeMs, size_t warmUp) : fadeMs(fadeMs) {
+        if (warmUp != SIZE_MAX) eng.setWarmUp(warmUp);
         eng.init(ETTS_DEMO_DATA);
         eng.setCutter(PhraseCutter(rule));
         eng.setJoinFade(fadeMs);
         rate = eng.getSampleRate();
-        fperiod = HTS_Engine_get_fperiod(&eng.engine);
+        fperiod = HTS_Engine_get_fperiod(&eng.getHtsEngine());
     }
 
     // One sentence; lf0 is the whole sentence's log F0 per frame, for the voicing.
-    void listen(sentence_labels::Lines& l, const std::vector<double>& lf0) {
+    void listen(sentence_labels::Lines& l, const std::vector<double>& lf0, size_t sentence) {
         const join_support::Samples phrase = speak(l, true);
         const std::vector<size_t> joins = eng.getJoins();
         const join_support::Samples whole = speak(l, false);
@@ -161,6 +166,12 @@ public:
             return;
         }
         const size_t fade = rate * fadeMs / 1000;
+        std::vector<PhraseCutter::Piece> pieces;
+        eng.getCutter().cut(l.ptrs.data(), l.ptrs.size(), pieces);
+        for (size_t k = 1; k < pieces.size() && k <= joins.size(); ++k) {
+            inPause.push_back(pieces[k].begin.half);
+            where.push_back(JoinAt{sentence, k, pieces[k].begin.label});
+        }
         for (size_t j : joins) {
             steps.push_back(join_support::stepRatio(phrase, whole, j, rate, fade));
             dips.push_back(join_support::levelDip(phrase, whole, j, rate));
@@ -189,7 +200,7 @@ public:
         firstJoin += joins.size();
     }
 
-    void report() const {
+    void report(size_t worst) const {
         std::vector<double> sum(steps.size(), 0.0), count(steps.size(), 0.0);
         for (const JoinFrame& f : joinFrames) {
             const auto a = away.find(f.cls);
@@ -197,9 +208,14 @@ public:
             sum[f.join] += f.distance / (a->second.first / static_cast<double>(a->second.second));
             ++count[f.join];
         }
-        std::vector<double> spectral;
-        for (size_t j = 0; j < sum.size(); ++j)
-            if (count[j] > 0) spectral.push_back(sum[j] / count[j]);
+        std::vector<double> spectral, pauseSpectral, wordSpectral;
+        std::vector<std::pair<double, size_t>> byDistance;  // per join with frames: distance ratio, join
+        for (size_t j = 0; j < sum.size(); ++j) {
+            if (count[j] == 0) continue;
+            byDistance.emplace_back(sum[j] / count[j], j);
+            spectral.push_back(sum[j] / count[j]);
+            (j < inPause.size() && !inPause[j] ? wordSpectral : pauseSpectral).push_back(sum[j] / count[j]);
+        }
         size_t over15 = 0, over20 = 0;
         for (double s : steps) over15 += s > 1.5, over20 += s > 2.0;
         std::printf("waveform at joins, phrase-wise against whole-sentence audio, %zu ms fade (%zu joins, %zu "
@@ -210,6 +226,16 @@ public:
         distribution("level dip dB (30 ms)", dips);
         distribution("the same 200 ms after", awayDips);
         distribution("band distance / away", spectral);
+        distribution("  of joins in a pause", pauseSpectral);
+        distribution("  of joins at a word start", wordSpectral);
+        std::sort(byDistance.rbegin(), byDistance.rend());
+        for (size_t i = 0; i < std::min(worst, byDistance.size()); ++i) {
+            const size_t j = byDistance[i].second;
+            if (j >= where.size()) break;
+            std::printf("  band distance worst %zu: %.3f, sentence %zu, join %zu at line %zu (%s), step ratio %.3f\n",
+                        i + 1, byDistance[i].first, where[j].sentence, where[j].piece, where[j].line,
+                        inPause[j] ? "pause" : "word start", steps[j]);
+        }
     }
 
 private:
@@ -245,6 +271,11 @@ private:
     size_t rate = 0, fperiod = 1;
     size_t skipped = 0, firstJoin = 0;
     std::vector<double> steps, dips, awayDips;
+    struct JoinAt {
+        size_t sentence, piece, line;  // the later piece's index and first line
+    };
+    std::vector<JoinAt> where;  // per join
+    std::vector<bool> inPause;  // per join: cut in the middle of a pause, else at a word start
     std::vector<JoinFrame> joinFrames;
     std::map<int, std::pair<double, size_t>> away;  // per class: sum of distances, frames
 };
@@ -257,6 +288,7 @@ int main(int argc, char** argv) {
     size_t worst = 5;
     bool ownPitch = false;
     size_t fadeMs = 10;
+    size_t warmUp = SIZE_MAX;  // the wrapper's own
     size_t every = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -276,10 +308,11 @@ int main(int argc, char** argv) {
         else if (a == "--own-pitch") ownPitch = true;
         else if (a == "--every" && hasValue) every = std::max(1ul, std::strtoul(argv[++i], nullptr, 10));
         else if (a == "--fade" && hasValue) fadeMs = std::strtoul(argv[++i], nullptr, 10);
+        else if (a == "--warm-up" && hasValue) warmUp = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--worst" && hasValue) worst = std::strtoul(argv[++i], nullptr, 10);
         else if (a[0] != '-') corpus = a;
         else {
-            std::fprintf(stderr, "usage: %s [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--fade MS] [--every K] [--worst N]\n",
+            std::fprintf(stderr, "usage: %s [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--fade MS] [--warm-up FRAMES] [--every K] [--worst N]\n",
                          argv[0]);
             return 2;
         }
@@ -308,7 +341,7 @@ int main(int argc, char** argv) {
         size_t sentence;
     };
     std::vector<Bad> bad;
-    Listener listener(rule, fadeMs);
+    Listener listener(rule, fadeMs, warmUp);
     const size_t considered = (sentences.size() + every - 1) / every;
     for (size_t s = 0; s < sentences.size(); s += every) {
         Lines l(sentences[s]);
@@ -333,7 +366,7 @@ int main(int argc, char** argv) {
             continue;
         }
         ++cutSentences;
-        listener.listen(l, whole.lf0);
+        listener.listen(l, whole.lf0, s);
         Error e;
         for (size_t f = 0; f < whole.lf0.size(); ++f) {
             e.add(whole, joined, f);
@@ -387,7 +420,7 @@ int main(int argc, char** argv) {
                 firstPieces.meanMcd(), firstPieces.f0Rmse(), laterPieces.meanMcd(), laterPieces.f0Rmse());
     std::printf("join frames: MCD %.3f dB, F0 RMSE %.2f cents, voicing differs in %zu of %zu frames\n", joins.meanMcd(),
                 joins.f0Rmse(), joins.flips, joins.frames);
-    listener.report();
+    listener.report(worst);
     std::sort(bad.begin(), bad.end(), [](const Bad& a, const Bad& b) { return a.mcd > b.mcd; });
     for (size_t i = 0; i < std::min(worst, bad.size()); ++i)
         std::printf("worst %zu: sentence %zu, %zu lines, MCD %.3f dB\n", i + 1, bad[i].sentence,

@@ -134,8 +134,8 @@ Voice& voice() {
 // One request as the facade makes it, without a trace.
 void request(const Case& c, FirstChunkDriver& driver) {
     HTSEng& eng = voice().eng;
-    HTS_Engine_set_stop_flag(&eng.engine, FALSE);
-    Utterance utt;
+    HTS_Engine_set_stop_flag(&eng.getHtsEngine(), FALSE);
+    Utterance utt{&Nivo_tts::getAna()};
     utt.setTokenLimit(c.tokenLimit);
     PrintMan pm;
     PrtLab lab;
@@ -146,7 +146,7 @@ void request(const Case& c, FirstChunkDriver& driver) {
     in.setMessages(nullptr);
     Tokenizer::tokenize(&in, &utt, &pm, nullptr);
     eng.setCalback(nullptr, 0);
-    HTS_Engine_set_stop_flag(&eng.engine, FALSE);
+    HTS_Engine_set_stop_flag(&eng.getHtsEngine(), FALSE);
 }
 
 long residentKB() {

@@ -106,7 +106,7 @@ struct Setup {
     }
     // One request as the facade makes it, with `lab` feeding the engine.
     void run(PrtLab& lab, SoundDriver* driver, size_t chunk) {
-        Utterance utt;
+        Utterance utt{&Nivo_tts::getAna()};
         PrintMan pm;
         lab.setHTSeng(&eng);
         eng.setCalback(driver, chunk);
@@ -172,7 +172,7 @@ void BM_EngineAlone(benchmark::State& state) {
     }
     reportRtf(state, seconds, samples);
     HTS_Engine_clear(&e);
-    HTS_Audio_release_interface(&e.audio);
+    EttsAudio_release_interface(&e.audio);
 }
 BENCHMARK(BM_EngineAlone)->Unit(benchmark::kMillisecond);
 

@@ -28,7 +28,7 @@ void BM_EngineLoad(benchmark::State& state) {
     std::string name = kVoice;
     char* voices[] = {name.data()};
     for (auto _ : state)
-        if (HTS_Engine_load(&eng.engine, voices, 1) != TRUE) state.SkipWithError("the engine refused the demo voice");
+        if (HTS_Engine_load(&eng.getHtsEngine(), voices, 1) != TRUE) state.SkipWithError("the engine refused the demo voice");
 }
 BENCHMARK(BM_EngineLoad)->Unit(benchmark::kMillisecond);
 

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "SsmlReader.h"
-#include "UnicodeReader.h"
 #include "Utf8Decoder.h"
 #include "fuzz_support.h"
 #include "ibNormalize.h"
@@ -38,6 +37,7 @@ void readText(const std::string& text, bool normalize, PunctuationReader::Level 
     input.setText(text);
     if (normalize) {
         ibNormalize normalized(input);
+        normalized.setAnalyser(&Nivo_tts::getAna());
         ibPunctuation punctuated(normalized, PunctuationReader::marksOf(punctuation));
         fuzz_support::runFrontEnd(punctuated);
     } else {
@@ -69,19 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (data[0] & 2) {
-        Utf8Decoder decoder;
         std::string latin9;
-        if (normalize) {
-            std::u32string cps;
-            decoder.decode(text.data(), text.size(), cps);
-            decoder.finish(cps);
-            UnicodeReader::convert(cps.data(), cps.size(), latin9);
-            // A name and two spaces at most for each code point.
-            if (latin9.size() > cps.size() * 256) std::abort();
-        } else {
-            decoder.decode(text.data(), text.size(), latin9);
-            decoder.finish(latin9);
-        }
+        Utf8Decoder::toLatin9(text.data(), text.size(), normalize, latin9);
+        // A name and two spaces at most for each code point, and no code point is shorter than a byte.
+        if (latin9.size() > text.size() * 256) std::abort();
         text.swap(latin9);
     }
     readText(text, normalize, punctuation);

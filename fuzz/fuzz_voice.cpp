@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         // The wrapper's engine record, loaded directly: the wrapper's init would check again.
         HTSEng eng;
-        loaded = HTS_Engine_load(&eng.engine, voices, 1) == TRUE;
+        loaded = HTS_Engine_load(&eng.getHtsEngine(), voices, 1) == TRUE;
     }
     if (!loaded && !unchecked) {
         std::fputs("fuzz_voice: the check passed a voice the engine refuses\n", stderr);

@@ -107,7 +107,7 @@ class Usage(unittest.TestCase):
         for line in run(["--help"]).stdout.decode().splitlines():
             if line.startswith("  -"):
                 in_help.update(option.findall(re.split(r"\s{2,}", line.strip())[0]))
-        page = read(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "etts.1")).decode()
+        page = read(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "etts", "etts.1")).decode()
         section = page.split("\n.SH OPTIONS\n")[1].split("\n.SH ")[0]
         terms = re.findall(r"^\.TP\n(.*)$", section, re.M)
         in_page = set()
@@ -535,7 +535,7 @@ class ScreenReader(unittest.TestCase):
         self.assertNotIn(b"\xf5", r.stdout)
 
     def test_manual_page_tells_what_ssml_refuses(self):
-        page = read(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "etts.1")).decode()
+        page = read(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "etts", "etts.1")).decode()
         entry = page.split(".BR \\-m \", \" \\-\\-ssml\n")[1].split("\n.TP\n")[0].replace("\\-", "-")
         for option in ("--latin9", "--phonemes", "-x", "--labels", "--outline"):
             self.assertIn(option, entry)

@@ -15,6 +15,7 @@
 #include "Utterance.h"
 #include "ibNormalize.h"
 #include "ibString.h"
+#include "nivo_tts.h"
 
 namespace frontend_support {
 
@@ -30,12 +31,13 @@ inline std::string L9(const std::string& utf8) {
 /* scanText: scans the Latin-9 text into sentence trees walked by printer (not owned), through the normalization stage
    when normalize is set, with the scanner's trace on trace (null: none) */
 inline void scanText(const std::string& latin9, Printer& printer, bool normalize, std::ostream* trace) {
-    Utterance utt;
+    Utterance utt{&Nivo_tts::getAna()};
     PrintMan printMan;
     printMan.addPrinter(&printer);
     ibString input;
     input.setTextAND(latin9.c_str());
     ibNormalize normalized(input);
+    normalized.setAnalyser(&Nivo_tts::getAna());
     Tokenizer::tokenize(normalize ? static_cast<InBuffer*>(&normalized) : &input, &utt, &printMan, trace);
 }
 

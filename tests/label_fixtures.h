@@ -33,6 +33,7 @@
 #include "Utterance.h"
 #include "Word.h"
 #include "ibString.h"
+#include "nivo_tts.h"
 
 namespace label_fixtures {
 
@@ -236,7 +237,7 @@ struct KeepingPrinters {
 /* printText: every sentence of the text (Latin-9) through the scanner, to the keeping printers and `extra` */
 inline std::vector<SentenceLines> printText(const std::string& text, Printer* extra = nullptr) {
     KeepingPrinters printers(extra);
-    Utterance utt;
+    Utterance utt{&Nivo_tts::getAna()};
     ibString in;
     in.setText(text);
     QuietStdout quiet;

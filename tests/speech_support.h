@@ -54,7 +54,7 @@ inline Bytes engineSpeech(const std::string& dataDir, const std::function<bool(H
     HTS_Engine_refresh(&e);
     HTS_Engine_clear(&e);
     // The audio module's interface record outlives HTS_Engine_clear.
-    HTS_Audio_release_interface(&e.audio);
+    EttsAudio_release_interface(&e.audio);
     return out;
 }
 

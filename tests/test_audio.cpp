@@ -37,7 +37,7 @@ protected:
     }
     void TearDown() override {
         HTS_Audio_clear(&audio);
-        HTS_Audio_release_interface(&audio);
+        EttsAudio_release_interface(&audio);
     }
     HTS_AudioInterface* iface() { return static_cast<HTS_AudioInterface*>(audio.audio_interface); }
     void writeSamples(const std::vector<short>& samples) {
@@ -57,7 +57,7 @@ TEST_F(AudioModuleTest, InitializeGivesAnUnboundRecordAndNoBuffer) {
     EXPECT_EQ(ai->stop, nullptr);
     EXPECT_EQ(fresh.buff, nullptr);
     EXPECT_EQ(fresh.sampling_frequency + fresh.max_buff_size + fresh.buff_size, 0u);
-    HTS_Audio_release_interface(&fresh);
+    EttsAudio_release_interface(&fresh);
     EXPECT_EQ(fresh.audio_interface, nullptr);
 }
 
@@ -159,7 +159,7 @@ TEST_F(AudioModuleTest, RefusedChunkEndsTheRequestUntilTheNextBinding) {
     rec.answer = 0;
     writeSamples({1, 2});
     ASSERT_EQ(rec.chunks.size(), 1u);
-    EXPECT_TRUE(HTS_Audio_request_over(&audio));
+    EXPECT_TRUE(EttsAudio_request_over(&audio));
     // The engine may still write the rest of its frame: nothing goes out.
     stop = FALSE;
     rec.answer = 1;
@@ -194,7 +194,7 @@ TEST_P(AudioStopTest, AStopAfterTheTicketEndsTheRequestWithinASample) {
     HTS_Audio_flush(&audio);
     EXPECT_EQ(rec.chunks.size(), c.chunks);
     EXPECT_EQ(stop, c.stopAfterSample >= 0 ? TRUE : FALSE);
-    EXPECT_EQ(HTS_Audio_request_over(&audio), c.stopAfterSample >= 0);
+    EXPECT_EQ(EttsAudio_request_over(&audio), c.stopAfterSample >= 0);
     // Only whole chunks, and only those complete before the stop.
     for (size_t i = 0; i < rec.chunks.size(); ++i)
         EXPECT_EQ(rec.chunks[i],
@@ -260,15 +260,15 @@ TEST(AudioModuleNull, NullRecordIsIgnored) {
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         HTS_Audio_set_parameter(audio, 16000, 4);
-        HTS_Audio_set_window(audio, 0, SIZE_MAX, true);
+        EttsAudio_set_window(audio, 0, SIZE_MAX, true);
         const std::string names[] = {"m"};
-        HTS_Audio_bind_marks(audio, names, 1);
-        HTS_Audio_queue_mark(audio, 0);
+        EttsAudio_bind_marks(audio, names, 1);
+        EttsAudio_queue_mark(audio, 0);
         for (short s : {1, 2, 3}) HTS_Audio_write(audio, s);
-        HTS_Audio_mark(audio);
-        HTS_Audio_end_marks(audio);
-        HTS_Audio_mark_rest(audio);
-        EXPECT_FALSE(HTS_Audio_request_over(audio));
+        EttsAudio_mark(audio);
+        EttsAudio_end_marks(audio);
+        EttsAudio_mark_rest(audio);
+        EXPECT_FALSE(EttsAudio_request_over(audio));
         HTS_Audio_flush(audio);
         if (audio) {
             // The bytes had nowhere to go: dropped, even the partial chunk.
@@ -276,7 +276,7 @@ TEST(AudioModuleNull, NullRecordIsIgnored) {
             EXPECT_EQ(audio->buff_size, 0u);
         }
         HTS_Audio_clear(audio);
-        HTS_Audio_release_interface(audio);
+        EttsAudio_release_interface(audio);
         if (!audio) HTS_Audio_initialize(audio);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -296,7 +296,7 @@ namespace {
 // flushes and sent by the last flush.
 TEST_F(AudioModuleTest, WindowDropsHoldsAndStops) {
     HTS_Audio_set_parameter(&audio, 16000, 4);
-    HTS_Audio_set_window(&audio, 1, 3, true);
+    EttsAudio_set_window(&audio, 1, 3, true);
     writeSamples({10, 11, 12, 13});
     EXPECT_EQ(stop, TRUE);  // the window is full: no frame more
     stop = FALSE;
@@ -304,14 +304,14 @@ TEST_F(AudioModuleTest, WindowDropsHoldsAndStops) {
     HTS_Audio_flush(&audio);      // the engine's at the end of its call: held
     ASSERT_EQ(rec.chunks.size(), 1u);
     EXPECT_EQ(rec.chunks[0], (Bytes{11, 0, 12, 0}));
-    HTS_Audio_set_window(&audio, 2, SIZE_MAX, true);
+    EttsAudio_set_window(&audio, 2, SIZE_MAX, true);
     writeSamples({20, 21, 22, 23, 24});
     HTS_Audio_flush(&audio);
     EXPECT_EQ(stop, FALSE);
     ASSERT_EQ(rec.chunks.size(), 3u);
     EXPECT_EQ(rec.chunks[1], (Bytes{13, 0, 22, 0}));
     EXPECT_EQ(rec.chunks[2], (Bytes{23, 0, 24, 0}));
-    HTS_Audio_set_window(&audio, 0, SIZE_MAX, false);
+    EttsAudio_set_window(&audio, 0, SIZE_MAX, false);
     writeSamples({30});
     HTS_Audio_flush(&audio);
     ASSERT_EQ(rec.chunks.size(), 4u);
@@ -338,7 +338,7 @@ std::vector<short> recorded(const RecordingDriver& rec) {
 // afterwards forgets any overlap.
 TEST_F(AudioModuleTest, JoinFadesTheNextCallFromTheOverlapOfTheLast) {
     HTS_Audio_set_parameter(&audio, 16000, 64);
-    HTS_Audio_set_join(&audio, 0, 3, 2);
+    EttsAudio_set_join(&audio, 0, 3, 2);
     writeSamples({10, 20, 30, 40});
     EXPECT_EQ(stop, FALSE);  // one overlap sample still to come
     writeSamples({50});
@@ -346,11 +346,11 @@ TEST_F(AudioModuleTest, JoinFadesTheNextCallFromTheOverlapOfTheLast) {
     stop = FALSE;
     writeSamples({60});  // past the overlap: dropped
     EXPECT_EQ(stop, FALSE);
-    HTS_Audio_set_join(&audio, 1, 4, 0);
+    EttsAudio_set_join(&audio, 1, 4, 0);
     writeSamples({99, 1000, 1000, 1000, 1000});
     EXPECT_EQ(stop, TRUE);
     stop = FALSE;
-    HTS_Audio_set_window(&audio, 0, 1, false);
+    EttsAudio_set_window(&audio, 0, 1, false);
     writeSamples({7});
     HTS_Audio_flush(&audio);
     const double q = 1.5707963267948966;

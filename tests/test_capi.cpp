@@ -24,6 +24,7 @@
 #include "fifo_support.h"
 #include "speech_support.h"
 #include "test_support.h"
+#include "nivo_tts.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ TEST_F(CApi, SampleRateIsTheVoicesAndCloseUnloads) {
     ASSERT_TRUE(HTS_Engine_load(&e, voices, 1));
     const int rate = static_cast<int>(HTS_Engine_get_sampling_frequency(&e));
     HTS_Engine_clear(&e);
-    HTS_Audio_release_interface(&e.audio);
+    EttsAudio_release_interface(&e.audio);
     EXPECT_EQ(etts_sample_rate(), rate);
     etts_close();
     EXPECT_EQ(etts_sample_rate(), 0);
@@ -386,12 +387,13 @@ public:
 std::vector<std::string> labelsOf(const char* latin9) {
     LabelCatcher catcher;
     {
-        Utterance utt;
+        Utterance utt{&Nivo_tts::getAna()};
         PrintMan printMan;
         printMan.addPrinter(&catcher);
         ibString input;
         input.setTextAND(latin9);
         ibNormalize normalized(input);
+        normalized.setAnalyser(&Nivo_tts::getAna());
         Tokenizer::tokenize(&normalized, &utt, &printMan, nullptr);
     }
     return catcher.lines;
@@ -421,7 +423,7 @@ std::vector<size_t> lineStarts(const std::vector<std::string>& lines) {
     }
     HTS_Engine_refresh(&e);
     HTS_Engine_clear(&e);
-    HTS_Audio_release_interface(&e.audio);
+    EttsAudio_release_interface(&e.audio);
     return starts;
 }
 
@@ -555,6 +557,76 @@ TEST_F(CApi, MalformedSsmlIsReadAsPlainTextWithOneMessage) {
     EXPECT_EQ(h.samples, speak(doc).samples);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(err.find("maailm"), std::string::npos) << err;
+}
+
+// A parsed document.
+
+Heard speakDocument(const etts_document* document, size_t chunk = 0) {
+    Heard h;
+    EXPECT_EQ(etts_speak_document(document, chunk, hear, markHeard, &h), ETTS_OK);
+    return h;
+}
+
+TEST_F(CApi, AParsedDocumentSpeaksAsItsTextWithSsml) {
+    const char* const docs[] = {
+        "<speak>Tere, maailm!</speak>",
+        "<speak><s>Tere.</s><s>Head aega.</s><mark name=\"l\xc3\xb5pp\"/></speak>",
+        "<speak>Tere.<break time=\"250ms\"/><prosody rate=\"fast\"><mark name=\"m\"/>Head aega.</prosody></speak>",
+        "<speak>\xce\xa9 ja <say-as interpret-as=\"characters\">ab</say-as></speak>",
+    };
+    for (const char* doc : docs) {
+        char message[256] = "x";
+        etts_document* document = etts_parse(doc, message, sizeof message);
+        ASSERT_NE(document, nullptr) << doc;
+        EXPECT_STREQ(message, "");
+        const Heard text = speak(doc, ETTS_SSML, 100);
+        ASSERT_FALSE(text.samples.empty()) << doc;
+        // Twice: speaking leaves the document as it was.
+        for (int round = 0; round < 2; ++round) {
+            const Heard h = speakDocument(document, 100);
+            EXPECT_EQ(h.samples, text.samples) << doc;
+            EXPECT_EQ(h.marks, text.marks) << doc;
+            EXPECT_EQ(h.calls, text.calls) << doc;
+        }
+        etts_document_free(document);
+    }
+}
+
+TEST_F(CApi, BadMarkupIsRefusedWithAReasonAndWithoutTheText) {
+    const char* const docs[] = {
+        "<speak>Tere <b>maailm</speak>",
+        "<p>maailm</p>",
+        "maailm",
+        "",
+        "<speak>maailm</speak><speak/>",
+    };
+    for (const char* doc : docs) {
+        char message[256] = "";
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(etts_parse(doc, message, sizeof message), nullptr) << doc;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_STRNE(message, "") << doc;
+        EXPECT_EQ(std::string(message).find("maailm"), std::string::npos) << message;
+        EXPECT_EQ(etts_parse(doc, nullptr, 0), nullptr) << doc;
+    }
+    char message[256] = "";
+    EXPECT_EQ(etts_parse(nullptr, message, sizeof message), nullptr);
+    EXPECT_STRNE(message, "");
+}
+
+TEST_F(CApi, ADocumentsArgumentsAreChecked) {
+    etts_document* document = etts_parse("<speak>Tere.</speak>", nullptr, 0);
+    ASSERT_NE(document, nullptr);
+    Heard h;
+    EXPECT_EQ(etts_speak_document(nullptr, 0, hear, markHeard, &h), ETTS_ERR_ARG);
+    EXPECT_EQ(etts_speak_document(document, 0, nullptr, markHeard, &h), ETTS_ERR_ARG);
+    EXPECT_TRUE(h.samples.empty());
+    // Without a mark function the samples are the same.
+    Heard quiet;
+    EXPECT_EQ(etts_speak_document(document, 0, hear, nullptr, &quiet), ETTS_OK);
+    EXPECT_EQ(quiet.samples, speakDocument(document).samples);
+    etts_document_free(document);
+    etts_document_free(nullptr);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "Utterance.h"
 #include "ibString.h"
 #include "test_support.h"
+#include "nivo_tts.h"
 
 namespace fs = std::filesystem;
 
@@ -34,7 +35,7 @@ namespace {
 using test_support::addTokens;
 
 void printSentence(PrintMan& man, const std::vector<std::string>& tokens, const std::string& id = "") {
-    Utterance u;
+    Utterance u{&Nivo_tts::getAna()};
     ASSERT_TRUE(addTokens(u, tokens, id));
     man.PrintTree(&u);
 }
@@ -394,7 +395,7 @@ TEST(DebugFiles, FilesAreCreatedWithMode0644) {
 std::vector<std::string> filesOf(const std::string& text) {
     const fs::path dir = freshDir("numbered");
     FilePrinters printers(dir);
-    Utterance utt;
+    Utterance utt{&Nivo_tts::getAna()};
     ibString in;
     in.setText(text);
     testing::internal::CaptureStdout();
@@ -505,7 +506,7 @@ private:
 
 TEST(PrtDot, GraphTextIsConvertedToUtf8AndRendered) {
     const fs::path dir = freshDir("dot");
-    Utterance u;
+    Utterance u{&Nivo_tts::getAna()};
     ASSERT_TRUE(addTokens(u, {"Ema", "."}, "whatever"));
     {
         PrtDot dot(dirOf(dir));
@@ -527,7 +528,7 @@ TEST(PrtDot, GraphTextIsConvertedToUtf8AndRendered) {
 TEST(PrtDot, MissingProgramsAreReportedOnceEachAndTheFileStaysLatin9) {
     const fs::path dir = freshDir("noprog");
     fs::create_directories(dir / "emptybin");
-    Utterance u;
+    Utterance u{&Nivo_tts::getAna()};
     ASSERT_TRUE(addTokens(u, {"Ema", "."}));
     std::string err;
     {
@@ -596,7 +597,7 @@ TEST(PrtDot, UnopenableFileRunsNothing) {
 // ---- console outline ---------------------------------------------------------
 
 TEST(PrtStdout, OutlineOfASmallSentence) {
-    Utterance u;
+    Utterance u{&Nivo_tts::getAna()};
     ASSERT_TRUE(addTokens(u, {"Ema", "."}));
     ::testing::internal::CaptureStdout();
     {

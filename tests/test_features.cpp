@@ -12,6 +12,7 @@
 #include "Token.h"
 #include "Utterance.h"
 #include "Word.h"
+#include "nivo_tts.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void addMark(Phrase* r, const char* mark) {
     std::string text(mark);
     MToken rec;
     rec.setToken(&text[0], &text[0] + text.size());
-    r->addToken(rec);
+    r->addToken(rec, &Nivo_tts::getAna());
 }
 
 Word* wordOf(TreeElm* token) {
@@ -65,7 +66,7 @@ protected:
         addMark(r2, ".");
         ASSERT_TRUE(u.endSentence());
     }
-    Utterance u;
+    Utterance u{&Nivo_tts::getAna()};
     Phrase *r1, *r2;
     Token *a, *b;
 };
@@ -207,7 +208,7 @@ TEST_F(Example, PhonemeQueries) {
 }
 
 TEST(FeatureEdges, SentenceOfAFullStopAlone) {
-    Utterance u;
+    Utterance u{&Nivo_tts::getAna()};
     std::string text(".");
     MToken rec;
     rec.setToken(&text[0], &text[0] + 1);
@@ -226,7 +227,7 @@ TEST(FeatureEdges, SentenceOfAFullStopAlone) {
 
 // pause, "kala", "!" (a word without syllables), pause
 TEST(FeatureEdges, WordWithoutSyllables) {
-    Utterance u;
+    Utterance u{&Nivo_tts::getAna()};
     Phrase* r = new Phrase();
     u.addChild(r);
     Token* kala = tokenOf("kala");
@@ -285,7 +286,7 @@ TEST(FeatureEdges, SyllableOfOnePhoneme) {
 }
 
 TEST(FeatureEdges, UtteranceIdentifier) {
-    Utterance u;
+    Utterance u{&Nivo_tts::getAna()};
     std::string text("Tere"), id("lause7");
     MToken rec;
     rec.setToken(&text[0], &text[0] + text.size());

@@ -460,13 +460,13 @@ TEST_F(HTSEngTest, MissingLinesAreRefused) {
 
 TEST_F(HTSEngTest, SecondInitReplacesVoiceAndResetsBinding) {
     ASSERT_EQ(eng.init(kData), 1);
-    void* record = eng.engine.audio.audio_interface;
+    void* record = eng.getHtsEngine().audio.audio_interface;
     eng.setCalback(&rec, 4096);
     ASSERT_EQ(eng.init(kData), 1);
     // The interface record is reused, not made anew per load, and unbound.
-    EXPECT_EQ(eng.engine.audio.audio_interface, record);
+    EXPECT_EQ(eng.getHtsEngine().audio.audio_interface, record);
     EXPECT_EQ(static_cast<HTS_AudioInterface*>(record)->soundDriver, nullptr);
-    EXPECT_EQ(HTS_Engine_get_audio_buff_size(&eng.engine), 0u);
+    EXPECT_EQ(HTS_Engine_get_audio_buff_size(&eng.getHtsEngine()), 0u);
     EXPECT_EQ(speak(kTere), 0);
     EXPECT_TRUE(rec.chunks.empty());
     eng.setCalback(&rec, 4096);
@@ -483,7 +483,7 @@ TEST(HTSEngLifetime, RepeatedLoadsAndEnginesLeaveNothingBehind) {
         testing::internal::CaptureStderr();
         eng.init(kTmp + "/nonexistent");
         test_support::logged(testing::internal::GetCapturedStderr());
-        EXPECT_NE(eng.engine.audio.audio_interface, nullptr);
+        EXPECT_NE(eng.getHtsEngine().audio.audio_interface, nullptr);
     }
 }
 

@@ -445,7 +445,7 @@ TEST_F(SoundDriverTest, ModuleChunksReachTheJavaArray) {
     EXPECT_EQ(state.calls, (std::vector<Bytes>{{0x02, 0x01, 0xFE, 0xFF}, {3, 0}}));
     EXPECT_EQ(stop, FALSE);
     HTS_Audio_clear(&audio);
-    HTS_Audio_release_interface(&audio);
+    EttsAudio_release_interface(&audio);
 }
 
 }  // namespace

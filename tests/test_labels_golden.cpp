@@ -56,7 +56,7 @@ protected:
         for (const LongCase& c : kLong) {
             KeepingReference longRef;
             KeepingPrinters printers(&longRef);
-            Utterance u;
+            Utterance u{&Nivo_tts::getAna()};
             u.setTokenLimit(0);  // the whole long sentence in one tree, as the walks must handle it
             ASSERT_TRUE(test_support::addTokens(u, longSentence(pool, c.bytes, c.commaEvery, c.bytes)));
             printers.man.PrintTree(&u);

@@ -18,6 +18,7 @@
 #include "frontend_support.h"
 #include "ibString.h"
 #include "test_support.h"
+#include "nivo_tts.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ using frontend_support::L9;
 
 std::string read(const std::string& latin9, const Lexicon* lexicon) {
     TextNormalizer n;
+    n.setAnalyser(&Nivo_tts::getAna());
     n.setLexicon(lexicon);
     std::string out;
     n.normalize(latin9.data(), latin9.data() + latin9.size(), true, out);

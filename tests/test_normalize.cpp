@@ -22,6 +22,7 @@
 #include "ibString.h"
 #include "test_support.h"
 #include "xq_vork_rundo_Talvox_TalvoxService.h"
+#include "nivo_tts.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ std::vector<std::string> labelsWithoutStage(const std::string& latin9) {
 
 std::string normalized(const std::string& latin9) {
     TextNormalizer n;
+    n.setAnalyser(&Nivo_tts::getAna());
     std::string out;
     n.normalize(latin9.data(), latin9.data() + latin9.size(), true, out);
     return out;
@@ -118,6 +120,7 @@ private:
 std::string normalizedInBlocks(const std::string& latin9, int blockSize) {
     BlockSource source(latin9, blockSize);
     ibNormalize norm(source);
+    norm.setAnalyser(&Nivo_tts::getAna());
     std::string out;
     std::vector<char> buf(static_cast<size_t>(norm.getBufferSize()));
     for (;;) {

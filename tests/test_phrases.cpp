@@ -187,7 +187,7 @@ TEST_F(Phrases, PiecesTakeTheirStretchsPitch) {
         }
     }
     HTS_Engine_clear(&e);
-    HTS_Audio_release_interface(&e.audio);
+    EttsAudio_release_interface(&e.audio);
 }
 
 // The pieces' heard frames add up to the frames the engine makes of the
@@ -201,12 +201,12 @@ TEST_F(Phrases, PiecesJoinToTheSentencesFramesInWholeChunks) {
     size_t predicted = 0;
     for (const auto& s : sentences) {
         sentence_labels::Lines l(s);
-        ASSERT_TRUE(HTS_Engine_generate_state_sequence_from_strings(&eng.engine, l.ptrs.data(), l.ptrs.size()));
+        ASSERT_TRUE(HTS_Engine_generate_state_sequence_from_strings(&eng.getHtsEngine(), l.ptrs.data(), l.ptrs.size()));
         size_t frames = 0;
-        for (size_t i = 0; i < HTS_Engine_get_total_state(&eng.engine); ++i)
-            frames += HTS_Engine_get_state_duration(&eng.engine, i);
-        HTS_Engine_refresh(&eng.engine);
-        predicted += frames * HTS_Engine_get_fperiod(&eng.engine) * 2;
+        for (size_t i = 0; i < HTS_Engine_get_total_state(&eng.getHtsEngine()); ++i)
+            frames += HTS_Engine_get_state_duration(&eng.getHtsEngine(), i);
+        HTS_Engine_refresh(&eng.getHtsEngine());
+        predicted += frames * HTS_Engine_get_fperiod(&eng.getHtsEngine()) * 2;
     }
     for (size_t chunk : {1000u, 4096u}) {
         const Spoken d = speak(text, true, chunk);
@@ -280,8 +280,11 @@ TEST_F(Phrases, ExactModeIsOneCallPerSentence) {
 
 // At every join of the pieces the waveform goes on as the whole sentence's
 // does nearby: no sample step larger than twice the largest the
-// whole-sentence audio makes within 30 ms.  A cut-over from one engine call
-// to the next at a single sample steps up to ten times higher.
+// whole-sentence audio makes within 30 ms (a cut-over from one engine call
+// to the next at a single sample steps up to ten times higher), and no dip
+// in level: over the joins, the 30 ms around each are on average within
+// 1 dB of the whole sentence's (a vocoder started 10 frames before the heard
+// ones dips by 1.3 dB here, one started 3 before not at all).
 TEST_F(Phrases, JoinsMakeNoStepTheWholeSentenceLacks) {
     const char* const rows[] = {
         kCommas,
@@ -292,6 +295,7 @@ TEST_F(Phrases, JoinsMakeNoStepTheWholeSentenceLacks) {
     };
     const size_t rate = etts.getSampleRate();
     size_t joinsSeen = 0;
+    double dips = 0;
     for (const char* text : rows) {
         ASSERT_EQ(labels(text).size(), 1u) << text;
         const Spoken phrase = speak(text, true);
@@ -301,10 +305,12 @@ TEST_F(Phrases, JoinsMakeNoStepTheWholeSentenceLacks) {
         ASSERT_EQ(p.size(), w.size()) << text;
         for (size_t j : joins) {
             EXPECT_LE(join_support::stepRatio(p, w, j, rate, rate / 100), 2.0) << "join at sample " << j << " of " << text;
+            dips += join_support::levelDip(p, w, j, rate);
             ++joinsSeen;
         }
     }
     EXPECT_GE(joinsSeen, 4u);
+    EXPECT_GE(dips / static_cast<double>(std::max<size_t>(joinsSeen, 1)), -1.0) << "mean level dip in dB";
 }
 
 #if defined(__SANITIZE_ADDRESS__)

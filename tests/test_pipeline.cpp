@@ -41,7 +41,7 @@ public:
 };
 
 int speak(HTSEng& engine, const std::string& text) {
-    Utterance utt;
+    Utterance utt{&Nivo_tts::getAna()};
     PrintMan printMan;
     PrtLab prtLab;
     prtLab.setHTSeng(&engine);
@@ -119,7 +119,7 @@ namespace {
 // Runs the scanner over text with the label, mono label and phoneme sequence
 // printers, writing their files into dir when it is not empty.
 int scanWithPrinters(const std::string& text, const std::string& dir) {
-    Utterance utt;
+    Utterance utt{&Nivo_tts::getAna()};
     PrintMan printMan;
     PrtLab prtLab;
     PrtMonoLab mono;

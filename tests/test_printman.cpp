@@ -15,6 +15,7 @@
 #include "Token.h"
 #include "Utterance.h"
 #include "Word.h"
+#include "nivo_tts.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ protected:
         return out;
     }
 
-    Utterance u;
+    Utterance u{&Nivo_tts::getAna()};
     Phrase* r;
     Token* t;
     Word* w;
@@ -134,7 +135,7 @@ TEST_F(WalkTest, TokenWithoutWordsAndUtteranceWithoutPhrases) {
     std::string text(",");
     MToken comma;
     comma.setToken(&text[0], &text[0] + 1);
-    r->addToken(comma);
+    r->addToken(comma, &Nivo_tts::getAna());
     TreeElm* c = r->getLastChild();
     names[c] = "comma";
     Recorder A("A", &log, &names);
@@ -145,7 +146,7 @@ TEST_F(WalkTest, TokenWithoutWordsAndUtteranceWithoutPhrases) {
     want.insert(want.end() - 1, "A.doToken(comma)");
     EXPECT_EQ(want, log);
 
-    Utterance empty;
+    Utterance empty{&Nivo_tts::getAna()};
     names[&empty] = "e";
     log.clear();
     pm.PrintTree(&empty);
@@ -154,7 +155,7 @@ TEST_F(WalkTest, TokenWithoutWordsAndUtteranceWithoutPhrases) {
 
 TEST(PrinterDefaults, EveryHookDoesNothing) {
     // A printer that overrides nothing can be walked over a whole sentence.
-    Utterance u;
+    Utterance u{&Nivo_tts::getAna()};
     u.addChild(new Phrase());
     u.endSentence();
     Printer quiet;

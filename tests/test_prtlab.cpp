@@ -20,6 +20,7 @@
 #include "Utterance.h"
 #include "Word.h"
 #include "test_support.h"
+#include "nivo_tts.h"
 
 namespace fs = std::filesystem;
 
@@ -84,7 +85,7 @@ fs::path freshDir(const std::string& name) {
 class PrtLabTest : public ::testing::Test {
 protected:
     void print(const std::vector<std::string>& tokens, const std::string& id = "") {
-        Utterance u;
+        Utterance u{&Nivo_tts::getAna()};
         ASSERT_TRUE(addTokens(u, tokens, id));
         man.PrintTree(&u);
     }
@@ -282,7 +283,7 @@ TEST(PrtLabEngine, PrintLinesCallsTheEngineOnlyWithLines) {
     lab.setPrintToFile(false);  // closes with nothing collected
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 
-    Utterance u;
+    Utterance u{&Nivo_tts::getAna()};
     ASSERT_TRUE(addTokens(u, {"kala", "."}));
     PrintMan man;
     man.addPrinter(&lab);
@@ -312,7 +313,7 @@ TEST(PrtLabEngine, DemoVoiceSpeaksTheSentence) {
     lab.setHTSeng(&engine);
     PrintMan man;
     man.addPrinter(&lab);
-    Utterance u;
+    Utterance u{&Nivo_tts::getAna()};
     ASSERT_TRUE(addTokens(u, {"Tere", ",", "maailm", "!"}));
     ::testing::internal::CaptureStderr();
     man.PrintTree(&u);
@@ -336,7 +337,7 @@ TEST(PrtLabIndex, AddedTwiceGivesEveryLineTwice) {
     two.addPrinter(&twice);
     two.addPrinter(&twice);
     const std::vector<std::string> tokens = {"Tere", ",", "maailm", "12", "!"};
-    Utterance u;
+    Utterance u{&Nivo_tts::getAna()};
     ASSERT_TRUE(addTokens(u, tokens));
     one.PrintTree(&u);
     two.PrintTree(&u);
@@ -354,7 +355,7 @@ TEST(PrtLabIndex, HooksOutsideAWalkIndexTheirOwnTree) {
     direct.setHTSeng(&engine);
     PrintMan man;
     man.addPrinter(&walked);
-    Utterance u;
+    Utterance u{&Nivo_tts::getAna()};
     ASSERT_TRUE(addTokens(u, {"kala", ",", "kalana", "."}));
     man.PrintTree(&u);
     ASSERT_EQ(walked.calls.size(), 1u);

@@ -130,7 +130,7 @@ TEST(SentenceIndex, RealSentences) {
         {",", ",", ":", "."},
     };
     for (const std::vector<std::string>& tokens : sentences) {
-        Utterance u;
+        Utterance u{&Nivo_tts::getAna()};
         ASSERT_TRUE(test_support::addTokens(u, tokens));
         compareAll(&u, tokens[0]);
     }

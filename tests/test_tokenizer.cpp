@@ -21,6 +21,7 @@
 #include "ibStdin.h"
 #include "ibString.h"
 #include "tokenMashine.h"
+#include "nivo_tts.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ struct Outcome {
 };
 
 Outcome scan(InBuffer& src, int tokenLimit = Utterance::MAX_TOKENS) {
-    Utterance utt;
+    Utterance utt{&Nivo_tts::getAna()};
     utt.setTokenLimit(tokenLimit);
     PrintMan prt;
     Recorder rec;
@@ -343,7 +344,7 @@ TEST(TokenizerTest, OverlongTokenOnStandardInput) {
 
 TEST(TokenizerTest, TraceGoesWhereTheCallerSays) {
     const std::string text = "Tere #M#a# abcdefghij.";
-    Utterance utt;
+    Utterance utt{&Nivo_tts::getAna()};
     PrintMan prt;
     Recorder rec;
     prt.addPrinter(&rec);
@@ -487,7 +488,7 @@ TEST(TokenizerTest, SourceWithoutTextIsFullAtOnce) {
 }
 
 TEST(TokenizerTest, SentenceNumbersRestartWithEveryCall) {
-    Utterance utt;
+    Utterance utt{&Nivo_tts::getAna()};
     PrintMan prt;
     Recorder rec;
     prt.addPrinter(&rec);

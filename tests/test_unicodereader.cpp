@@ -13,6 +13,7 @@
 #include "ibNormalize.h"
 #include "frontend_support.h"
 #include "label_fixtures.h"
+#include "nivo_tts.h"
 
 namespace {
 
@@ -148,10 +149,11 @@ TEST(UnicodeReader, BadInputStaysBounded) {
 // Sentences of Latin-9 text through the normalization stage, as the library reads them.
 std::vector<SentenceLines> normalizedSentences(const std::string& latin9) {
     KeepingPrinters printers;
-    Utterance utt;
+    Utterance utt{&Nivo_tts::getAna()};
     ibString in;
     in.setText(latin9);
     ibNormalize normalized(in);
+    normalized.setAnalyser(&Nivo_tts::getAna());
     QuietStdout quiet;
     Tokenizer::tokenize(&normalized, &utt, &printers.man);
     return printers.sentences;

@@ -12,6 +12,7 @@
 #include "Token.h"
 #include "Utterance.h"
 #include "Word.h"
+#include "nivo_tts.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ TEST(UtteranceAssembly, Sentences) {
         {{"..", ",,", "!?"}, {false, false, false}, "[pau] .. ,, !?", "pau .. ,, !?"},
     };
     for (const Sentence& c : cases) {
-        Utterance u;
+        Utterance u{&Nivo_tts::getAna()};
         for (size_t i = 0; i < c.input.size(); ++i) {
             Scanned t(c.input[i]);
             EXPECT_EQ(c.ends[i], u.addToken(*t)) << c.input[i];
@@ -143,7 +144,7 @@ TEST(UtteranceAssembly, Sentences) {
 }
 
 TEST(UtteranceAssembly, WordsOfNonLettersHaveNoSyllables) {
-    Utterance u;
+    Utterance u{&Nivo_tts::getAna()};
     Scanned tere("Tere"), bang("!");
     u.addToken(*tere);
     u.addToken(*bang);
@@ -159,7 +160,7 @@ TEST(UtteranceAssembly, WordsOfNonLettersHaveNoSyllables) {
 TEST(UtteranceAssembly, PauseFlaggedRecord) {
     Scanned tere("Tere"), comma(",");
     (*tere).setPau(true);
-    Token t(*tere);
+    Token t(*tere, &Nivo_tts::getAna());
     EXPECT_EQ("pau", t.toString());
     EXPECT_FALSE(t.getPrintable());
     ASSERT_NE(nullptr, t.getFirstChild());
@@ -168,7 +169,7 @@ TEST(UtteranceAssembly, PauseFlaggedRecord) {
 
     // The "," and "." checks come first.
     (*comma).setPau(true);
-    Token c(*comma);
+    Token c(*comma, &Nivo_tts::getAna());
     EXPECT_EQ(",", c.toString());
     EXPECT_TRUE(c.getPrintable());
     EXPECT_EQ(nullptr, c.getFirstChild());
@@ -181,7 +182,7 @@ TEST(UtteranceAssembly, PauseFlaggedRecord) {
 }
 
 TEST(UtteranceAssembly, Texts) {
-    Utterance u;
+    Utterance u{&Nivo_tts::getAna()};
     Scanned tere("Tere"), comma(",");
     u.addToken(*tere);
     u.addToken(*comma);
@@ -189,20 +190,20 @@ TEST(UtteranceAssembly, Texts) {
     EXPECT_EQ("", u.getLastChild()->toString());
     EXPECT_EQ("Tere ,   ", u.toString());  // the new phrase shows nothing but its space
 
-    Utterance single;
+    Utterance single{&Nivo_tts::getAna()};
     Scanned tere2("Tere"), comma2(",");
     Phrase* r = new Phrase();
     single.addChild(r);
-    r->addToken(*tere2);
-    r->addToken(*comma2);
+    r->addToken(*tere2, &Nivo_tts::getAna());
+    r->addToken(*comma2, &Nivo_tts::getAna());
     EXPECT_EQ("Tere ,  ", single.toString());
     Phrase fresh;
     EXPECT_EQ("", fresh.toString());
-    EXPECT_EQ("", Utterance().toString());
+    EXPECT_EQ("", Utterance(&Nivo_tts::getAna()).toString());
 }
 
 TEST(UtteranceAssembly, IdentifierAndNumberFromFirstTokenOnly) {
-    Utterance u;
+    Utterance u{&Nivo_tts::getAna()};
     EXPECT_EQ("", u.igetUttID());
     Scanned first("Tere", "id1", 2), second("kallis", "id2", 3), dot(".", "id3", 4);
     u.addToken(*first);
@@ -222,7 +223,7 @@ TEST(UtteranceAssembly, IdentifierAndNumberFromFirstTokenOnly) {
 }
 
 TEST(UtteranceAssembly, EndSentenceWithoutEndMark) {
-    Utterance u;
+    Utterance u{&Nivo_tts::getAna()};
     EXPECT_FALSE(u.endSentence());
     EXPECT_EQ(nullptr, u.getFirstChild());
 
@@ -233,7 +234,7 @@ TEST(UtteranceAssembly, EndSentenceWithoutEndMark) {
     EXPECT_EQ(4, u.igetNumberOfSyllables());  // pau te re pau
 
     // A sentence ending in "," closes in its empty last phrase.
-    Utterance v;
+    Utterance v{&Nivo_tts::getAna()};
     v.addToken(*tere);
     v.addToken(*comma);
     EXPECT_TRUE(v.endSentence());
@@ -279,7 +280,7 @@ TEST(UtteranceAssembly, TokenLimit) {
         {80, {8}, 79, "[pau]" + run(0, 8) + " , | [pau]" + run(9, 80) + " . [pau]"},
     };
     for (const auto& c : cases) {
-        Utterance u;
+        Utterance u{&Nivo_tts::getAna()};
         const std::vector<bool> ends = feed(u, c.tokens, c.commas);
         size_t endsAt = std::find(ends.begin(), ends.end(), true) - ends.begin();
         EXPECT_EQ(endsAt, c.endsAt) << c.tokens;
@@ -288,7 +289,7 @@ TEST(UtteranceAssembly, TokenLimit) {
 }
 
 TEST(UtteranceAssembly, TokensAfterTheCutBeginTheNextSentence) {
-    Utterance u;
+    Utterance u{&Nivo_tts::getAna()};
     feed(u, 20, {}, "a");
     feed(u, 1, {0}, "a");  // the 21st token is a comma
     feed(u, 30, {}, "b");  // a mark came right after the comma
@@ -307,7 +308,7 @@ TEST(UtteranceAssembly, TokensAfterTheCutBeginTheNextSentence) {
     EXPECT_EQ(1, u.igetUttNum());
 
     // Kept tokens left at the end of the input still make a sentence.
-    Utterance v;
+    Utterance v{&Nivo_tts::getAna()};
     feed(v, 15);
     feed(v, 1, {0});
     feed(v, 64);
@@ -317,7 +318,7 @@ TEST(UtteranceAssembly, TokensAfterTheCutBeginTheNextSentence) {
     v.deleteAllChildren();
     EXPECT_FALSE(v.endSentence());
 
-    Utterance unlimited;
+    Utterance unlimited{&Nivo_tts::getAna()};
     unlimited.setTokenLimit(0);
     const std::vector<bool> none = feed(unlimited, 500);
     EXPECT_EQ(none, std::vector<bool>(500, false));

@@ -206,7 +206,7 @@ std::vector<size_t> firstPhones(const std::string& utf8, double speed) {
         }
     }
     HTS_Engine_clear(&e);
-    HTS_Audio_release_interface(&e.audio);
+    EttsAudio_release_interface(&e.audio);
     return starts;
 }
 

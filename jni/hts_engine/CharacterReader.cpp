@@ -10,7 +10,6 @@
 #include "NumberSpeller.h"
 #include "UnicodeNames.h"
 #include "ex_ctype.h"
-#include "nivo_tts.h"
 
 namespace {
 
@@ -184,7 +183,7 @@ const char* CharacterReader::capitals(const char* p, const char* q) {
         }
         cx.st.afterCaps = true;
         if (sentence || pronounceable(cx.lower) ||
-            Nivo_tts::getAna().analysis(cx.lower.data(), cx.lower.size()).pos != 'x')
+            (cx.ana && cx.ana->analysis(cx.lower.data(), cx.lower.size()).pos != 'x'))
             return nullptr;
     }
     spell(p, q);

@@ -19,8 +19,11 @@
 namespace {
 
 // Frames the vocoder makes before the heard ones of a piece, so that its
-// filter has settled when they begin.
-const size_t kWarmUpFrames = 10;
+// filter has settled when they begin.  Few: measured over the corpus
+// (bench_phrase_quality --warm-up), the 30 ms around a join come out as loud
+// as the whole sentence's with 2 or 3 of them, but 1.7 dB quieter with 10
+// (0.9 dB with 4), though the filter settles within a frame.
+const size_t kWarmUpFrames = 3;
 
 // The cross-fade at a join, in milliseconds: each piece but the last makes
 // this much more than is heard of it, and the next one fades from that into
@@ -67,7 +70,7 @@ private:
 
 }  // namespace
 
-HTSEng::HTSEng() : joinFadeMs(kJoinFadeMs) {
+HTSEng::HTSEng() : joinFadeMs(kJoinFadeMs), warmUpFrames(kWarmUpFrames) {
     // Zeroed first, so the audio module sees no interface record yet and
     // makes one, instead of taking garbage for an existing one.
     std::memset(&engine, 0, sizeof engine);
@@ -78,7 +81,7 @@ HTSEng::~HTSEng() {
     HTS_Engine_clear(&engine);
     // HTS_Engine_clear initialises the engine again, which leaves an
     // interface record behind that nobody else will free.
-    HTS_Audio_release_interface(&engine.audio);
+    EttsAudio_release_interface(&engine.audio);
 }
 
 int HTSEng::init(const std::string& rootdir) {
@@ -134,30 +137,16 @@ RequestSettings HTSEng::settings() const {
 
 int HTSEng::setCalback(SoundDriver* callback, size_t max_buff, unsigned long ticket, const RequestSettings& settings) {
     bound = settings;
-    HTS_AudioInterface* ai = static_cast<HTS_AudioInterface*>(engine.audio.audio_interface);
-    if (ai) {
-        ai->soundDriver = callback;
-        ai->stop = &engine.condition.stop;
-        ai->stopCount = &stopCount;
-        ai->stopTicket = ticket;
-        ai->over = false;
-        ai->delivered = 0;
-        ai->written = 0;
-        ai->markAt.clear();
-        ai->markNext = 0;
-    }
+    EttsAudio_bind(&engine.audio, callback, &engine.condition.stop, &stopCount, ticket);
+    wordClock.start(callback && callback->wantsEvents());
+    EttsAudio_bind_words(&engine.audio, wordClock.isOn() ? &wordClock : nullptr);
     // Unbound, the request just ended still tells what it skipped.
     if (callback) {
         memorySkips = 0;
         partsMade = 0;
     }
-    HTS_Audio_bind_marks(&engine.audio, nullptr, 0);
-    wordClock.start(callback && callback->wantsEvents());
-    HTS_Audio_bind_words(&engine.audio, wordClock.isOn() ? &wordClock : nullptr);
     // A request that ended set the flag, and a skipped sentence leaves it set.
     HTS_Engine_set_stop_flag(&engine, FALSE);
-    // A stopped piece leaves its window behind.
-    HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, false);
     // Two bytes per sample, so only even sizes; a size beyond any Java
     // array is a negative jint that went through size_t; no driver, no audio.
     if (!callback || max_buff > static_cast<size_t>(INT_MAX)) max_buff = 0;
@@ -188,15 +177,15 @@ void HTSEng::silence(size_t n) {
 }
 
 void HTSEng::setMarks(const std::string* names, size_t n) {
-    HTS_Audio_bind_marks(&engine.audio, names, n);
+    EttsAudio_bind_marks(&engine.audio, names, n);
 }
 
 void HTSEng::markRest() {
-    HTS_Audio_mark_rest(&engine.audio);
+    EttsAudio_mark_rest(&engine.audio);
 }
 
 bool HTSEng::requestOver() {
-    return HTS_Audio_request_over(&engine.audio);
+    return EttsAudio_request_over(&engine.audio);
 }
 
 void HTSEng::setProsody(int r, int p) {
@@ -232,14 +221,14 @@ void HTSEng::queueMarks(const PhraseCutter::Piece& piece, const PhraseCutter::Wi
         const size_t at = markLines[nextMark];
         if (at < piece.from || at >= piece.to) {
             if (at >= piece.to) break;
-            HTS_Audio_queue_mark(&engine.audio, 0);
+            EttsAudio_queue_mark(&engine.audio, 0);
             continue;
         }
         for (; line < at; ++line)
             for (size_t s = 0; s < nstate; ++s)
                 frames += HTS_Engine_get_state_duration(&engine, (line - piece.from) * nstate + s);
         if (frames >= w.skip + w.count) break;  // the next piece's
-        HTS_Audio_queue_mark(&engine.audio, (frames > w.skip ? frames - w.skip : 0) * fperiod);
+        EttsAudio_queue_mark(&engine.audio, (frames > w.skip ? frames - w.skip : 0) * fperiod);
     }
 }
 
@@ -275,12 +264,12 @@ int HTSEng::synt(char** lab, size_t num_lines, const std::vector<size_t>& markLi
     nextMark = 0;
     joins.clear();
     if (!bound.phraseStreaming) {
-        HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, false);
+        EttsAudio_set_window(&engine.audio, 0, SIZE_MAX, false);
         result =
-            speak(PhraseCutter::Piece{0, num_lines, {0, false}, {num_lines, false}, 0, num_lines}, SIZE_MAX, markLines);
+            speakPiece(PhraseCutter::Piece{0, num_lines, {0, false}, {num_lines, false}, 0, num_lines}, SIZE_MAX, markLines);
         // Marks after the last line's sound, and those the audio did not reach.
-        HTS_Audio_end_marks(&engine.audio);
-        HTS_Audio_end_words(&engine.audio);
+        EttsAudio_end_marks(&engine.audio);
+        EttsAudio_end_words(&engine.audio);
         return result;
     }
     cutter.cut(labelPtrs.data(), num_lines, pieces);
@@ -289,24 +278,24 @@ int HTSEng::synt(char** lab, size_t num_lines, const std::vector<size_t>& markLi
     const size_t joinFade = getSampleRate() * joinFadeMs / 1000;
     heard = 0;
     // No overlap of the sentence before fades into this one.
-    HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, true);
+    EttsAudio_set_window(&engine.audio, 0, SIZE_MAX, true);
     for (const PhraseCutter::Piece& p : pieces) {
         if (requestOver()) break;
         // Without it, the piece keeps the F0 of its own call.
         if (p.pitchFrom < p.from || p.pitchTo > p.to) piecePitch.make(engine, labelPtrs.data(), p.pitchFrom, p.pitchTo);
         if (requestOver()) break;
         if (&p != &pieces.front()) joins.push_back(heard);
-        if (speak(p, &p == &pieces.back() ? 0 : joinFade, markLines) != 0) result = 1;
+        if (speakPiece(p, &p == &pieces.back() ? 0 : joinFade, markLines) != 0) result = 1;
     }
     // The sentence's last chunk, held back at the end of each piece.
-    HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, false);
+    EttsAudio_set_window(&engine.audio, 0, SIZE_MAX, false);
     HTS_Audio_flush(&engine.audio);
-    HTS_Audio_end_marks(&engine.audio);
-    HTS_Audio_end_words(&engine.audio);
+    EttsAudio_end_marks(&engine.audio);
+    EttsAudio_end_words(&engine.audio);
     return result;
 }
 
-int HTSEng::speak(const PhraseCutter::Piece& piece, size_t overlap, const std::vector<size_t>& markLines) {
+int HTSEng::speakPiece(const PhraseCutter::Piece& piece, size_t overlap, const std::vector<size_t>& markLines) {
     const bool windowed = overlap != SIZE_MAX;
     int result = 0;
     // The same three stages HTS_Engine_synthesize_from_strings runs, so the
@@ -330,13 +319,13 @@ int HTSEng::speak(const PhraseCutter::Piece& piece, size_t overlap, const std::v
         if (windowed) w = PhraseCutter::window(engine, piece);
         queueMarks(piece, w, markLines);
         wordClock.piece(engine, labelPtrs.data(), piece.from, piece.to, w.skip, w.count,
-                        HTS_Audio_written(&engine.audio));
-        const size_t trimmed = w.skip > kWarmUpFrames ? w.skip - kWarmUpFrames : 0;
+                        EttsAudio_written(&engine.audio));
+        const size_t trimmed = w.skip > warmUpFrames ? w.skip - warmUpFrames : 0;
         {
             FrontTrim trim(engine.pss, trimmed);
             if (windowed) {
                 const size_t fperiod = HTS_Engine_get_fperiod(&engine);
-                HTS_Audio_set_join(&engine.audio, (w.skip - trimmed) * fperiod, w.count * fperiod, overlap);
+                EttsAudio_set_join(&engine.audio, (w.skip - trimmed) * fperiod, w.count * fperiod, overlap);
                 heard += w.count * fperiod;
             }
             ok = HTS_Engine_generate_sample_sequence(&engine) == TRUE;
@@ -354,6 +343,6 @@ int HTSEng::skipForMemory() {
     // Once a request: a long text under a tight limit skips piece after piece.
     if (memorySkips++ == 0) EttsLog::line("Error: not enough memory to synthesize, parts of the text are skipped.");
     // The next piece does not join this one's neighbour.
-    HTS_Audio_set_window(&engine.audio, 0, SIZE_MAX, true);
+    EttsAudio_set_window(&engine.audio, 0, SIZE_MAX, true);
     return 0;
 }

@@ -59,6 +59,8 @@ public:
     /* setJoinFade: the cross-fade at each join of pieces in milliseconds (10 by default; 0 cuts over at one sample),
      * for measurements */
     void setJoinFade(size_t ms) { joinFadeMs = ms; }
+    /* setWarmUp: frames the vocoder makes unheard before each later piece's heard ones, for measurements */
+    void setWarmUp(size_t frames) { warmUpFrames = frames; }
     /* getJoins: where the pieces of the sentence spoken last join, in samples from its start (none when whole) */
     const std::vector<size_t>& getJoins() const { return joins; }
 
@@ -97,9 +99,15 @@ public:
     /* getSampleRate: the loaded voice's sampling rate in Hz, 0 without a voice; any thread */
     size_t getSampleRate() const { return sampleRate.load(); }
 
-    HTS_Engine engine;
+    /* getHtsEngine: the engine instance, for the audio cache's key and for tests and measurements that look into it */
+    const HTS_Engine& getHtsEngine() const { return engine; }
+    HTS_Engine& getHtsEngine() { return engine; }
+    /* getAudio: the engine's audio record, for the audio cache to play into */
+    HTS_Audio* getAudio() { return &engine.audio; }
 
 private:
+    HTS_Engine engine;
+
     HTSEng(const HTSEng&) = delete;
     HTSEng& operator=(const HTSEng&) = delete;
 
@@ -114,11 +122,11 @@ private:
     std::atomic<bool> phraseStreaming{true};
     RequestSettings bound;  // the bound request's, taken by setCalback
 
-    /* speak: one engine call on the lines of piece, stage by stage, looking at the stop between them; with overlap
+    /* speakPiece: one engine call on the lines of piece, stage by stage, looking at the stop between them; with overlap
      * SIZE_MAX all of the call is heard; otherwise only the piece's own frames are, a partial chunk is held for the
      * next call, the call's first samples fade in from the last call's overlap and overlap samples more are kept for
      * the next; 0 on success, a stop or a skipped piece, 1 on failure */
-    int speak(const PhraseCutter::Piece& piece, size_t overlap, const std::vector<size_t>& markLines);
+    int speakPiece(const PhraseCutter::Piece& piece, size_t overlap, const std::vector<size_t>& markLines);
     /* queueMarks: the marks of markLines from nextMark on whose line begins in the heard frames w of the engine call
      * just made on piece's lines, queued in the audio module at their heard samples (a mark a skipped piece left
      * behind, at the first); nextMark moves past them */
@@ -132,6 +140,7 @@ private:
     SentencePitch piecePitch;                 // the F0 of the pieces' longer stretches
     size_t nextMark = 0;                      // the sentence's first mark not queued yet
     size_t joinFadeMs;
+    size_t warmUpFrames;
     std::vector<size_t> joins;                // of the sentence spoken last, in samples
     size_t heard = 0;                         // samples of the sentence's pieces so far
     size_t memorySkips = 0;                   // parts of the bound request skipped for want of memory

@@ -38,29 +38,7 @@ void HTS_Audio_initialize(HTS_Audio* audio) {
         ai = new (std::nothrow) HTS_AudioInterface;
         audio->audio_interface = ai;
     }
-    if (ai) {
-        ai->soundDriver = nullptr;
-        ai->stop = nullptr;
-        ai->stopCount = nullptr;
-        ai->stopTicket = 0;
-        ai->over = false;
-        ai->delivered = 0;
-        ai->written = 0;
-        ai->markNames = nullptr;
-        ai->markCount = 0;
-        ai->markName = 0;
-        ai->markAt.clear();
-        ai->markNext = 0;
-        ai->skip = 0;
-        ai->count = SIZE_MAX;
-        ai->hold = false;
-        ai->overlap = 0;
-        ai->tail.clear();
-        ai->fade.clear();
-        ai->fadeLength = 0;
-        ai->fadeAt = 0;
-        ai->words = nullptr;
-    }
+    EttsAudio_bind(audio, nullptr, nullptr, nullptr, 0);
 }
 
 void HTS_Audio_set_parameter(HTS_Audio* audio, size_t sampling_frequency, size_t max_buff_size) {
@@ -83,7 +61,7 @@ void HTS_Audio_write(HTS_Audio* audio, short data) {
     if (!audio || !audio->buff) return;
     // Asked per sample, not per chunk, so that a stop ends the sentence
     // within a frame whatever the chunk size; it is one relaxed load.
-    if (HTS_Audio_request_over(audio)) {
+    if (EttsAudio_request_over(audio)) {
         audio->buff_size = 0;
         return;
     }
@@ -118,7 +96,7 @@ void HTS_Audio_write(HTS_Audio* audio, short data) {
         // One comparison per heard sample while marks wait in the sentence.
         while (ai->markNext < ai->markAt.size() && ai->markAt[ai->markNext] <= ai->written) {
             ++ai->markNext;
-            HTS_Audio_mark(audio);
+            EttsAudio_mark(audio);
         }
         ++ai->written;
     }
@@ -136,7 +114,7 @@ void HTS_Audio_flush(HTS_Audio* audio) {
     if (ai && ai->hold && audio->buff_size < audio->max_buff_size) return;
     // Without a driver (between requests) the bytes have nowhere to go; after
     // a stop nobody wants them.
-    if (ai && ai->soundDriver && !HTS_Audio_request_over(audio)) {
+    if (ai && ai->soundDriver && !EttsAudio_request_over(audio)) {
         if (ai->words) ai->words->release(ai->delivered + audio->buff_size / 2, *ai->soundDriver);
         if (ai->soundDriver->write(bytesOf(audio), 0, audio->buff_size) == 0) {
             ai->over = true;
@@ -148,7 +126,35 @@ void HTS_Audio_flush(HTS_Audio* audio) {
     audio->buff_size = 0;
 }
 
-void HTS_Audio_bind_marks(HTS_Audio* audio, const std::string* names, size_t count) {
+void EttsAudio_bind(HTS_Audio* audio, SoundDriver* driver, HTS_Boolean* stop,
+                    const std::atomic<unsigned long>* stopCount, unsigned long ticket) {
+    HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
+    if (!ai) return;
+    ai->soundDriver = driver;
+    ai->stop = stop;
+    ai->stopCount = stopCount;
+    ai->stopTicket = ticket;
+    ai->over = false;
+    ai->delivered = 0;
+    ai->written = 0;
+    ai->markNames = nullptr;
+    ai->markCount = 0;
+    ai->markName = 0;
+    ai->markAt.clear();
+    ai->markNext = 0;
+    ai->skip = 0;
+    ai->count = SIZE_MAX;
+    ai->hold = false;
+    ai->overlap = 0;
+    // Cleared, not freed: the storage stays for the next request's joins.
+    ai->tail.clear();
+    ai->fade.clear();
+    ai->fadeLength = 0;
+    ai->fadeAt = 0;
+    ai->words = nullptr;
+}
+
+void EttsAudio_bind_marks(HTS_Audio* audio, const std::string* names, size_t count) {
     HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
     if (!ai) return;
     ai->markNames = names;
@@ -156,20 +162,20 @@ void HTS_Audio_bind_marks(HTS_Audio* audio, const std::string* names, size_t cou
     ai->markName = 0;
 }
 
-void HTS_Audio_queue_mark(HTS_Audio* audio, size_t offset) {
+void EttsAudio_queue_mark(HTS_Audio* audio, size_t offset) {
     HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
     if (ai) ai->markAt.push_back(ai->written + offset);
 }
 
-void HTS_Audio_end_marks(HTS_Audio* audio) {
+void EttsAudio_end_marks(HTS_Audio* audio) {
     HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
     if (!ai) return;
-    for (; ai->markNext < ai->markAt.size(); ++ai->markNext) HTS_Audio_mark(audio);
+    for (; ai->markNext < ai->markAt.size(); ++ai->markNext) EttsAudio_mark(audio);
     ai->markAt.clear();
     ai->markNext = 0;
 }
 
-void HTS_Audio_mark(HTS_Audio* audio) {
+void EttsAudio_mark(HTS_Audio* audio) {
     HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
     if (!ai || ai->markName >= ai->markCount) return;
     // The samples before the mark reach the driver before the mark does,
@@ -179,15 +185,15 @@ void HTS_Audio_mark(HTS_Audio* audio) {
     HTS_Audio_flush(audio);
     ai->hold = hold;
     const std::string& name = ai->markNames[ai->markName++];
-    if (ai->soundDriver && !HTS_Audio_request_over(audio)) ai->soundDriver->mark(name.c_str(), ai->delivered);
+    if (ai->soundDriver && !EttsAudio_request_over(audio)) ai->soundDriver->mark(name.c_str(), ai->delivered);
 }
 
-void HTS_Audio_mark_rest(HTS_Audio* audio) {
+void EttsAudio_mark_rest(HTS_Audio* audio) {
     HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
-    while (ai && ai->markName < ai->markCount) HTS_Audio_mark(audio);
+    while (ai && ai->markName < ai->markCount) EttsAudio_mark(audio);
 }
 
-bool HTS_Audio_request_over(HTS_Audio* audio) {
+bool EttsAudio_request_over(HTS_Audio* audio) {
     HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
     if (!ai) return false;
     if (!ai->over && ai->stopCount && ai->stopCount->load(std::memory_order_relaxed) != ai->stopTicket) ai->over = true;
@@ -196,7 +202,7 @@ bool HTS_Audio_request_over(HTS_Audio* audio) {
     return ai->over;
 }
 
-void HTS_Audio_set_window(HTS_Audio* audio, size_t skip, size_t count, bool hold) {
+void EttsAudio_set_window(HTS_Audio* audio, size_t skip, size_t count, bool hold) {
     HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
     if (!ai) return;
     ai->skip = skip;
@@ -210,7 +216,7 @@ void HTS_Audio_set_window(HTS_Audio* audio, size_t skip, size_t count, bool hold
     if (count == 0 && ai->stop) *ai->stop = TRUE;
 }
 
-void HTS_Audio_set_join(HTS_Audio* audio, size_t skip, size_t count, size_t overlap) {
+void EttsAudio_set_join(HTS_Audio* audio, size_t skip, size_t count, size_t overlap) {
     HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
     if (!ai) return;
     // The tail the call before kept is this call's fade; the storage of
@@ -238,26 +244,26 @@ void HTS_Audio_clear(HTS_Audio* audio) {
     audio->buff_size = 0;
 }
 
-void HTS_Audio_bind_words(HTS_Audio* audio, WordClock* words) {
+void EttsAudio_bind_words(HTS_Audio* audio, WordClock* words) {
     HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
     if (ai) ai->words = words;
 }
 
-void HTS_Audio_end_words(HTS_Audio* audio) {
+void EttsAudio_end_words(HTS_Audio* audio) {
     HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
     if (!ai || !ai->words) return;
-    if (ai->soundDriver && !HTS_Audio_request_over(audio))
+    if (ai->soundDriver && !EttsAudio_request_over(audio))
         ai->words->releaseAll(*ai->soundDriver);
     else
         ai->words->drop();
 }
 
-size_t HTS_Audio_written(HTS_Audio* audio) {
+size_t EttsAudio_written(HTS_Audio* audio) {
     HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
     return ai ? ai->written : 0;
 }
 
-void HTS_Audio_release_interface(HTS_Audio* audio) {
+void EttsAudio_release_interface(HTS_Audio* audio) {
     if (!audio) return;
     delete interfaceOf(audio);
     audio->audio_interface = nullptr;

@@ -76,42 +76,50 @@ HTS_AUDIO_API void HTS_Audio_flush(HTS_Audio* audio);
 /* HTS_Audio_clear: flushes, then releases the buffer; the interface record and its binding stay */
 HTS_AUDIO_API void HTS_Audio_clear(HTS_Audio* audio);
 
-/* HTS_Audio_set_window: of the engine's next samples, drops the first skip, keeps count (SIZE_MAX: all) and then
+// Our own calls into the module, from HTSEng and the audio cache: the engine
+// never makes them, so they carry this library's prefix and stay hidden.
+
+/* EttsAudio_bind: binds the record to driver (null: unbound) for a request that ends once stopCount (null: only
+ * the driver can end it) differs from ticket, setting *stop then; the marks, window and joins of the request before
+ * are forgotten */
+void EttsAudio_bind(HTS_Audio* audio, SoundDriver* driver, HTS_Boolean* stop,
+                    const std::atomic<unsigned long>* stopCount, unsigned long ticket);
+/* EttsAudio_set_window: of the engine's next samples, drops the first skip, keeps count (SIZE_MAX: all) and then
  * stops the engine's call; with hold, a partly filled chunk stays for the next call instead of going out when the call
  * ends (HTS_Audio_flush with hold off sends it); any overlap kept before is forgotten */
-void HTS_Audio_set_window(HTS_Audio* audio, size_t skip, size_t count, bool hold);
-/* HTS_Audio_set_join: as HTS_Audio_set_window, and then keeps the overlap samples after the heard ones (not heard)
+void EttsAudio_set_window(HTS_Audio* audio, size_t skip, size_t count, bool hold);
+/* EttsAudio_set_join: as EttsAudio_set_window, and then keeps the overlap samples after the heard ones (not heard)
  * before the call is stopped; the first heard samples of this window fade from the overlap kept by the window before
  * (as many as it kept, at most count) into this call's own at equal power; the number of samples heard is unchanged */
-void HTS_Audio_set_join(HTS_Audio* audio, size_t skip, size_t count, size_t overlap);
+void EttsAudio_set_join(HTS_Audio* audio, size_t skip, size_t count, size_t overlap);
 
-/* HTS_Audio_request_over: true once the bound request ended (refused chunk or a stop since its ticket); sets the
+/* EttsAudio_request_over: true once the bound request ended (refused chunk or a stop since its ticket); sets the
  * stop flag then */
-bool HTS_Audio_request_over(HTS_Audio* audio);
+bool EttsAudio_request_over(HTS_Audio* audio);
 
-/* HTS_Audio_bind_marks: the names of the speech marks to report from now on, in order (not owned; null: none) */
-void HTS_Audio_bind_marks(HTS_Audio* audio, const std::string* names, size_t count);
-/* HTS_Audio_queue_mark: the next speech mark stands offset samples after the samples written so far: it is reported
+/* EttsAudio_bind_marks: the names of the speech marks to report from now on, in order (not owned; null: none) */
+void EttsAudio_bind_marks(HTS_Audio* audio, const std::string* names, size_t count);
+/* EttsAudio_queue_mark: the next speech mark stands offset samples after the samples written so far: it is reported
  * just before HTS_Audio_write takes that sample */
-void HTS_Audio_queue_mark(HTS_Audio* audio, size_t offset);
-/* HTS_Audio_end_marks: reports the queued marks that the samples did not reach, and empties the queue */
-void HTS_Audio_end_marks(HTS_Audio* audio);
-/* HTS_Audio_mark: flushes, then hands the bound driver the next bound name and the samples it took before it; no
+void EttsAudio_queue_mark(HTS_Audio* audio, size_t offset);
+/* EttsAudio_end_marks: reports the queued marks that the samples did not reach, and empties the queue */
+void EttsAudio_end_marks(HTS_Audio* audio);
+/* EttsAudio_mark: flushes, then hands the bound driver the next bound name and the samples it took before it; no
  * report when unbound, the request is over or every name was reported */
-void HTS_Audio_mark(HTS_Audio* audio);
-/* HTS_Audio_mark_rest: HTS_Audio_mark for every bound name not reported yet */
-void HTS_Audio_mark_rest(HTS_Audio* audio);
+void EttsAudio_mark(HTS_Audio* audio);
+/* EttsAudio_mark_rest: EttsAudio_mark for every bound name not reported yet */
+void EttsAudio_mark_rest(HTS_Audio* audio);
 
-/* HTS_Audio_bind_words: the clock whose events go to the driver just before the chunk that holds their sample
- * (not owned; null: none) */
-void HTS_Audio_bind_words(HTS_Audio* audio, WordClock* words);
-/* HTS_Audio_end_words: hands the driver the events the samples did not reach; after a stop, forgets them */
-void HTS_Audio_end_words(HTS_Audio* audio);
-/* HTS_Audio_written: the samples HTS_Audio_write took since the binding (0 without an interface record) */
-size_t HTS_Audio_written(HTS_Audio* audio);
+/* EttsAudio_bind_words: the clock whose events go to the driver just before the chunk that holds their sample
+ * (not owned; null: none); EttsAudio_bind unbinds it */
+void EttsAudio_bind_words(HTS_Audio* audio, WordClock* words);
+/* EttsAudio_end_words: hands the driver the events the samples did not reach; after a stop, forgets them */
+void EttsAudio_end_words(HTS_Audio* audio);
+/* EttsAudio_written: the samples HTS_Audio_write took since the binding (0 without an interface record) */
+size_t EttsAudio_written(HTS_Audio* audio);
 
-/* HTS_Audio_release_interface: frees the interface record (null afterwards); for the record's last owner, after
+/* EttsAudio_release_interface: frees the interface record (null afterwards); for the record's last owner, after
  * HTS_Engine_clear */
-void HTS_Audio_release_interface(HTS_Audio* audio);
+void EttsAudio_release_interface(HTS_Audio* audio);
 
 #endif

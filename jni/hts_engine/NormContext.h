@@ -8,6 +8,7 @@
 #include "ex_ctype.h"
 
 class Lexicon;
+class LispAna;
 
 // What the readers of the text normalizer share while they read one item:
 // the text and where the given piece of it ends, the output, what the items
@@ -99,6 +100,7 @@ public:
     std::string words;                /* scratch for the readings of one item */
     std::string lower;                /* scratch for a lower-cased word */
     const Lexicon* lexicon = nullptr; /* the language data: abbreviations, units, symbols, names, nouns */
+    LispAna* ana = nullptr;           /* the morphological analyser; null: no word is known to it */
 };
 
 #endif

@@ -4,7 +4,6 @@
 #include "LispAna.h"
 #include "NormTable.h"
 #include "ex_ctype.h"
-#include "nivo_tts.h"
 
 bool NounCase::keepsNominative(const std::string& noun) const {
     return NormTable::keepsNominative(noun.data(), noun.size()) || cx.lexicon->endsInNoun(noun.data(), noun.size());
@@ -23,9 +22,9 @@ bool NounCase::bareEndingIsCase(const std::string& noun) {
     // A bare "-l" or "-s" ends many nominatives too (k\374simus, tunnel,
     // hotell): it is the case only when the dictionaries read the word so, or
     // the word is a listed noun's stem with it (klassis, mail).
-    LispAna& ana = Nivo_tts::getAna();
-    if (ana.readsWith(noun.data(), noun.size(), 0)) return false;
-    return ana.readsWith(noun.data(), noun.size(), 1) || cx.lexicon->isNounForm(noun.data(), noun.size(), 1);
+    if (cx.ana && cx.ana->readsWith(noun.data(), noun.size(), 0)) return false;
+    return (cx.ana && cx.ana->readsWith(noun.data(), noun.size(), 1)) ||
+           cx.lexicon->isNounForm(noun.data(), noun.size(), 1);
 }
 
 bool NounCase::nounCase(const char* w, bool afterCardinal, bool one, bool unit, NumberSpeller::Case& c, bool& plural) {
@@ -44,7 +43,7 @@ bool NounCase::nounCase(const char* w, bool afterCardinal, bool one, bool unit, 
         return true;
     }
     // A nominative the dictionaries or the table of nouns know ends like a case only by chance (liiga, maailmas\365da).
-    const bool nominative = keepsNominative(noun) || Nivo_tts::getAna().readsWith(noun.data(), noun.size(), 0);
+    const bool nominative = keepsNominative(noun) || (cx.ana && cx.ana->readsWith(noun.data(), noun.size(), 0));
     const NormCaseEnding* ce = nominative ? nullptr : NormTable::caseEnding(noun.data(), noun.size(), afterCardinal);
     if (ce) {
         // After "\374ks" the noun is a nominative, and many end like an adessive or inessive (n\344dal, k\374simus).

@@ -23,8 +23,8 @@ std::string Phrase::toString() {
     return out;
 }
 
-bool Phrase::addToken(MToken& token) {
-    addChild(new Token(token));
+bool Phrase::addToken(MToken& token, LispAna* ana) {
+    addChild(new Token(token, ana));
     return false;
 }
 

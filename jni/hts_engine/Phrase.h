@@ -7,6 +7,8 @@
 #include "TreeElm.h"
 
 // One phrase of a sentence: a leading pause token, then the scanned tokens.
+class LispAna;
+
 class Phrase : public TreeElm {
 public:
     static constexpr int toUtterance = 1;
@@ -23,8 +25,8 @@ public:
     /* toString: each printable token's text followed by one space (pauses not shown) */
     std::string toString() override;
 
-    /* addToken: appends a Token built from token; always false */
-    bool addToken(MToken& token);
+    /* addToken: appends a Token built from token and analysed by ana (null: not analysed); always false */
+    bool addToken(MToken& token, LispAna* ana = nullptr);
 
     /* igetNumberOfWords: words in the phrase, its pause words included */
     int igetNumberOfWords();

@@ -23,7 +23,7 @@ class SoundDriver {
 public:
     virtual ~SoundDriver() = default;
 
-    /* write: takes buff_size bytes of little-endian 16-bit samples from buff; 1 to go on, 0 to stop the sentence;
+    /* write: takes buff_size bytes of little-endian 16-bit samples from buff; not 0 (1) to go on, 0 to end the request;
      * offset is not used (the module always passes 0) */
     virtual int write(char* buff, size_t offset, size_t buff_size) = 0;
     /* mark: the audio reached the mark name (valid during the call); sample: the samples this driver took before it

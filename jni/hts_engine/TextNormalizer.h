@@ -32,6 +32,9 @@ public:
 
     /* setLexicon: reads with lex (not owned; null: the built-in lexicon), from the next item on */
     void setLexicon(const Lexicon* lex);
+    /* setAnalyser: reads with ana (not owned; null, the default: no word is known to the dictionaries), from the next
+     * item on */
+    void setAnalyser(LispAna* ana) { cx.ana = ana; }
     /* reset: forgets what was read, as at the start of a new text */
     void reset();
     /* setSpans: the map fed with each item's reading and the bytes it was read from (not owned; null: none) */

@@ -4,11 +4,12 @@
 #include "LispAna.h"
 #include "Word.h"
 #include "ex_ctype.h"
-#include "nivo_tts.h"
 
 Token::Token() : printable(true) {}
 
-Token::Token(MToken& token) : tokenText(token.toString()), printable(true),
+Token::Token(MToken& token, LispAna* ana)
+    : tokenText(token.toString()),
+      printable(true),
       marksBefore(token.marksBefore),
       spanSource(token.spanSource),
       spanFrom(token.spanFrom),
@@ -27,7 +28,7 @@ Token::Token(MToken& token) : tokenText(token.toString()), printable(true),
     ex_ctype::toLower(lower);
 
     dequeStemDataPair words;
-    if (Nivo_tts::getAna().CWanalysisR(words, lower.data(), lower.size())) {
+    if (ana && ana->CWanalysisR(words, lower.data(), lower.size())) {
         for (stemDataPair& part : words) addChild(new Word(part));
     } else {
         // Unanalysable text is still spoken, letter by letter as written.

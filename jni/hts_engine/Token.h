@@ -7,6 +7,8 @@
 #include "TreeElm.h"
 
 // One scanned token: its text as scanned and one word per analysed part.
+class LispAna;
+
 class Token : public TreeElm {
 public:
     static constexpr int toUtterance = 2;
@@ -18,8 +20,9 @@ public:
 
     /* Token: printable, empty text, no words */
     Token();
-    /* Token: copies the record's text and builds the words ("," and "." get none, a pause the word "pau") */
-    explicit Token(MToken& token);
+    /* Token: copies the record's text and builds the words ("," and "." get none, a pause the word "pau"), split
+     * into parts by ana (not kept; null: the text is one unanalysed word, spoken as written) */
+    explicit Token(MToken& token, LispAna* ana = nullptr);
     ~Token() override = default;
 
     /* toString: the text as scanned, or "pau" */

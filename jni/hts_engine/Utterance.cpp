@@ -3,7 +3,7 @@
 #include "CountCondition.h"
 #include "Phrase.h"
 
-Utterance::Utterance() : uttNum(0) {}
+Utterance::Utterance(LispAna* ana) : uttNum(0), ana(ana) {}
 
 Utterance::~Utterance() {
     delete kept;
@@ -43,7 +43,7 @@ void Utterance::startSentence(MToken& token) {
 bool Utterance::addToken(MToken& token) {
     if (getFirstChild() == nullptr) startSentence(token);
     if (lastBreak > 0 && lastBreak == tokenCount) afterBreakID = token.getUttID();
-    static_cast<Phrase*>(getLastChild())->addToken(token);
+    static_cast<Phrase*>(getLastChild())->addToken(token, ana);
     const std::string text = token.toString();
     ++tokenCount;
     tokenBytes += static_cast<long>(text.size());

@@ -6,6 +6,7 @@
 #include "MToken.h"
 #include "TreeElm.h"
 
+class LispAna;
 class Phrase;
 
 // The root of the sentence tree: one sentence at a time, assembled token by
@@ -33,8 +34,9 @@ public:
     /* MIN_TOKENS: tokens a sentence ended at a phrase break keeps at least */
     static constexpr int MIN_TOKENS = 10;
 
-    /* Utterance: no phrases, empty identifier, sentence number 0 */
-    Utterance();
+    /* Utterance: no phrases, empty identifier, sentence number 0; its tokens are analysed by ana (not owned, must
+     * outlive the utterance; null: each token is one unanalysed word, spoken as written) */
+    explicit Utterance(LispAna* ana = nullptr);
     /* ~Utterance: deletes the whole sentence and any tokens kept for the next one */
     ~Utterance() override;
 
@@ -70,6 +72,7 @@ private:
     /* startSentence: the first phrase of a sentence: the kept tokens if any, else a new phrase */
     void startSentence(MToken& token);
 
+    LispAna* ana;             /* splits the tokens into words; not owned */
     int tokenLimit = MAX_TOKENS;
     int tokenCount = 0;       /* scanned tokens in the sentence */
     long tokenBytes = 0;      /* bytes of their text */

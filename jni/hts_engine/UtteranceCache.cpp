@@ -94,13 +94,13 @@ bool UtteranceCache::play(const std::string& key, HTS_Audio* audio, WordClock* w
         // what comes after; asked per chunk here only to end the loop.
         for (size_t i = from; i < end; ++i) {
             HTS_Audio_write(audio, e.samples[i]);
-            if (audio->buff_size == 0 && HTS_Audio_request_over(audio)) return true;
+            if (audio->buff_size == 0 && EttsAudio_request_over(audio)) return true;
         }
         // The sentence's last, short chunk, as the engine flushes it.
         HTS_Audio_flush(audio);
         from = end;
     }
-    HTS_Audio_end_words(audio);
+    EttsAudio_end_words(audio);
     return true;
 }
 

@@ -108,6 +108,26 @@ ETTS_API void etts_close(void);
 /* etts_version: the library version, "MAJOR.MINOR.PATCH" */
 ETTS_API const char *etts_version(void);
 
+/* A parsed document: an SSML document read once, so that a caller that must
+   know whether the markup is good before it speaks (a speech-dispatcher
+   module answers before the audio begins) does not read it twice. */
+
+/* etts_document: an SSML document read by etts_parse, spoken by etts_speak_document */
+typedef struct etts_document etts_document;
+
+/* etts_parse: reads text, an SSML document (UTF-8, a <speak> root), with the normalize setting in force now; the
+ * document, or null with a one-line reason in message (may be null) when text is null, not well-formed, has
+ * another root, or memory ran out */
+ETTS_API etts_document *etts_parse(const char *text, char *message, size_t message_size);
+
+/* etts_speak_document: speaks document as etts_speak speaks its text with ETTS_SSML (the same samples and marks);
+ * the document stays the caller's and may be spoken again */
+ETTS_API int etts_speak_document(const etts_document *document, size_t chunk_samples, etts_audio_fn audio,
+                                 etts_mark_fn mark, void *user);
+
+/* etts_document_free: frees a document of etts_parse; null does nothing */
+ETTS_API void etts_document_free(etts_document *document);
+
 #ifdef __cplusplus
 }
 #endif

@@ -40,6 +40,8 @@ public:
 
     /* setLexicon: the lexicon the text is read with (not owned; null: the built-in one) */
     void setLexicon(const Lexicon* lex) { norm.setLexicon(lex); }
+    /* setAnalyser: the morphological analyser the text is read with (not owned; null: no word is known to it) */
+    void setAnalyser(LispAna* ana) { norm.setAnalyser(ana); }
 
     /* HOLD_MAX: the most bytes kept back waiting for the rest of an item; a longer item is read as it stands */
     static constexpr size_t HOLD_MAX = 4096;

@@ -51,6 +51,7 @@ std::string scannerText(const std::string& text, bool normalizing, PunctuationRe
     input.setMessages(nullptr);
     ibNormalize normalized(input);
     normalized.setLexicon(&lexicon);
+    normalized.setAnalyser(&Nivo_tts::getAna());
     ibPunctuation punctuated(normalized, punctuating);
     InBuffer* source = readAloud(input, normalized, punctuated, normalizing, punctuating);
     std::string out;
@@ -105,7 +106,7 @@ private:
 // speaks to the driver until the request ends.
 class Nivo_tts::Request {
 public:
-    Request(Nivo_tts& tts, const RequestSettings& settings) : tts(tts), settings(settings) {}
+    Request(Nivo_tts& tts, const RequestSettings& settings) : tts(tts), settings(settings), utt(&analyys) {}
     ~Request() {
         if (!bound) return;
         tts.htseng.setMarks(nullptr, 0);
@@ -137,6 +138,7 @@ public:
         input.setMessages(trace);
         ibNormalize normalized(input);
         normalized.setLexicon(&tts.lexicon);
+        normalized.setAnalyser(&analyys);
         ibPunctuation punctuated(normalized, settings.punctuation);
         InBuffer* source = readAloud(input, normalized, punctuated, settings.normalize, settings.punctuation);
         // A driver that wants the words: each token's span of the caller's text.
@@ -289,12 +291,12 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
     const std::string cacheText = shortUtterance(segments, settings.normalize, settings.punctuation);
     // With word events the spans are kept too: they depend on the caller's text as well.
     auto keyNow = [&]() {
-        std::string k = UtteranceCache::key(cacheText, htseng.engine, settings.phraseStreaming);
+        std::string k = UtteranceCache::key(cacheText, htseng.getHtsEngine(), settings.phraseStreaming);
         if (htseng.words() && !k.empty()) UtteranceCache::addSpans(k, segments[0].text, segments[0].spans);
         return k;
     };
     const std::string cacheKey = keyNow();
-    if (cache.play(cacheKey, &htseng.engine.audio, htseng.words())) return;
+    if (cache.play(cacheKey, htseng.getAudio(), htseng.words())) return;
     if (!cacheKey.empty()) {
         recording.emplace(cache, driver);
         r.rebind(*recording, chunkSize, ticket);
@@ -346,7 +348,7 @@ std::string Nivo_tts::shortUtterance(const std::vector<SpeechSegment>& segments,
                                      PunctuationReader::Marks punctuating) {
     // One segment of text alone: a pause or a mark is not in the audio the
     // cache keeps; without a voice or an audio buffer nothing would be heard.
-    if (segments.size() != 1 || getSampleRate() == 0 || htseng.engine.audio.buff == nullptr) return std::string();
+    if (segments.size() != 1 || getSampleRate() == 0 || htseng.getAudio()->buff == nullptr) return std::string();
     const SpeechSegment& s = segments[0];
     if (s.pauseMs > 0 || !s.marks.empty()) return std::string();
     // The engine's conditions as the segment will be spoken, for the key.

@@ -34,7 +34,7 @@ public:
     Nivo_tts();
     virtual ~Nivo_tts() = default;
 
-    /* getAna: the process-wide analyser used by the token nodes */
+    /* getAna: the process-wide analyser, which the facade hands to the trees and readers of its requests */
     static LispAna& getAna();
 
     /* jniinit: loads the dictionaries and the voice from dataroot (no trailing "/"), side by side, and resets the

@@ -232,7 +232,9 @@ void SdSpeaker::speakMessage(const std::vector<Piece>& message, const std::strin
     }
     for (const Piece& piece : message) {
         if (stopping) break;
-        const int status = etts_speak(piece.text.c_str(), piece.flags, chunk, onAudio, onMark, this);
+        const int status = piece.document
+                               ? etts_speak_document(piece.document.get(), chunk, onAudio, onMark, this)
+                               : etts_speak(piece.text.c_str(), piece.flags, chunk, onAudio, onMark, this);
         if (status != ETTS_OK && !stopping)
             SdLog::say(1, "the library could not speak a request: error " + std::to_string(status));
     }

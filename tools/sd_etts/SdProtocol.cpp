@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
+#include <memory>
 #include <strings.h>
 
 #include "SdKeys.h"
@@ -281,18 +282,25 @@ void SdProtocol::message(Kind kind) {
             for (char& c : text)
                 if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') c = ' ';
             // The server sends SSML; text without markup is spoken as it is.
-            // Spelt, it is read letter by letter, without its marks.
+            // Spelt, it is read letter by letter, without its marks: only its
+            // character data is wanted.  Otherwise the document is parsed
+            // here, once, so that bad markup is refused before the reply,
+            // and the speaking thread speaks what was parsed.
             const bool markup = text.find('<') != std::string::npos;
             std::string words;
-            if (markup && !wellFormedSsml(text, spelling ? &words : nullptr)) {
+            std::shared_ptr<etts_document> document;
+            if (markup && !spelling) document.reset(etts_parse(text.c_str(), nullptr, 0), etts_document_free);
+            if (markup && (spelling ? !wellFormedSsml(text, &words) : !document)) {
                 SdLog::say(2, "a message of " + std::to_string(text.size()) + " bytes is not well-formed SSML");
                 reply(CANT_SPEAK);
                 return;
             }
             if (spelling)
                 spell(markup ? words : text, pieces);
+            else if (markup)
+                pieces.emplace_back(std::move(document));
             else
-                pieces.push_back({text, markup ? ETTS_SSML : 0u});
+                pieces.push_back({text, 0});
             break;
         }
         case CHARACTER:

@@ -4,10 +4,14 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "etts.h"
 
 class SdOutput;
 
@@ -21,10 +25,13 @@ class SdOutput;
 // message that comes meanwhile stops the request being warmed at once.
 class SdSpeaker {
 public:
-    // One request of a message: the text and the etts_speak flags.
+    // One request of a message: a text and its etts_speak flags, or an SSML document the reader parsed already.
     struct Piece {
+        Piece(std::string text, unsigned flags) : text(std::move(text)), flags(flags) {}
+        explicit Piece(std::shared_ptr<etts_document> document) : flags(ETTS_SSML), document(std::move(document)) {}
         std::string text;
         unsigned flags;
+        std::shared_ptr<etts_document> document;  // when set, spoken instead of text
     };
 
     /* SdSpeaker: writes to out; chunk = samples per audio message (0: the library's default); warmUp: warm the
