@@ -226,6 +226,34 @@ void BM_EndToEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_EndToEnd)->Unit(benchmark::kMillisecond);
 
+// Counts the word and sentence events too: a read-along consumer.
+class EventCountingDriver : public CountingDriver {
+public:
+    bool wantsEvents() const override { return true; }
+    void event(const TextEvent&) override { ++events; }
+    size_t events = 0;
+};
+
+// BM_EndToEnd with every word's event delivered, for the cost of read-along.
+void BM_EndToEndEvents(benchmark::State& state) {
+    Setup& s = setup();
+    if (!s.ok) return state.SkipWithError("no voice");
+    size_t samples = 0, events = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        EventCountingDriver driver;
+        PrtLab lab;
+        auto t0 = Clock::now();
+        s.run(lab, &driver, 4096);
+        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        samples += driver.bytes / 2;
+        events += driver.events;
+    }
+    reportRtf(state, seconds, samples);
+    state.counters["events"] = static_cast<double>(events) / state.iterations();
+}
+BENCHMARK(BM_EndToEndEvents)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -7,7 +7,8 @@
 // by name when normalizing); bit 2 reads the text as an SSML document (UTF-8
 // whatever bit 1 says) whose segments go through the front end one after
 // another; bits 3 and 4 are the punctuation level said by name while
-// normalizing (none, some, most, all); the rest is the text.
+// normalizing (none, some, most, all); the rest is the text.  The spans of an
+// SSML document's segments must lie in the document, in order.
 
 #include <cstddef>
 #include <cstdint>
@@ -55,7 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SsmlReader reader(normalize);
         std::vector<SpeechSegment> segments;
         reader.read(text.data(), text.size(), segments);
-        for (const SpeechSegment& s : segments) readText(s.text, normalize, punctuation);
+        for (const SpeechSegment& s : segments) {
+            // Every byte of a segment comes from the document, in order.
+            size_t last = 0;
+            for (size_t i = 0; i < s.text.size(); ++i) {
+                const Span from = s.spans.span(i, i + 1);
+                if (from.begin > from.end || from.end > text.size() || from.begin < last) std::abort();
+                last = from.begin;
+            }
+            readText(s.text, normalize, punctuation);
+        }
         return 0;
     }
     if (data[0] & 2) {

@@ -20,7 +20,7 @@ for program in "$tmp/consumer-pc" "$tmp/cmake/consumer"; do
     out=$(LD_LIBRARY_PATH=$libdir "$program" "$data")
     echo "$out"
     case $out in
-        *" samples at "*" Hz") ;;
+        *" samples at "*" Hz, 2 words") ;;
         *) echo "$program did not speak" >&2; exit 1 ;;
     esac
 done

@@ -5,8 +5,8 @@
 lib=$1
 defined=$(nm -D --defined-only "$lib" | awk '{print $NF}') || exit 1
 status=0
-capi="etts_open etts_speak etts_stop etts_set_rate etts_set_pitch etts_set_volume etts_set_normalize
-      etts_set_phrase_streaming etts_set_punctuation etts_sample_rate etts_close etts_version
+capi="etts_open etts_speak etts_speak_request etts_stop etts_set_rate etts_set_pitch etts_set_volume
+      etts_set_normalize etts_set_phrase_streaming etts_set_punctuation etts_sample_rate etts_close etts_version
       etts_parse etts_speak_document etts_document_free"
 jni="Java_xq_vork_rundo_Talvox_TalvoxService_InitHTS
      Java_xq_vork_rundo_Talvox_TalvoxService_SynthHTS

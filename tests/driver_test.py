@@ -792,5 +792,87 @@ class Ssml(unittest.TestCase):
             self.assertEqual(run(args + ["<speak>Tere.</speak>"]).returncode, 2, args)
 
 
+
+class Words(unittest.TestCase):
+    """--words: one line per word, its first sample in the whole output and its bytes in the input."""
+
+    TEXT = "Tere, 12. mai jne 😀 ja A5-formaat!"
+
+    def words(self, args, stdin=b"", env=None):
+        d = fresh_dir("words")
+        path = os.path.join(d, "words.txt")
+        r = run(["--quiet", "--words", path] + args, stdin=stdin, env=env)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        lines = read(path).decode("utf-8").splitlines()
+        return [tuple(int(f) if i < 3 else f for i, f in enumerate(l.split("\t"))) for l in lines], r
+
+    def check(self, words, source, samples, plain=True):
+        self.assertTrue(words)
+        for sample, start, end, text in words:
+            self.assertEqual(source[start:end].decode("utf-8"), text)
+            self.assertLess(sample, samples)
+        self.assertEqual([w[0] for w in words], sorted(w[0] for w in words))
+        if not plain:
+            return
+        # Every letter and every character outside ASCII lies in a word.
+        covered = set(i for _, start, end, _ in words for i in range(start, end))
+        for i, c in enumerate(source):
+            if chr(c).isalnum() or c >= 0x80:
+                self.assertIn(i, covered, (source, i))
+
+    def test_every_output_and_both_modes_tell_the_same_words(self):
+        d = fresh_dir("words-audio")
+        wav = os.path.join(d, "out.wav")
+        words, _ = self.words(["--wav", wav, self.TEXT])
+        self.check(words, self.TEXT.encode(), wav_data(wav)[1])
+        self.assertEqual([w[3] for w in words], ["Tere", "12.", "mai", "jne", "😀", "ja", "A5-formaat"])
+        raw = self.words(["--raw", os.path.join(d, "out.raw"), self.TEXT])[0]
+        whole = self.words(["--whole-sentences", "--wav", wav, self.TEXT])[0]
+        played = self.words([self.TEXT], env=dict(ENV, ETTS_AO_DRIVER="null"))[0]
+        self.assertEqual(raw, words)
+        self.assertEqual(whole, words)
+        self.assertEqual(played, words)
+
+    def test_offsets_count_the_bytes_of_every_input_from_the_first(self):
+        d = fresh_dir("words-files")
+        one = write(os.path.join(d, "one.txt"), "Esimene rida.\nTeine 😀 rida.\n".encode())
+        two = write(os.path.join(d, "two.txt"), "Kolmas fail, ära unusta.\n".encode())
+        wav = os.path.join(d, "out.wav")
+        words, _ = self.words(["--wav", wav, "-f", one, "-f", "-"], stdin=read(two))
+        self.check(words, read(one) + read(two), wav_data(wav)[1])
+        self.assertEqual([w[3] for w in words][-4:], ["Kolmas", "fail", "ära", "unusta"])
+        # The second input's words come after all of the first's audio.
+        first = os.path.join(d, "first.wav")
+        self.assertEqual(run(["--quiet", "--wav", first, "-f", one]).returncode, 0)
+        second, _ = self.words(["--wav", os.path.join(d, "second.wav"), "-f", two])
+        self.assertEqual(words[-4][0], wav_data(first)[1] + second[0][0])
+
+    def test_a_capital_told_and_named_lines_keep_their_bytes(self):
+        d = fresh_dir("words-k")
+        wav = os.path.join(d, "out.wav")
+        source = "Tere\nA\nõ\n".encode()
+        words, _ = self.words(["-k", "1", "--wav", wav], stdin=source)
+        self.check(words, source, wav_data(wav)[1])
+        self.assertEqual([w[3] for w in words], ["Tere", "A", "õ"])  # "suur aa" from "A"
+
+    def test_an_ssml_document_tells_its_own_bytes(self):
+        d = fresh_dir("words-ssml")
+        doc = '<speak>Tere <say-as interpret-as="characters">AB</say-as>, <sub alias="Eesti">EE</sub>!</speak>'
+        wav = os.path.join(d, "out.wav")
+        words, _ = self.words(["--ssml", "--wav", wav, doc])
+        self.check(words, doc.encode(), wav_data(wav)[1], plain=False)
+        self.assertEqual([w[3] for w in words], ["Tere", "AB", "EE"])
+
+    def test_standard_output_and_no_audio_are_usage_errors(self):
+        for args in (["--words", "-", "--raw", "-"], ["--words", "-", "--phonemes"], ["--words", "w.txt", "-q"]):
+            self.assertEqual(run(args + ["Tere."]).returncode, 2, args)
+
+    def test_words_on_standard_output_beside_a_wav_file(self):
+        d = fresh_dir("words-stdout")
+        r = run(["--quiet", "--words", "-", "--wav", os.path.join(d, "out.wav"), "Tere, maailm!"])
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual([l.split(b"\t")[3] for l in r.stdout.splitlines()], [b"Tere", b"maailm"])
+
+
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0]], verbosity=2)

@@ -26,6 +26,7 @@ struct FakeJvm {
     jsize arrayLimit = 1 << 20;  // larger arrays fail with an exception
     bool callbackThrows = false;
     jint answer = 0;  // what audioAvailable returns
+    bool hasRange = false;  // the callback's own class has rangeStart(III)V
 
     bool pending = false;
     int misuse = 0;  // JNI calls made while an exception was pending, or out of bounds
@@ -37,6 +38,8 @@ struct FakeJvm {
     Bytes array;
     std::vector<Bytes> calls;
     std::vector<jint> offsets;
+    int rangeLookups = 0;                   // rangeStart looked up
+    std::vector<std::vector<jint>> ranges;  // rangeStart's arguments
 };
 
 FakeJvm* jvm = nullptr;
@@ -50,6 +53,15 @@ jclass const kClass = reinterpret_cast<jclass>(0x10);
 jclass const kGlobalClass = reinterpret_cast<jclass>(0x11);
 jmethodID const kMethod = reinterpret_cast<jmethodID>(0x20);
 jbyteArray const kArray = reinterpret_cast<jbyteArray>(0x30);
+// The callback's own class, one with rangeStart and one without; a global
+// reference to either is the same handle here.
+jclass const kPlainClass = reinterpret_cast<jclass>(0x40);
+jclass const kRangeClass = reinterpret_cast<jclass>(0x50);
+jmethodID const kRange = reinterpret_cast<jmethodID>(0x60);
+
+bool ownClass(jobject o) {
+    return o == kPlainClass || o == kRangeClass;
+}
 
 void checkNoPending() {
     if (jvm->pending) ++jvm->misuse;
@@ -73,6 +85,7 @@ jint JNICALL fakeGetJavaVM(JNIEnv*, JavaVM** out) {
 
 jobject JNICALL fakeNewGlobalRef(JNIEnv*, jobject o) {
     checkNoPending();
+    if (ownClass(o)) return o;
     if (o != kClass) ++jvm->misuse;
     if (jvm->noGlobalRef) return nullptr;
     ++jvm->globals;
@@ -80,17 +93,26 @@ jobject JNICALL fakeNewGlobalRef(JNIEnv*, jobject o) {
 }
 
 void JNICALL fakeDeleteGlobalRef(JNIEnv*, jobject o) {
+    if (ownClass(o)) return;
     if (o != kGlobalClass) ++jvm->misuse;
     --jvm->globals;
 }
 
 void JNICALL fakeDeleteLocalRef(JNIEnv*, jobject o) {
+    if (ownClass(o)) return;
     if (o != kClass) ++jvm->misuse;
     --jvm->locals;
 }
 
 jmethodID JNICALL fakeGetMethodID(JNIEnv*, jclass c, const char* name, const char* sig) {
     checkNoPending();
+    if (std::string(name) == "rangeStart") {
+        ++jvm->rangeLookups;
+        if (std::string(sig) != "(III)V" || !ownClass(c)) ++jvm->misuse;
+        if (c == kRangeClass) return kRange;
+        jvm->pending = true;  // NoSuchMethodError
+        return nullptr;
+    }
     ++jvm->methodLookups;
     if (c != kClass || std::string(name) != "audioAvailable" || std::string(sig) != "([BII)I") ++jvm->misuse;
     if (jvm->methodMissing) {
@@ -98,6 +120,24 @@ jmethodID JNICALL fakeGetMethodID(JNIEnv*, jclass c, const char* name, const cha
         return nullptr;
     }
     return kMethod;
+}
+
+jclass JNICALL fakeGetObjectClass(JNIEnv*, jobject) {
+    checkNoPending();
+    return jvm->hasRange ? kRangeClass : kPlainClass;
+}
+
+jboolean JNICALL fakeIsSameObject(JNIEnv*, jobject a, jobject b) {
+    checkNoPending();
+    return a == b ? JNI_TRUE : JNI_FALSE;
+}
+
+void JNICALL fakeCallVoidMethodV(JNIEnv*, jobject, jmethodID m, va_list ap) {
+    checkNoPending();
+    if (m != kRange) ++jvm->misuse;
+    std::vector<jint> args;
+    for (int i = 0; i < 3; ++i) args.push_back(va_arg(ap, jint));
+    jvm->ranges.push_back(args);
 }
 
 jboolean JNICALL fakeIsInstanceOf(JNIEnv*, jobject, jclass c) {
@@ -161,6 +201,9 @@ protected:
         table.FindClass = fakeFindClass;
         table.GetMethodID = fakeGetMethodID;
         table.IsInstanceOf = fakeIsInstanceOf;
+        table.GetObjectClass = fakeGetObjectClass;
+        table.IsSameObject = fakeIsSameObject;
+        table.CallVoidMethodV = fakeCallVoidMethodV;
         table.NewByteArray = fakeNewByteArray;
         table.SetByteArrayRegion = fakeSetByteArrayRegion;
         table.CallIntMethodV = fakeCallIntMethodV;
@@ -246,6 +289,28 @@ TEST_F(SoundDriverTest, OversizedChunkGoesOutInArraySizedPieces) {
     bind(4, cb);
     EXPECT_EQ(send({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), 1);
     EXPECT_EQ(state.calls, (std::vector<Bytes>{{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10}}));
+}
+
+TEST_F(SoundDriverTest, WordsGoToRangeStartWhenTheCallbacksClassHasIt) {
+    // Twice each way: the lookup cached for one class must not answer for the other.
+    for (bool has : {true, false, true, false}) {
+        state.hasRange = has;
+        state.ranges.clear();
+        bind(4, cb);
+        EXPECT_EQ(driver.wantsEvents(), has);
+        driver.event(TextEvent{TextEvent::sentence, 0, 9, 100});
+        driver.event(TextEvent{TextEvent::word, 0, 4, 100});
+        driver.event(TextEvent{TextEvent::word, 5, 9, 2000});
+        EXPECT_EQ(send({1, 2}), 1);
+        if (has)
+            EXPECT_EQ(state.ranges, (std::vector<std::vector<jint>>{{100, 0, 4}, {2000, 5, 9}}));
+        else
+            EXPECT_TRUE(state.ranges.empty());
+    }
+    // Once per change of class, not per request.
+    EXPECT_EQ(state.rangeLookups, 4);
+    bind(4, cb);
+    EXPECT_EQ(state.rangeLookups, 4);
 }
 
 struct SizeCase {

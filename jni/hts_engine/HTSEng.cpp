@@ -138,6 +138,8 @@ RequestSettings HTSEng::settings() const {
 int HTSEng::setCalback(SoundDriver* callback, size_t max_buff, unsigned long ticket, const RequestSettings& settings) {
     bound = settings;
     EttsAudio_bind(&engine.audio, callback, &engine.condition.stop, &stopCount, ticket);
+    wordClock.start(callback && callback->wantsEvents());
+    EttsAudio_bind_words(&engine.audio, wordClock.isOn() ? &wordClock : nullptr);
     // Unbound, the request just ended still tells what it skipped.
     if (callback) {
         memorySkips = 0;
@@ -267,6 +269,7 @@ int HTSEng::synt(char** lab, size_t num_lines, const std::vector<size_t>& markLi
             speakPiece(PhraseCutter::Piece{0, num_lines, {0, false}, {num_lines, false}, 0, num_lines}, SIZE_MAX, markLines);
         // Marks after the last line's sound, and those the audio did not reach.
         EttsAudio_end_marks(&engine.audio);
+        EttsAudio_end_words(&engine.audio);
         return result;
     }
     cutter.cut(labelPtrs.data(), num_lines, pieces);
@@ -288,6 +291,7 @@ int HTSEng::synt(char** lab, size_t num_lines, const std::vector<size_t>& markLi
     EttsAudio_set_window(&engine.audio, 0, SIZE_MAX, false);
     HTS_Audio_flush(&engine.audio);
     EttsAudio_end_marks(&engine.audio);
+    EttsAudio_end_words(&engine.audio);
     return result;
 }
 
@@ -314,6 +318,8 @@ int HTSEng::speakPiece(const PhraseCutter::Piece& piece, size_t overlap, const s
         PhraseCutter::Window w{0, SIZE_MAX};  // all of the call heard
         if (windowed) w = PhraseCutter::window(engine, piece);
         queueMarks(piece, w, markLines);
+        wordClock.piece(engine, labelPtrs.data(), piece.from, piece.to, w.skip, w.count,
+                        EttsAudio_written(&engine.audio));
         const size_t trimmed = w.skip > warmUpFrames ? w.skip - warmUpFrames : 0;
         {
             FrontTrim trim(engine.pss, trimmed);

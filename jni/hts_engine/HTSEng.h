@@ -10,6 +10,7 @@
 #include "PhraseCutter.h"
 #include "RequestSettings.h"
 #include "SentencePitch.h"
+#include "WordClock.h"
 
 class SoundDriver;
 
@@ -93,6 +94,8 @@ public:
     void setMarks(const std::string* names, size_t n);
     /* markRest: reports every name of setMarks not reported yet, at the audio delivered so far */
     void markRest();
+    /* words: the bound request's word clock, fed by the label printer; null when its driver wants no events */
+    WordClock* words() { return wordClock.isOn() ? &wordClock : nullptr; }
     /* getSampleRate: the loaded voice's sampling rate in Hz, 0 without a voice; any thread */
     size_t getSampleRate() const { return sampleRate.load(); }
 
@@ -142,6 +145,7 @@ private:
     size_t heard = 0;                         // samples of the sentence's pieces so far
     size_t memorySkips = 0;                   // parts of the bound request skipped for want of memory
     size_t partsMade = 0;                     // parts of it the engine made
+    WordClock wordClock;                      // the bound request's word starts and events
 
     // The lines as the engine gets them, without their line feed; reused
     // from sentence to sentence.

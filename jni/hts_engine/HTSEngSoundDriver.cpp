@@ -1,6 +1,7 @@
 #include "HTSEngSoundDriver.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <mutex>
 
@@ -87,6 +88,47 @@ bool lookUp(JNIEnv* env, jclass& cls, jmethodID& mid) {
     return true;
 }
 
+// The rangeStart of a callback's own class, looked up once per class and
+// kept apart from audioAvailable's: a service makes its requests with one
+// callback class.  A class without it (NoSuchMethodError, cleared) gets
+// null, and its callbacks get no words, exactly as before there were any.
+struct RangeClass {
+    std::mutex lock;
+    JavaVM* vm = nullptr;  // the machine the reference and the ID belong to
+    jclass cls = nullptr;  // global reference to the class last looked at
+    jmethodID mid = nullptr;
+};
+
+jmethodID rangeStartOf(JNIEnv* env, jobject cb) {
+    static RangeClass cache;
+    JavaVM* vm = nullptr;
+    if (env->GetJavaVM(&vm) != JNI_OK) vm = nullptr;
+    jclass c = env->GetObjectClass(cb);
+    if (failed(env) || !c) return nullptr;
+    std::lock_guard<std::mutex> hold(cache.lock);
+    // A reference of another machine went with that machine.
+    if (cache.vm != vm) cache.cls = nullptr;
+    if (!cache.cls || !env->IsSameObject(cache.cls, c)) {
+        jmethodID id = env->GetMethodID(c, "rangeStart", "(III)V");
+        if (failed(env)) id = nullptr;
+        jclass global = static_cast<jclass>(env->NewGlobalRef(c));
+        if (failed(env) || !global) {
+            env->DeleteLocalRef(c);
+            return id;  // valid while the class is, at least for this call
+        }
+        if (cache.cls) env->DeleteGlobalRef(cache.cls);
+        cache.vm = vm;
+        cache.cls = global;
+        cache.mid = id;
+    }
+    env->DeleteLocalRef(c);
+    return cache.mid;
+}
+
+jint asJint(size_t v) {
+    return v > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<jint>(v);
+}
+
 }  // namespace
 
 HTSEngSoundDriver::~HTSEngSoundDriver() = default;
@@ -100,6 +142,7 @@ jint HTSEngSoundDriver::usableChunkSize(jint requested) {
 void HTSEngSoundDriver::unbind() {
     cls = nullptr;
     mid = nullptr;
+    rangeMid = nullptr;
     synthesisCallback = nullptr;
     maxbufflen = 0;
     jBuff = nullptr;
@@ -132,6 +175,7 @@ void HTSEngSoundDriver::setJniCallback(JNIEnv* env, jint maxbufferlen, jobject c
     }
     cls = c;
     mid = m;
+    rangeMid = rangeStartOf(env, cb);
     synthesisCallback = cb;
     maxbufflen = size;
     jBuff = b;
@@ -159,4 +203,14 @@ int HTSEngSoundDriver::write(char* buff, size_t /*offset*/, size_t buff_size) {
         done += static_cast<size_t>(n);
     }
     return 1;
+}
+
+void HTSEngSoundDriver::event(const TextEvent& e) {
+    if (!rangeMid || !jBuff || e.kind != TextEvent::word) return;
+    envc->CallVoidMethod(synthesisCallback, rangeMid, asJint(e.sample), asJint(e.begin), asJint(e.end));
+    if (envc->ExceptionCheck()) {
+        // As in write: left pending for Java, and the driver lets go.
+        EttsLog::line("the range callback threw: no more audio for this request");
+        unbind();
+    }
 }

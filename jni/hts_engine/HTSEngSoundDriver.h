@@ -28,6 +28,11 @@ public:
      * unbound, the callback answered a negative number or threw (the exception stays pending and the driver unbinds);
      * offset is not used */
     int write(char* buff, size_t offset, size_t buff_size) override;
+    /* wantsEvents: whether the bound callback's class has void rangeStart(int frame, int start, int end) */
+    bool wantsEvents() const override { return rangeMid != nullptr; }
+    /* event: a word goes to rangeStart (the sample as the frame, the span in UTF-16 units); sentences go nowhere; a
+     * throw leaves the exception pending and unbinds, as in write */
+    void event(const TextEvent& e) override;
 
     /* getChunkSize: the bound chunk size in bytes (the Java array's length); 0 when unbound */
     size_t getChunkSize() const { return static_cast<size_t>(maxbufflen); }
@@ -41,6 +46,7 @@ private:
     JNIEnv* envc = nullptr;
     jclass cls = nullptr;  // the cached global reference (a local one when none could be made); not owned
     jmethodID mid = nullptr;
+    jmethodID rangeMid = nullptr;  // the callback's rangeStart, null when it has none
     jobject synthesisCallback = nullptr;
     jbyteArray jBuff = nullptr;
 };

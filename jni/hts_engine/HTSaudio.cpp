@@ -7,6 +7,7 @@
 #include <new>
 
 #include "SoundDriver.h"
+#include "WordClock.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ void HTS_Audio_flush(HTS_Audio* audio) {
     // Without a driver (between requests) the bytes have nowhere to go; after
     // a stop nobody wants them.
     if (ai && ai->soundDriver && !EttsAudio_request_over(audio)) {
+        if (ai->words) ai->words->release(ai->delivered + audio->buff_size / 2, *ai->soundDriver);
         if (ai->soundDriver->write(bytesOf(audio), 0, audio->buff_size) == 0) {
             ai->over = true;
             if (ai->stop) *ai->stop = TRUE;
@@ -149,6 +151,7 @@ void EttsAudio_bind(HTS_Audio* audio, SoundDriver* driver, HTS_Boolean* stop,
     ai->fade.clear();
     ai->fadeLength = 0;
     ai->fadeAt = 0;
+    ai->words = nullptr;
 }
 
 void EttsAudio_bind_marks(HTS_Audio* audio, const std::string* names, size_t count) {
@@ -239,6 +242,25 @@ void HTS_Audio_clear(HTS_Audio* audio) {
     audio->sampling_frequency = 0;
     audio->max_buff_size = 0;
     audio->buff_size = 0;
+}
+
+void EttsAudio_bind_words(HTS_Audio* audio, WordClock* words) {
+    HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
+    if (ai) ai->words = words;
+}
+
+void EttsAudio_end_words(HTS_Audio* audio) {
+    HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
+    if (!ai || !ai->words) return;
+    if (ai->soundDriver && !EttsAudio_request_over(audio))
+        ai->words->releaseAll(*ai->soundDriver);
+    else
+        ai->words->drop();
+}
+
+size_t EttsAudio_written(HTS_Audio* audio) {
+    HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
+    return ai ? ai->written : 0;
 }
 
 void EttsAudio_release_interface(HTS_Audio* audio) {

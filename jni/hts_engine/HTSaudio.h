@@ -9,6 +9,7 @@
 #include "HTS_engine.h"
 
 class SoundDriver;
+class WordClock;
 
 // The engine's audio module.  The HTS engine hands every sample of a sentence
 // to HTS_Audio_write; the module packs them as little-endian bytes into a
@@ -52,6 +53,8 @@ struct HTS_AudioInterface {
     std::vector<short> fade;
     size_t fadeLength;  // samples of fade mixed into this call's first ones
     size_t fadeAt;      // of them, mixed so far
+    // The word events waiting for their chunk (not owned; null: none).
+    WordClock* words;
 };
 
 // Default visibility and C linkage: libHTSEngine.so calls these through its
@@ -106,6 +109,14 @@ void EttsAudio_end_marks(HTS_Audio* audio);
 void EttsAudio_mark(HTS_Audio* audio);
 /* EttsAudio_mark_rest: EttsAudio_mark for every bound name not reported yet */
 void EttsAudio_mark_rest(HTS_Audio* audio);
+
+/* EttsAudio_bind_words: the clock whose events go to the driver just before the chunk that holds their sample
+ * (not owned; null: none); EttsAudio_bind unbinds it */
+void EttsAudio_bind_words(HTS_Audio* audio, WordClock* words);
+/* EttsAudio_end_words: hands the driver the events the samples did not reach; after a stop, forgets them */
+void EttsAudio_end_words(HTS_Audio* audio);
+/* EttsAudio_written: the samples HTS_Audio_write took since the binding (0 without an interface record) */
+size_t EttsAudio_written(HTS_Audio* audio);
 
 /* EttsAudio_release_interface: frees the interface record (null afterwards); for the record's last owner, after
  * HTS_Engine_clear */

@@ -36,3 +36,9 @@ char* InBuffer::getBuffer() {
 int InBuffer::getBufferSize() {
     return 0;
 }
+
+Span InBuffer::span(size_t b, size_t e) {
+    return Span{b, e};
+}
+
+void InBuffer::keepSpans() {}

@@ -1,7 +1,10 @@
 #ifndef INBUFFER_H
 #define INBUFFER_H
 
+#include <cstddef>
 #include <iosfwd>
+
+#include "SpanMap.h"
 
 // Where the scanner reads its text from, block by block, into a working
 // buffer; also carries the scanner's two error messages.  Every operation
@@ -33,6 +36,12 @@ public:
     virtual char* getBuffer();
     /* getBufferSize: size of the working buffer in bytes; 0 for the base */
     virtual int getBufferSize();
+    /* span: the span of the caller's text that the bytes [b, e) this source delivered (counted from the first byte of
+     * the text) came from; the base: [b, e) itself */
+    virtual Span span(size_t b, size_t e);
+    /* keepSpans: from now on the source notes where its bytes came from, for span (a request with word events);
+     * passed on to the sources it reads; the base has nothing to note */
+    virtual void keepSpans();
 
 protected:
     std::ostream* messages; /* the hooks' stream, not owned; null: the lines go nowhere */

@@ -3,6 +3,10 @@
 
 #include <string>
 
+#include "SpanMap.h"
+
+class InBuffer;
+
 // The record through which the scanner hands one token to the tree.  It
 // points at the token bytes in the scanner's buffer (not owned, valid only
 // during the hand-over) and carries the sentence number and the utterance
@@ -40,6 +44,12 @@ public:
     int utteranceNum;
     std::string utteranceID;
     int marksBefore = 0;  // speech marks scanned since the last token, handed to the next one
+    // Where the token stands in its source's bytes, for the span of the
+    // caller's text it came from (asked of the source when the sentence is
+    // spoken: a later item may still join it); no source for a pause.
+    InBuffer* spanSource = nullptr;
+    size_t spanFrom = 0;
+    size_t spanTo = 0;
     char* ts;
     char* te;
 };

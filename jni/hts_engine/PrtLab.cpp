@@ -147,6 +147,9 @@ void PrtLab::doToken(Token* t) {
     labTextT.clear();
     if (HTSengine != nullptr)
         for (int i = 0; i < t->getMarksBefore(); ++i) markLines.push_back(labs.size());
+    // The token's first phoneme is the next line.
+    if (WordClock* words = HTSengine != nullptr ? HTSengine->words() : nullptr)
+        if (t->getPrintable() && t->getFirstChild() != nullptr) words->token(t->getSpan(), labs.size());
 }
 
 void PrtLab::doWord(Word* w) {
@@ -237,6 +240,7 @@ void PrtLab::printLine() {
 }
 
 void PrtLab::cleanLines() {
+    if (WordClock* words = HTSengine != nullptr ? HTSengine->words() : nullptr) words->endSentence();
     labs.clear();
     markLines.clear();
     block = 0;

@@ -30,7 +30,8 @@ public:
     void doUtterance(Utterance* u) override;
     /* doPhrase: builds the /G: /H: /I: part */
     void doPhrase(Phrase* r) override;
-    /* doToken: the token part, always empty; notes where the token's speech marks stand among the lines */
+    /* doToken: the token part, always empty; notes where the token's speech marks stand among the lines, and tells
+     * the engine's word clock (when its request wants word events) the line the token begins at */
     void doToken(Token* t) override;
     /* doWord: builds the /D: /E: /F: part */
     void doWord(Word* w) override;
@@ -43,7 +44,8 @@ public:
     virtual void setHTSeng(HTSEng* e);
     /* printLine: joins the six parts into a line; writes it to the file and/or keeps it for the engine */
     void printLine() override;
-    /* cleanLines: releases every collected line, keeping the storage for the next sentence */
+    /* cleanLines: releases every collected line, keeping the storage for the next sentence; the word clock forgets
+     * the sentence's tokens */
     virtual void cleanLines();
     /* printLines: hands all collected lines and the speech marks among them to the engine in one call, if there are
      * any */

@@ -138,7 +138,18 @@ void PunctuationReader::process(bool final, std::string& out) {
     const Marks dot = bitOf('.');
     const size_t n = pending.size();
     size_t i = 0;
+    // Each mark's name comes from the mark; the rest is copied.
+    size_t fedOut = out.size();
+    size_t fedIn = 0;
+    auto feed = [&]() {
+        if (!spans) return;
+        const size_t len = out.size() - fedOut;
+        spans->next(len, i - fedIn, out.compare(fedOut, len, pending, fedIn, i - fedIn) == 0);
+        fedOut = out.size();
+        fedIn = i;
+    };
     while (i < n) {
+        feed();
         const unsigned char c = static_cast<unsigned char>(pending[i]);
         if (c != '.') inEllipsis = false;
         if (c == '#') {
@@ -179,11 +190,13 @@ void PunctuationReader::process(bool final, std::string& out) {
         lastOut = c;
         ++i;
     }
+    feed();
     pending.erase(0, i);
 }
 
 void PunctuationReader::read(const char* b, const char* e, std::string& out) {
     if (marks == 0) {
+        if (spans) spans->next(static_cast<size_t>(e - b), static_cast<size_t>(e - b), true);
         out.append(b, e);
         if (b < e) lastOut = static_cast<unsigned char>(e[-1]);
         return;

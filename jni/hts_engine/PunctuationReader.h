@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "SpanMap.h"
+
 // Reads punctuation marks aloud, as a screen reader's punctuation level asks:
 // the name of each chosen mark (its CLDR name from UnicodeNames) is said
 // before it, and the mark itself stays, so that "." "!" "?" still end the
@@ -36,6 +38,8 @@ public:
     /* read: appends the reading of [b, e) to out (which may be a fresh string each time); the end of it that may still be part of a mark "#M#id#" or a run of
      * dots is kept for the next call */
     void read(const char* b, const char* e, std::string& out);
+    /* setSpans: the map fed with each mark's reading and the bytes it was read from (not owned; null: none) */
+    void setSpans(SpanMap* map) { spans = map; }
     /* finish: appends what was kept, as the end of the text, and starts over */
     void finish(std::string& out);
 
@@ -49,6 +53,7 @@ private:
 
     const Marks marks;
     std::string pending;       /* bytes not yet read */
+    SpanMap* spans = nullptr;  /* fed mark by mark */
     unsigned char lastOut = 0; /* the last byte written, 0 at the start of the text */
     bool inEllipsis = false;   /* the last bytes read were the dots of "...", named once */
 };

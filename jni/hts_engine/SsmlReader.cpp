@@ -102,6 +102,8 @@ struct SsmlReader::Frame {
     std::string format;
     bool hasFormat = false;
     bool replaced = false;  // sub with an alias: the element's text is not read
+    std::string alias;      // read instead, when the element ends
+    Span tag;               // the document's bytes of the start tag
 };
 
 class SsmlReader::Parser {
@@ -114,8 +116,23 @@ public:
     static void XMLCALL end(void* self, const XML_Char*) { static_cast<Parser*>(self)->endElement(); }
     static void XMLCALL text(void* self, const XML_Char* s, int len) {
         Parser* p = static_cast<Parser*>(self);
-        if (p->skipping > 0) return;
-        (p->collecting > 0 ? p->sayAsText : p->pending).append(s, static_cast<size_t>(len));
+        // Where the bytes stand in the document: an entity's text comes alone,
+        // from all of the reference.
+        const Span at = p->here();
+        const size_t n = static_cast<size_t>(len);
+        if (p->skipping > 0) {
+            p->skipped.begin = std::min(p->skipped.begin, at.begin);
+            p->skipped.end = std::max(p->skipped.end, at.end);
+            return;
+        }
+        const bool copied = at.end - at.begin == n;
+        if (p->collecting > 0) {
+            p->sayAsText.append(s, n);
+            p->sayAsSpans.add(n, at.begin, at.end, copied);
+        } else {
+            p->pending.append(s, n);
+            p->pendingSpans.add(n, at.begin, at.end, copied);
+        }
     }
 
     XML_Parser parser = nullptr;
@@ -127,6 +144,13 @@ public:
     void finish() { flush(); }
 
 private:
+    // The document's bytes of the event being reported.
+    Span here() const {
+        const XML_Index at = XML_GetCurrentByteIndex(parser);
+        const size_t begin = at < 0 ? 0 : static_cast<size_t>(at);
+        return Span{begin, begin + static_cast<size_t>(std::max(XML_GetCurrentByteCount(parser), 0))};
+    }
+
     static const char* attr(const XML_Char** attrs, const char* name) {
         for (; attrs && attrs[0]; attrs += 2)
             if (std::strcmp(attrs[0], name) == 0) return attrs[1];
@@ -143,6 +167,7 @@ private:
             }
         }
         Frame frame;
+        frame.tag = here();
         if (!stack.empty()) frame.prosody = stack.back().prosody;
         if (std::strcmp(name, "p") == 0 || std::strcmp(name, "s") == 0) {
             frame.sentence = true;
@@ -180,8 +205,8 @@ private:
             const char* alias = attr(attrs, "alias");
             if (alias) {
                 frame.replaced = true;
-                pending = alias;
-                flush(&frame.prosody);
+                frame.alias = alias;
+                if (skipping == 0) skipped = Span{SIZE_MAX, 0};
                 ++skipping;
             }
         }
@@ -194,13 +219,26 @@ private:
         if (frame.sayAs) {
             --collecting;
             const std::string latin9 = plainText(sayAsText.data(), sayAsText.size(), names).text;
+            // Every word of the reading comes from all of the element's text.
+            const Span from = sayAsSpans.empty() ? frame.tag : sayAsSpans.span(0, sayAsText.size());
             sayAsText.clear();
-            append(SayAs::read(latin9, frame.interpretAs, frame.hasFormat ? frame.format.c_str() : nullptr),
-                   frame.prosody);
+            sayAsSpans.clear();
+            const std::string read =
+                SayAs::read(latin9, frame.interpretAs, frame.hasFormat ? frame.format.c_str() : nullptr);
+            composed.clear();
+            composed.add(read.size(), from.begin, from.end, false);
+            append(read, composed, frame.prosody);
         } else {
             flush();
         }
-        if (frame.replaced) --skipping;
+        if (frame.replaced && --skipping == 0) {
+            // The alias is read where the element stood, from all of its text.
+            const Span from = skipped.begin < skipped.end ? skipped : frame.tag;
+            const std::string latin9 = plainText(frame.alias.data(), frame.alias.size(), names).text;
+            composed.clear();
+            composed.add(latin9.size(), from.begin, from.end, false);
+            append(latin9, composed, frame.prosody);
+        }
         if (frame.sentence) sentenceEnd = true;
         stack.pop_back();
     }
@@ -213,9 +251,11 @@ private:
     // The text read so far goes out with the prosody of the element it is in.
     void flush(const Prosody* prosody = nullptr) {
         if (pending.empty()) return;
-        const std::string latin9 = plainText(pending.data(), pending.size(), names).text;
+        const SpeechSegment read = plainText(pending.data(), pending.size(), names);
+        composed.compose(read.spans, pendingSpans);
         pending.clear();
-        append(latin9, prosody ? *prosody : current());
+        pendingSpans.clear();
+        append(read.text, composed, prosody ? *prosody : current());
     }
 
     static int percent(double v) { return static_cast<int>(std::lround(std::min(v, 10000.0))); }
@@ -239,7 +279,8 @@ private:
     // The segment a mark goes to: the last one (made with p when there is none).
     SpeechSegment& open(const Prosody& p) { return segments.empty() ? fresh(p) : segments.back(); }
 
-    void append(const std::string& latin9, const Prosody& p) {
+    // latin9 with spans, its bytes' places in the document.
+    void append(const std::string& latin9, const SpanMap& spans, const Prosody& p) {
         if (latin9.empty()) return;
         const bool fits =
             !segments.empty() && !sentenceEnd && (sameProsody(segments.back(), p) || blank(segments.back().text));
@@ -255,6 +296,7 @@ private:
             s.volume = percent(p.volume);
         }
         segments.back().text += latin9;
+        segments.back().spans.append(spans);
     }
 
     // A pause comes before a segment's text: after text it begins a new one.
@@ -268,7 +310,11 @@ private:
     const bool names;
     std::vector<Frame> stack;
     std::string pending;       // UTF-8 text not yet in a segment
+    SpanMap pendingSpans;      // its bytes' places in the document
     std::string sayAsText;     // UTF-8 text of the open say-as
+    SpanMap sayAsSpans;        // likewise
+    SpanMap composed;          // a reading's bytes' places in the document, reused
+    Span skipped;              // the document's bytes of the text an alias replaces
     int collecting = 0;        // open say-as elements (nested ones are read as text)
     int skipping = 0;          // open sub elements whose alias replaces their text
     bool sentenceEnd = false;  // the next text begins a new segment
@@ -280,7 +326,7 @@ SsmlReader::~SsmlReader() = default;
 
 SpeechSegment SsmlReader::plainText(const char* text, size_t n, bool names) {
     SpeechSegment s;
-    Utf8Decoder::toLatin9(text, n, names, s.text);
+    Utf8Decoder::toLatin9(text, n, names, s.text, s.spans);
     // The front end reads NUL-terminated text; a NUL is a gap between tokens.
     std::replace(s.text.begin(), s.text.end(), '\0', ' ');
     return s;

@@ -28,8 +28,8 @@ public:
     /* error: why the last read fell back to plain text; empty after a successful read */
     const std::string& error() const { return why; }
 
-    /* plainText: the n bytes of UTF-8 at text as one segment of Latin-9, as the front end reads plain text; names as
-     * for the constructor */
+    /* plainText: the n bytes of UTF-8 at text as one segment of Latin-9, as the front end reads plain text, its spans
+     * the bytes of text each byte came from; names as for the constructor */
     static SpeechSegment plainText(const char* text, size_t n, bool names = true);
 
     /* Prosody: rate, pitch and volume in percent of the request's settings */

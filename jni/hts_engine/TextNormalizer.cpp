@@ -41,10 +41,25 @@ size_t TextNormalizer::normalize(const char* b, const char* e, bool isFinal, std
             break;
         }
         cx.st.lastIn = static_cast<unsigned char>(q[-1]);
+        if (spans) feedSpans(saved.lastIn, p, q, o, mark);
         p = q;
     }
     cx.out = nullptr;
     return static_cast<size_t>(p - b);
+}
+
+void TextNormalizer::feedSpans(unsigned char before, const char* p, const char* q, const std::string& o,
+                               size_t mark) {
+    // Each item's reading comes from the item, a copied one byte for byte;
+    // letters and digits written together, or joined by a hyphen
+    // ("A5-formaat"), are one item for the spans.
+    const size_t in = static_cast<size_t>(q - p);
+    const size_t written = o.size() - mark;
+    const auto alnum = [](int c) { return NormContext::isLetter(c) || NormContext::isDigit(c); };
+    if ((alnum(before) || before == '-') && alnum(static_cast<unsigned char>(*p)))
+        spans->join(written, in);
+    else
+        spans->next(written, in, o.compare(mark, std::string::npos, p, in) == 0);
 }
 
 const char* TextNormalizer::item(const char* p) {

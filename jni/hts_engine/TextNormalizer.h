@@ -12,6 +12,7 @@
 #include "NormContext.h"
 #include "NounCase.h"
 #include "NumberReader.h"
+#include "SpanMap.h"
 #include "UnitReader.h"
 
 // Rewrites Latin-9 text so that the scanner receives words where the text
@@ -36,6 +37,8 @@ public:
     void setAnalyser(LispAna* ana) { cx.ana = ana; }
     /* reset: forgets what was read, as at the start of a new text */
     void reset();
+    /* setSpans: the map fed with each item's reading and the bytes it was read from (not owned; null: none) */
+    void setSpans(SpanMap* map) { spans = map; }
     /* normalize: appends the reading of [b, e) to out and returns how many bytes it consumed; without final it stops
      * before an item that may go on after e (the caller passes those bytes again with more); with final, e ends the
      * text and everything is consumed */
@@ -44,6 +47,8 @@ public:
 private:
     /* item: reads one item at p (white space, number, word, mark, sign, symbol or other bytes); returns its end */
     const char* item(const char* p);
+    /* feedSpans: the item [p, q), read after the byte before, wrote o from mark on: one more run of spans */
+    void feedSpans(unsigned char before, const char* p, const char* q, const std::string& o, size_t mark);
     /* mark: an utterance-identifier mark copied whole, or a lone "#" */
     const char* mark(const char* p);
     /* sign: "-" or "+" as a sign, a spaced minus, a range dash, "pluss", or copied */
@@ -53,6 +58,7 @@ private:
 
     // The readers share the context; each holds it (and the readers it asks) by reference.
     NormContext cx;
+    SpanMap* spans = nullptr;  /* fed item by item */
     NounCase cases;
     CharacterReader characters;
     AbbreviationReader abbreviations;

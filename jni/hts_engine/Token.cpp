@@ -1,12 +1,19 @@
 #include "Token.h"
 
+#include "InBuffer.h"
 #include "LispAna.h"
 #include "Word.h"
 #include "ex_ctype.h"
 
 Token::Token() : printable(true) {}
 
-Token::Token(MToken& token, LispAna* ana) : tokenText(token.toString()), printable(true), marksBefore(token.marksBefore) {
+Token::Token(MToken& token, LispAna* ana)
+    : tokenText(token.toString()),
+      printable(true),
+      marksBefore(token.marksBefore),
+      spanSource(token.spanSource),
+      spanFrom(token.spanFrom),
+      spanTo(token.spanTo) {
     // "," and "." only shape the sentence; they carry no sound.  ":", "!"
     // and "?" go through the analysis like any other text.
     if (tokenText == "," || tokenText == ".") return;
@@ -31,6 +38,10 @@ Token::Token(MToken& token, LispAna* ana) : tokenText(token.toString()), printab
         fallback.second.type = 0;
         addChild(new Word(fallback));
     }
+}
+
+Span Token::getSpan() const {
+    return spanSource ? spanSource->span(spanFrom, spanTo) : Span{};
 }
 
 std::string Token::toString() {

@@ -34,11 +34,17 @@ public:
     bool getPrintable();
     /* getMarksBefore: the speech marks that stood in the text just before this token */
     int getMarksBefore() const { return marksBefore; }
+    /* getSpan: the span of the caller's text the token was read from (shared by the tokens of one written item);
+     * empty for a pause; asked while its source is still being read */
+    Span getSpan() const;
 
 protected:
     std::string tokenText;
     bool printable;
     int marksBefore = 0;
+    InBuffer* spanSource = nullptr;  // not owned; null: no span
+    size_t spanFrom = 0;
+    size_t spanTo = 0;
 };
 
 #endif

@@ -14,11 +14,18 @@ namespace {
 // The machine's tokens go into the tree; marks rename the next sentences.
 class TreeBuilder : public tokenMashine {
 public:
-    TreeBuilder(Utterance* utt, PrintMan* prt, std::ostream* trace) : utt(utt), prt(prt), trace(trace) {}
+    TreeBuilder(InBuffer* source, Utterance* utt, PrintMan* prt, std::ostream* trace)
+        : source(source), utt(utt), prt(prt), trace(trace) {}
 
     /* finishSentence: prints and empties a sentence that the input left without an end mark */
     void finishSentence() {
         if (utt->endSentence()) nextSentence();
+    }
+
+    /* setStream: the working buffer's first byte is the source's byte at, for the tokens' spans */
+    void setStream(const char* buffer, size_t at) {
+        bufferStart = buffer;
+        streamAt = at;
     }
 
 protected:
@@ -53,6 +60,9 @@ protected:
 private:
     void handOver(char* ts, char* te) {
         mToken.setToken(ts, te);
+        mToken.spanSource = source;
+        mToken.spanFrom = streamAt + static_cast<size_t>(ts - bufferStart);
+        mToken.spanTo = streamAt + static_cast<size_t>(te - bufferStart);
         const bool ended = utt->addToken(mToken);
         mToken.marksBefore = 0;
         if (ended) nextSentence();
@@ -70,10 +80,13 @@ private:
         mToken.countersNextUtt();
     }
 
+    InBuffer* source;
     Utterance* utt;
     PrintMan* prt;
     std::ostream* trace;
     MToken mToken;
+    const char* bufferStart = nullptr;  // the working buffer
+    size_t streamAt = 0;                // the source's offset of its first byte
 };
 
 }  // namespace
@@ -84,7 +97,7 @@ int Tokenizer::tokenize(InBuffer* inBuffer, Utterance* utt, PrintMan* prt) {
 
 int Tokenizer::tokenize(InBuffer* inBuffer, Utterance* utt, PrintMan* prt, std::ostream* trace) {
     char* inbuf = inBuffer->getBuffer();
-    TreeBuilder machine(utt, prt, trace);
+    TreeBuilder machine(inBuffer, utt, prt, trace);
     const int inBufferSize = inBuffer->getBufferSize();
     if (inbuf == nullptr || inBufferSize <= 0) {
         // A source without a buffer cannot hold even one byte.
@@ -93,10 +106,14 @@ int Tokenizer::tokenize(InBuffer* inBuffer, Utterance* utt, PrintMan* prt, std::
     }
     int result = 1;
     int have = 0;
+    size_t streamAt = 0;  // the source's offset of inbuf[0]
+    machine.setStream(inbuf, streamAt);
     // Keeps the unfinished token, moved to the front so the whole buffer is
     // free for its continuation.
     auto keepPending = [&](char* pe) {
         char* ts = machine.pending();
+        streamAt += static_cast<size_t>((ts == nullptr ? pe : ts) - inbuf);
+        machine.setStream(inbuf, streamAt);
         if (ts == nullptr) {
             have = 0;
         } else {
@@ -118,6 +135,8 @@ int Tokenizer::tokenize(InBuffer* inBuffer, Utterance* utt, PrintMan* prt, std::
             if (have >= inBufferSize) {
                 // Nothing could be let go (a buffer of one byte): start afresh.
                 machine.restart();
+                streamAt += static_cast<size_t>(have);
+                machine.setStream(inbuf, streamAt);
                 have = 0;
             }
         }

@@ -9,7 +9,9 @@ class PrintMan;
 
 // The front end's main loop: reads the input block by block, cuts it into
 // tokens, builds the sentence tree token by token and has each finished
-// sentence printed (and so spoken) before going on.
+// sentence printed (and so spoken) before going on.  Each token keeps its place
+// in the source's bytes, so its span of the caller's text can be asked of
+// the source (InBuffer::span) while the sentence is spoken.
 class Tokenizer {
 public:
     /* MAX_TOKEN_BYTES: longest token handed to the tree; a longer word or number goes in pieces of this size, which

@@ -1,6 +1,7 @@
 #include "UnicodeReader.h"
 
 #include <cstring>
+#include <vector>
 
 #include "EttsGlobals.h"
 #include "UnicodeNames.h"
@@ -199,17 +200,69 @@ void UnicodeReader::convert(const char32_t* cps, size_t n, std::string& out) {
     reader.finish(out);
 }
 
-void UnicodeReader::convertUtf16(const unsigned short* units, size_t n, std::string& out) {
-    std::u32string cps;
+size_t UnicodeReader::stepNoting(const char32_t* cps, const Span* at, size_t i, size_t n, std::string& out,
+                                 SpanMap& spans) {
+    const size_t before = out.size();
+    const size_t used = step(cps, i, n, out);
+    const size_t len = out.size() - before;
+    // A byte of its own only for one byte read as one byte.
+    spans.add(len, at[i].begin, at[i + used - 1].end, used == 1 && len == 1 && at[i].end - at[i].begin == 1);
+    return used;
+}
+
+void UnicodeReader::put(const char32_t* cps, size_t n, const Span* at, std::string& out, SpanMap& spans) {
+    pending.append(cps, n);
+    pendingAt.insert(pendingAt.end(), at, at + n);
+    const size_t hold = holdBack();
+    size_t i = 0;
+    while (pending.size() - i > hold) i += stepNoting(pending.data(), pendingAt.data(), i, pending.size(), out, spans);
+    pending.erase(0, i);
+    pendingAt.erase(pendingAt.begin(), pendingAt.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void UnicodeReader::finish(std::string& out, SpanMap& spans) {
+    size_t i = 0;
+    while (i < pending.size()) i += stepNoting(pending.data(), pendingAt.data(), i, pending.size(), out, spans);
+    pending.clear();
+    pendingAt.clear();
+}
+
+void UnicodeReader::convert(const char32_t* cps, size_t n, const Span* at, std::string& out, SpanMap& spans) {
+    UnicodeReader reader;
+    reader.put(cps, n, at, out, spans);
+    reader.finish(out, spans);
+}
+
+namespace {
+
+// The code points of UTF-16 units, each with the units it took.
+void codePoints(const unsigned short* units, size_t n, std::u32string& cps, std::vector<Span>* at, size_t base) {
     cps.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         const char32_t u = units[i];
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
             cps += 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            if (at) at->push_back(Span{base + i, base + i + 2});
             ++i;
         } else if (u < 0xD800 || u > 0xDFFF) {
             cps += u;
+            if (at) at->push_back(Span{base + i, base + i + 1});
         }
     }
+}
+
+}  // namespace
+
+void UnicodeReader::convertUtf16(const unsigned short* units, size_t n, std::string& out) {
+    std::u32string cps;
+    codePoints(units, n, cps, nullptr, 0);
     convert(cps.data(), cps.size(), out);
+}
+
+void UnicodeReader::convertUtf16(const unsigned short* units, size_t n, std::string& out, SpanMap& spans,
+                                 size_t base) {
+    std::u32string cps;
+    std::vector<Span> at;
+    codePoints(units, n, cps, &at, base);
+    convert(cps.data(), cps.size(), at.data(), out, spans);
 }

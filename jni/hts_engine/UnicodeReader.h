@@ -3,6 +3,9 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
+
+#include "SpanMap.h"
 
 // Brings text to the Latin-9 bytes the front end reads, so that what Latin-9
 // lacks is read rather than lost: an emoji or symbol becomes its Estonian
@@ -29,11 +32,19 @@ public:
     void put(const char32_t* cps, size_t n, std::string& out);
     /* finish: the text ended: appends what still waited */
     void finish(std::string& out);
+    /* put: the same, noting in spans where each byte of out came from, at[i] being the caller's span of cps[i] */
+    void put(const char32_t* cps, size_t n, const Span* at, std::string& out, SpanMap& spans);
+    /* finish: the same, noting the spans */
+    void finish(std::string& out, SpanMap& spans);
 
     /* convert: the Latin-9 form of the whole text cps[0..n), appended to out */
     static void convert(const char32_t* cps, size_t n, std::string& out);
+    /* convert: the same, noting in spans where each byte of out came from, at[i] being the caller's span of cps[i] */
+    static void convert(const char32_t* cps, size_t n, const Span* at, std::string& out, SpanMap& spans);
     /* convertUtf16: the same for UTF-16 code units (a Java string); an unpaired surrogate is skipped */
     static void convertUtf16(const unsigned short* units, size_t n, std::string& out);
+    /* convertUtf16: the same, noting in spans where each byte of out came from, in code units counted from base */
+    static void convertUtf16(const unsigned short* units, size_t n, std::string& out, SpanMap& spans, size_t base);
 
 private:
     /* step: converts the code point at cps[i] (with the sequence it starts), of the n available; the code points used */
@@ -43,7 +54,11 @@ private:
     /* append: bytes to out, remembering the last one */
     void append(const char* s, size_t len, std::string& out);
 
+    /* stepNoting: step, and the bytes it wrote noted in spans as coming from the code points it used */
+    size_t stepNoting(const char32_t* cps, const Span* at, size_t i, size_t n, std::string& out, SpanMap& spans);
+
     std::u32string pending; /* code points that wait for what follows them */
+    std::vector<Span> pendingAt; /* their spans, when noted */
     char last = ' ';        /* the last byte given out */
 };
 

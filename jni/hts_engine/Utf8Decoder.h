@@ -3,6 +3,9 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
+
+#include "SpanMap.h"
 
 // Turns UTF-8 into the Latin-9 bytes the front end reads, block by block
 // (a character may be split between blocks), exactly as Java text is
@@ -21,10 +24,18 @@ public:
     void decode(const char* in, size_t n, std::string& out);
     /* decode: appends the code points of the n bytes at in to out */
     void decode(const char* in, size_t n, std::u32string& out);
+    /* decode: the same, noting in spans where each byte of out came from among the input bytes (counted from the
+     * decoder's start) */
+    void decode(const char* in, size_t n, std::string& out, SpanMap& spans);
+    /* decode: the code points, each with its input bytes appended to at */
+    void decode(const char* in, size_t n, std::u32string& out, std::vector<Span>& at);
     /* finish: the input ended; a character cut off by the end is appended as invalid */
     void finish(std::string& out);
     /* finish: the same for code points */
     void finish(std::u32string& out);
+    /* finish: the same with their spans */
+    void finish(std::string& out, SpanMap& spans);
+    void finish(std::u32string& out, std::vector<Span>& at);
     /* firstInvalid: input offset of the first byte that is not UTF-8, -1 when none */
     long long firstInvalid() const { return invalidAt; }
 
@@ -32,9 +43,12 @@ public:
      * are read by name (UnicodeReader), as normalized text reads them, else each is one skipped byte; the input
      * offset of the first byte that is not UTF-8, -1 when none */
     static long long toLatin9(const char* in, size_t n, bool names, std::string& out);
+    /* toLatin9: the same, noting in spans where each byte of out came from among the bytes of in */
+    static long long toLatin9(const char* in, size_t n, bool names, std::string& out, SpanMap& spans);
 
 private:
-    /* run: decodes the n bytes at in, handing each code point (-1 for a broken sequence) to emit */
+    /* run: decodes the n bytes at in, handing each code point (-1 for a broken sequence) and the input offsets of
+     * its bytes [from, to) to emit */
     template <class Emit>
     void run(const char* in, size_t n, Emit emit);
     /* cutOff: true (and the sequence dropped) when a character was cut off by the end */

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "HTSaudio.h"
+#include "WordClock.h"
 
 namespace {
 
@@ -56,11 +57,27 @@ std::string UtteranceCache::key(const std::string& text, const HTS_Engine& engin
     return key;
 }
 
+void UtteranceCache::addSpans(std::string& key, const std::string& text, const SpanMap& spans) {
+    // After a byte no condition ends with: the text again, and its bytes' spans.
+    key += '\1';
+    key += text;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const Span s = spans.span(i, i + 1);
+        append(key, s.begin);
+        append(key, s.end);
+    }
+}
+
 size_t UtteranceCache::Entry::bytes() const {
-    return key.size() + samples.size() * sizeof(short) + ends.size() * sizeof(size_t) + kEntryOverhead;
+    return key.size() + samples.size() * sizeof(short) + ends.size() * sizeof(size_t) +
+           events.size() * sizeof(TextEvent) + kEntryOverhead;
 }
 
 bool UtteranceCache::play(const std::string& key, HTS_Audio* audio) {
+    return play(key, audio, nullptr);
+}
+
+bool UtteranceCache::play(const std::string& key, HTS_Audio* audio, WordClock* words) {
     if (key.empty()) return false;
     auto found = index.find(key);
     if (found == index.end()) return false;
@@ -68,6 +85,9 @@ bool UtteranceCache::play(const std::string& key, HTS_Audio* audio) {
     entries.splice(entries.begin(), entries, found->second);
     const Entry& e = *found->second;
     ++played;
+    // The module hands each event on just before the chunk with its sample.
+    if (words)
+        for (const TextEvent& ev : e.events) words->queue(ev);
     size_t from = 0;
     for (size_t end : e.ends) {
         // The module chunks, stops on a stop or a refused chunk, and drops
@@ -80,6 +100,7 @@ bool UtteranceCache::play(const std::string& key, HTS_Audio* audio) {
         HTS_Audio_flush(audio);
         from = end;
     }
+    EttsAudio_end_words(audio);
     return true;
 }
 
@@ -110,6 +131,18 @@ void UtteranceCache::Recording::mark(const char* name, size_t sample) {
     driver.mark(name, sample);
 }
 
+bool UtteranceCache::Recording::wantsEvents() const {
+    return driver.wantsEvents();
+}
+
+void UtteranceCache::Recording::event(const TextEvent& e) {
+    if (eventCount < MAX_EVENTS)
+        events[eventCount++] = e;
+    else
+        overflow = true;
+    driver.event(e);
+}
+
 void UtteranceCache::Recording::doCloseFile() {
     if (sentences == MAX_SENTENCES) {
         overflow = true;
@@ -135,6 +168,7 @@ void UtteranceCache::keep(const std::string& key, const Recording& recording) {
         for (size_t i = 0; i < n; ++i)
             e.samples[i] = static_cast<short>(static_cast<unsigned short>(b[2 * i] | (b[2 * i + 1] << 8)));
         e.ends.assign(recording.ends, recording.ends + recording.sentences);
+        e.events.assign(recording.events, recording.events + recording.eventCount);
         const size_t cost = e.bytes();
         if (recorded.size() + cost > LIMIT) return;
         evict(cost);

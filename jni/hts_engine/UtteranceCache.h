@@ -11,6 +11,9 @@
 #include "HTS_engine.h"
 #include "Printer.h"
 #include "SoundDriver.h"
+#include "SpanMap.h"
+
+class WordClock;
 
 // The audio of short utterances heard before: a letter, a key name, a short
 // word, which a screen reader asks for again and again while its user moves
@@ -32,6 +35,8 @@ public:
     static constexpr size_t MAX_SAMPLES = 1u << 17;
     /* MAX_SENTENCES: the most sentence ends an entry keeps */
     static constexpr size_t MAX_SENTENCES = 4;
+    /* MAX_EVENTS: the most word and sentence events an entry keeps */
+    static constexpr size_t MAX_EVENTS = 16;
 
     UtteranceCache() = default;
 
@@ -41,11 +46,16 @@ public:
     /* key: the key of text (as the scanner will read it) spoken by engine as its conditions stand now, piece by piece
      * when phrases; empty when the text is not short */
     static std::string key(const std::string& text, const HTS_Engine& engine, bool phrases);
+    /* addSpans: makes key (not empty) one of a request with word events whose text (as given, Latin-9) maps to the
+     * caller's text by spans (empty: itself): the events' spans depend on both */
+    static void addSpans(std::string& key, const std::string& text, const SpanMap& spans);
 
     /* play: pushes the audio kept under key through audio (the engine's audio module, bound to the request) as the
      * engine would: the same samples, chunked by the module, a short chunk at each sentence end, stopped as the
      * request is; true when key was found (also when the request ended during it), false (nothing done) otherwise */
     bool play(const std::string& key, HTS_Audio* audio);
+    /* play: the same, with the kept word events queued in words (null: none) before the samples */
+    bool play(const std::string& key, HTS_Audio* audio, WordClock* words);
 
     // A request's audio on its way to the driver: a sound driver that passes
     // every chunk on and keeps a copy in the cache's recording buffer, and a
@@ -60,6 +70,10 @@ public:
         int write(char* buff, size_t offset, size_t buff_size) override;
         /* mark: passed on to the driver */
         void mark(const char* name, size_t sample) override;
+        /* wantsEvents: the driver's answer */
+        bool wantsEvents() const override;
+        /* event: kept when it fits, then passed on to the driver */
+        void event(const TextEvent& e) override;
         /* doCloseFile: a sentence ended after the samples recorded so far */
         void doCloseFile() override;
         /* complete: every chunk and sentence end fit in the buffer */
@@ -72,6 +86,8 @@ public:
         size_t bytes = 0;  // recorded into cache.recorded
         size_t ends[MAX_SENTENCES] = {};
         size_t sentences = 0;
+        TextEvent events[MAX_EVENTS] = {};
+        size_t eventCount = 0;
         bool overflow = false;
     };
 
@@ -97,6 +113,7 @@ private:
         std::string key;
         std::vector<short> samples;
         std::vector<size_t> ends;  // the sample after each sentence's last, ascending
+        std::vector<TextEvent> events;  // the word and sentence events, in order
         size_t bytes() const;
     };
     /* evict: drops least recently heard entries until held + extra fits the limit */

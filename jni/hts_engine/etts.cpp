@@ -3,6 +3,7 @@
 
 #include "etts.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -38,8 +39,9 @@ void complain(const char* text) {
 
 // The request once its text is segments, for a text and a parsed document alike.
 int speakSegments(const std::vector<SpeechSegment>& segments, size_t chunk_samples, etts_audio_fn audio,
-                  etts_mark_fn mark, void* user, unsigned long ticket, const RequestSettings& settings) {
-    CallbackSoundDriver driver(audio, mark, user, chunk_samples);
+                  etts_mark_fn mark, etts_event_fn event, void* user, unsigned long ticket,
+                  const RequestSettings& settings) {
+    CallbackSoundDriver driver(audio, mark, event, user, chunk_samples);
     switch (etts.speak(segments, driver, 2 * chunk_samples, ticket, settings)) {
         case Nivo_tts::Status::done:
             return ETTS_OK;
@@ -47,6 +49,33 @@ int speakSegments(const std::vector<SpeechSegment>& segments, size_t chunk_sampl
             return ETTS_ERR_BUSY;
         default:
             return ETTS_ERR_NOVOICE;
+    }
+}
+
+// Both entry points of a text: with or without an event function.
+int speakText(const char* text, unsigned flags, size_t chunk_samples, etts_audio_fn audio, etts_mark_fn mark,
+              etts_event_fn event, void* user) {
+    // Taken first, so that an etts_stop at any time after the call began ends it.
+    const unsigned long ticket = etts.stopTicket();
+    // So are the settings: the request keeps them, whatever its callbacks set.
+    const RequestSettings settings = etts.settings();
+    if (!text || !audio || (flags & ~ETTS_SSML) != 0) return ETTS_ERR_ARG;
+    if (etts.insideRequest()) return ETTS_ERR_BUSY;
+    if (chunk_samples == 0) chunk_samples = DEFAULT_CHUNK_SAMPLES;
+    if (chunk_samples > MAX_CHUNK_SAMPLES) chunk_samples = MAX_CHUNK_SAMPLES;
+    try {
+        const size_t n = std::strlen(text);
+        std::vector<SpeechSegment> segments;
+        if (flags & ETTS_SSML) {
+            SsmlReader reader(settings.normalize);
+            if (!reader.read(text, n, segments)) complain(reader.error().c_str());
+        } else {
+            segments.push_back(SsmlReader::plainText(text, n, settings.normalize));
+        }
+        return speakSegments(segments, chunk_samples, audio, mark, event, user, ticket, settings);
+    } catch (...) {
+        complain("out of memory; the request ended early");
+        return ETTS_ERR_MEMORY;
     }
 }
 
@@ -86,28 +115,14 @@ int etts_open(const char* datadir, char* message, size_t message_size) {
 
 int etts_speak(const char* text, unsigned flags, size_t chunk_samples, etts_audio_fn audio, etts_mark_fn mark,
                void* user) {
-    // Taken first, so that an etts_stop at any time after the call began ends it.
-    const unsigned long ticket = etts.stopTicket();
-    // So are the settings: the request keeps them, whatever its callbacks set.
-    const RequestSettings settings = etts.settings();
-    if (!text || !audio || (flags & ~ETTS_SSML) != 0) return ETTS_ERR_ARG;
-    if (etts.insideRequest()) return ETTS_ERR_BUSY;
-    if (chunk_samples == 0) chunk_samples = DEFAULT_CHUNK_SAMPLES;
-    if (chunk_samples > MAX_CHUNK_SAMPLES) chunk_samples = MAX_CHUNK_SAMPLES;
-    try {
-        const size_t n = std::strlen(text);
-        std::vector<SpeechSegment> segments;
-        if (flags & ETTS_SSML) {
-            SsmlReader reader(settings.normalize);
-            if (!reader.read(text, n, segments)) complain(reader.error().c_str());
-        } else {
-            segments.push_back(SsmlReader::plainText(text, n, settings.normalize));
-        }
-        return speakSegments(segments, chunk_samples, audio, mark, user, ticket, settings);
-    } catch (...) {
-        complain("out of memory; the request ended early");
-        return ETTS_ERR_MEMORY;
-    }
+    return speakText(text, flags, chunk_samples, audio, mark, nullptr, user);
+}
+
+int etts_speak_request(const etts_request* request) {
+    // The fields this library reads must all lie within what the caller sized.
+    if (!request || request->size < offsetof(etts_request, user) + sizeof request->user) return ETTS_ERR_ARG;
+    return speakText(request->text, request->flags, request->chunk_samples, request->audio, request->mark,
+                     request->event, request->user);
 }
 
 void etts_stop(void) {
@@ -192,7 +207,7 @@ int etts_speak_document(const etts_document* document, size_t chunk_samples, ett
     if (chunk_samples == 0) chunk_samples = DEFAULT_CHUNK_SAMPLES;
     if (chunk_samples > MAX_CHUNK_SAMPLES) chunk_samples = MAX_CHUNK_SAMPLES;
     try {
-        return speakSegments(document->segments, chunk_samples, audio, mark, user, ticket, settings);
+        return speakSegments(document->segments, chunk_samples, audio, mark, nullptr, user, ticket, settings);
     } catch (...) {
         complain("out of memory; the request ended early");
         return ETTS_ERR_MEMORY;

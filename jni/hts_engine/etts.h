@@ -40,6 +40,29 @@ typedef int (*etts_audio_fn)(void *user, const short *samples, size_t count);
 /* etts_mark_fn: the audio reached the SSML mark name: sample = samples delivered before it in this request */
 typedef void (*etts_mark_fn)(void *user, const char *name, size_t sample);
 
+/* etts_event_fn: a word (ETTS_EVENT_WORD) or sentence (ETTS_EVENT_SENTENCE) is about to be heard: it was read from */
+/* the bytes [start, end) of the request's UTF-8 text (of the whole document with ETTS_SSML) and its first sound is */
+/* the sample-th sample of the request; called before the audio callback that delivers that sample, in order; words */
+/* read from one written item ("12.", "jne", an emoji) share its span and are one event; a sentence's event comes */
+/* just before its first word's, at the same sample; none after a stop */
+typedef void (*etts_event_fn)(void *user, int kind, size_t start, size_t end, size_t sample);
+
+#define ETTS_EVENT_WORD 1     /* etts_event_fn kind: a word */
+#define ETTS_EVENT_SENTENCE 2 /* etts_event_fn kind: a sentence */
+
+/* etts_request: one request for etts_speak_request; set size to sizeof(etts_request) and zero what you leave unset: */
+/* a later library reads the fields it knows up to size, so a caller built against this header keeps working */
+typedef struct etts_request {
+    size_t size;           /* sizeof(etts_request), as the caller was built */
+    const char *text;      /* UTF-8 text, or an SSML document with ETTS_SSML */
+    unsigned flags;        /* ETTS_SSML or 0 */
+    size_t chunk_samples;  /* at most this many samples per audio call (0: a default) */
+    etts_audio_fn audio;   /* the audio (not null) */
+    etts_mark_fn mark;     /* SSML marks (may be null) */
+    etts_event_fn event;   /* word and sentence events (may be null: none, at no cost) */
+    void *user;            /* handed to every callback */
+} etts_request;
+
 /* etts_open: loads the voice and both dictionaries from datadir; ETTS_OK, or an error with a one-line reason in message */
 /* (message may be null; after ETTS_ERR_DATA nothing is loaded) */
 ETTS_API int etts_open(const char *datadir, char *message, size_t message_size);
@@ -47,6 +70,10 @@ ETTS_API int etts_open(const char *datadir, char *message, size_t message_size);
 /* etts_speak: speaks the UTF-8 text, chunks of at most chunk_samples (0: a default) to audio, marks to mark (may be null) */
 /* (ETTS_OK also when stopped; with normalizing on, characters outside Latin-9 are read by name) */
 ETTS_API int etts_speak(const char *text, unsigned flags, size_t chunk_samples, etts_audio_fn audio, etts_mark_fn mark, void *user);
+
+/* etts_speak_request: etts_speak with the fields of request (see etts_request); ETTS_ERR_ARG when request is null, */
+/* its size does not reach past user, or text or audio is null */
+ETTS_API int etts_speak_request(const etts_request *request);
 
 /* etts_stop: ends the running request soon; any thread, never blocks */
 ETTS_API void etts_stop(void);

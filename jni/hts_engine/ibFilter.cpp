@@ -32,13 +32,28 @@ int ibFilter::getBufferSize() {
     return static_cast<int>(work.size());
 }
 
+void ibFilter::keepSpans() {
+    keep = true;
+    onKeepSpans();
+    inner.keepSpans();
+}
+
+Span ibFilter::span(size_t b, size_t e) {
+    const Span s = spans.span(b, e);
+    return inner.span(s.begin, s.end);
+}
+
 int ibFilter::readBuffer(char*& buff, int ruum) {
     if (ruum <= 0) return 0;
+    if (restart) spans.clear();
+    restart = false;
     while (readyPos == ready.size()) {
         ready.clear();
         readyPos = 0;
         if (innerDone) {
             innerDone = false;
+            // The scanner still asks for the spans of its last tokens.
+            restart = true;
             return 0;
         }
         char* from = inner.getBuffer();

@@ -31,11 +31,22 @@ public:
     char* getBuffer() override;
     /* getBufferSize: the inner source's size, at least BUFSIZE: a filter adds words, it does not lengthen a token */
     int getBufferSize() override;
+    /* span: the inner source's span of the bytes the rewritten bytes [b, e) came from (as filter fed spans) */
+    Span span(size_t b, size_t e) override;
+    /* keepSpans: filter feeds spans from now on (keeping() tells it); passed on */
+    void keepSpans() override;
 
 protected:
     /* filter: appends to out the rewriting of the inner source's next block [b, e); final: the text has ended (then
      * b == e), everything kept back goes out and the next call begins a new text */
     virtual void filter(const char* b, const char* e, bool final, std::string& out) = 0;
+    /* onKeepSpans: spans are to be fed from now on; by default nothing more to do */
+    virtual void onKeepSpans() {}
+
+    /* keeping: whether filter is to feed spans */
+    bool keeping() const { return keep; }
+    /* spans: the rewritten text's bytes to the inner source's, for filter to feed; unfed, the identity */
+    SpanMap spans;
 
 private:
     ibFilter(const ibFilter&) = delete;
@@ -45,6 +56,8 @@ private:
     std::string ready;         /* rewritten bytes not yet delivered */
     size_t readyPos = 0;       /* first undelivered byte of ready */
     bool innerDone = false;    /* the inner source has answered 0 */
+    bool restart = false;      /* the text ended: the next read begins a new one */
+    bool keep = false;         /* spans are fed */
     std::vector<char> work;    /* the scanner's working buffer */
     std::vector<char> scratch; /* read buffer for an inner source without one */
 };

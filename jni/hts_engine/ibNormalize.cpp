@@ -5,6 +5,16 @@
 
 ibNormalize::ibNormalize(InBuffer& in) : inner(in) {}
 
+void ibNormalize::keepSpans() {
+    norm.setSpans(&spans);
+    inner.keepSpans();
+}
+
+Span ibNormalize::span(size_t b, size_t e) {
+    const Span s = spans.span(b, e);
+    return inner.span(s.begin, s.end);
+}
+
 void ibNormalize::openBufferReader() {
     inner.openBufferReader();
 }
@@ -39,12 +49,16 @@ int ibNormalize::getBufferSize() {
 
 int ibNormalize::readBuffer(char*& buff, int ruum) {
     if (ruum <= 0) return 0;
+    if (restart) spans.clear();
+    restart = false;
     while (readyPos == ready.size()) {
         ready.clear();
         readyPos = 0;
         if (innerDone) {
             innerDone = false;
             norm.reset();
+            // The scanner still asks for the spans of its last tokens.
+            restart = true;
             return 0;
         }
         char* from = inner.getBuffer();

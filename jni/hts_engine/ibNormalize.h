@@ -33,6 +33,10 @@ public:
     /* getBufferSize: room for twice the inner source's buffer (a word's Estonian spelling is at most twice as long)
      * plus BUFSIZE */
     int getBufferSize() override;
+    /* span: the inner source's span of the item the normalized bytes [b, e) were read from */
+    Span span(size_t b, size_t e) override;
+    /* keepSpans: the normalizer feeds the map from now on; passed on */
+    void keepSpans() override;
 
     /* setLexicon: the lexicon the text is read with (not owned; null: the built-in one) */
     void setLexicon(const Lexicon* lex) { norm.setLexicon(lex); }
@@ -50,10 +54,12 @@ private:
 
     InBuffer& inner;
     TextNormalizer norm;
+    SpanMap spans;             /* the normalized text's bytes to the inner source's */
     std::string raw;           /* inner bytes not yet normalized */
     std::string ready;         /* normalized bytes not yet delivered */
     size_t readyPos = 0;       /* first undelivered byte of ready */
     bool innerDone = false;    /* the inner source has answered 0 */
+    bool restart = false;      /* the text ended: the next read begins a new one */
     std::vector<char> work;    /* the scanner's working buffer */
     std::vector<char> scratch; /* read buffer for an inner source without one */
 };

@@ -17,6 +17,8 @@ public:
 protected:
     /* filter: the block read by the reader */
     void filter(const char* b, const char* e, bool final, std::string& out) override;
+    /* onKeepSpans: the reader feeds the spans */
+    void onKeepSpans() override;
 
 private:
     PunctuationReader reader;

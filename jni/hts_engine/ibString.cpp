@@ -35,6 +35,18 @@ int ibString::readBuffer(char*& buff, int ruum) {
     return static_cast<int>(std::strlen(iBuff));
 }
 
+void ibString::setSpans(const SpanMap* first, const SpanMap* then) {
+    firstMap = first;
+    thenMap = then;
+}
+
+Span ibString::span(size_t b, size_t e) {
+    Span s{b, e};
+    if (firstMap) s = firstMap->span(s.begin, s.end);
+    if (thenMap) s = thenMap->span(s.begin, s.end);
+    return s;
+}
+
 char* ibString::getBuffer() {
     return iBuff;
 }

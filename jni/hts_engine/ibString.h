@@ -19,6 +19,12 @@ public:
     /* setTextAND: replaces the text with a copy of the NUL-terminated inUtt (null = empty); makes it available */
     void setTextAND(const char* inUtt);
 
+    /* setSpans: where the text's bytes came from: first maps them to the bytes of a text that then maps to the
+     * caller's (either may be null: the identity; not owned, both must outlive the reading) */
+    void setSpans(const SpanMap* first, const SpanMap* then);
+    /* span: [b, e) through the maps of setSpans */
+    Span span(size_t b, size_t e) override;
+
     /* readBuffer: first call points buff at the copy and returns its length, the next returns 0 (ruum unused) */
     int readBuffer(char*& buff, int ruum) override;
     /* getBuffer: the copy itself, or null before any text */
@@ -32,6 +38,8 @@ private:
 
     bool antud;
     char* iBuff;
+    const SpanMap* firstMap = nullptr;
+    const SpanMap* thenMap = nullptr;
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "DebugPrinters.h"
 #include "EttsLog.h"
@@ -139,8 +140,10 @@ public:
         normalized.setLexicon(&tts.lexicon);
         normalized.setAnalyser(&analyys);
         ibPunctuation punctuated(normalized, settings.punctuation);
-        return Tokenizer::tokenize(readAloud(input, normalized, punctuated, settings.normalize, settings.punctuation),
-                                   &utt, &printMan, trace);
+        InBuffer* source = readAloud(input, normalized, punctuated, settings.normalize, settings.punctuation);
+        // A driver that wants the words: each token's span of the caller's text.
+        if (tts.htseng.words()) source->keepSpans();
+        return Tokenizer::tokenize(source, &utt, &printMan, trace);
     }
 
 private:
@@ -219,10 +222,17 @@ bool Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize) {
 
 bool Nivo_tts::jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize, unsigned long ticket,
                        const RequestSettings& settings) {
+    SpeechSegment segment;
+    segment.text = txt;
+    return jnisynt(std::move(segment), driver, chunkSize, ticket, settings);
+}
+
+bool Nivo_tts::jnisynt(SpeechSegment segment, SoundDriver& driver, size_t chunkSize, unsigned long ticket,
+                       const RequestSettings& settings) {
     RequestLock lock(*this);
     if (!lock.held()) return false;
     std::vector<SpeechSegment> segments(1);
-    segments[0].text = txt;
+    segments[0] = std::move(segment);
     request(segments, driver, chunkSize, ticket, settings);
     return true;
 }
@@ -279,8 +289,14 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
     // A short utterance heard before is played from the cache; heard for the
     // first time, its audio is recorded on the way to the driver.
     const std::string cacheText = shortUtterance(segments, settings.normalize, settings.punctuation);
-    const std::string cacheKey = UtteranceCache::key(cacheText, htseng.getHtsEngine(), settings.phraseStreaming);
-    if (cache.play(cacheKey, htseng.getAudio())) return;
+    // With word events the spans are kept too: they depend on the caller's text as well.
+    auto keyNow = [&]() {
+        std::string k = UtteranceCache::key(cacheText, htseng.getHtsEngine(), settings.phraseStreaming);
+        if (htseng.words() && !k.empty()) UtteranceCache::addSpans(k, segments[0].text, segments[0].spans);
+        return k;
+    };
+    const std::string cacheKey = keyNow();
+    if (cache.play(cacheKey, htseng.getAudio(), htseng.words())) return;
     if (!cacheKey.empty()) {
         recording.emplace(cache, driver);
         r.rebind(*recording, chunkSize, ticket);
@@ -292,16 +308,20 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
     // its "#" as its own end; those after keep it from joining a word.
     static const std::string speechMark = std::string(27, ' ') + "#M#" + MToken::SPEECH_MARK + "# ";
     std::string text;
+    SpanMap withMarks;  // text's bytes to the segment's, past the speech marks put in
     for (const SpeechSegment& segment : segments) {
         if (htseng.requestOver()) break;
         htseng.scaleProsody(segment.rate, segment.pitch, segment.volume);
         if (segment.pauseMs > 0) htseng.silence(segment.pauseMs * getSampleRate() / 1000);
         text.clear();
+        withMarks.clear();
         size_t from = 0;
         for (size_t i = 0; i < segment.marks.size() && i < segment.markAt.size(); ++i) {
             const size_t at = std::min(std::max(segment.markAt[i], from), segment.text.size());
             text.append(segment.text, from, at - from);
             text += speechMark;
+            withMarks.next(at - from, at - from, true);
+            withMarks.next(speechMark.size(), 0, false);
             from = at;
         }
         text.append(segment.text, from, std::string::npos);
@@ -311,14 +331,16 @@ void Nivo_tts::request(const std::vector<SpeechSegment>& segments, SoundDriver& 
             input.setTextAND(text.c_str());
             // The text is the user's: no trace of its tokens and no input
             // message may reach a stream, whatever the driver's trace setting.
+            withMarks.next(text.size() - withMarks.written(), text.size() - withMarks.written(), true);
+            input.setSpans(segment.marks.empty() ? nullptr : &withMarks,
+                           segment.spans.empty() ? nullptr : &segment.spans);
             r.read(input, nullptr);
         }
         // Marks no token followed: where the text ends.
         htseng.markRest();
     }
     // Kept only when heard whole, to the end, with the conditions of its key.
-    if (recording && !htseng.requestOver() && !htseng.skippedForMemory() &&
-        cacheKey == UtteranceCache::key(cacheText, htseng.getHtsEngine(), settings.phraseStreaming))
+    if (recording && !htseng.requestOver() && !htseng.skippedForMemory() && cacheKey == keyNow())
         cache.keep(cacheKey, *recording);
 }
 

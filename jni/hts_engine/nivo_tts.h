@@ -50,6 +50,9 @@ public:
      * since then ends it too, and it runs with those settings only */
     bool jnisynt(const char* txt, SoundDriver& driver, size_t chunkSize, unsigned long ticket,
                  const RequestSettings& settings);
+    /* jnisynt: the same for the text of segment, whose spans say where its bytes came from in the caller's text */
+    bool jnisynt(SpeechSegment segment, SoundDriver& driver, size_t chunkSize, unsigned long ticket,
+                 const RequestSettings& settings);
     /* synteesi: one debug request over any input source (ibStdin for standard input), writing the debug files,
      * with extra printers after the debug ones (not owned); its label printer feeds the engine as the caller bound
      * it (HTSEng::setCalback), for tests of the tree and the printers; waits for a running request; the scanner's

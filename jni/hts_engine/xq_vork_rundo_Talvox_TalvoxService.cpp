@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "EttsLog.h"
@@ -44,18 +45,18 @@ using JStringUtf = JStringHold<char, &JNIEnv::GetStringUTFChars, &JNIEnv::Releas
 using JStringChars = JStringHold<jchar, &JNIEnv::GetStringChars, &JNIEnv::ReleaseStringChars>;
 
 // Appends the len UTF-16 code units at utf16 to txt as Latin-9, as the front
-// end reads a request's text (normalizing or not); may throw std::bad_alloc.
-void appendLatin9(const jchar* utf16, jsize len, bool normalize, std::string& txt) {
+// end reads a request's text (normalizing or not), noting in spans where each
+// byte came from, the units counted from base; may throw std::bad_alloc.
+void appendLatin9(const jchar* utf16, jsize len, bool normalize, std::string& txt, SpanMap& spans, size_t base) {
     if (normalize) {
         // Emoji and symbols Latin-9 lacks are read by their names.
-        std::string piece;
-        UnicodeReader::convertUtf16(utf16, static_cast<size_t>(len), piece);
-        txt += piece;
+        UnicodeReader::convertUtf16(utf16, static_cast<size_t>(len), txt, spans, base);
         return;
     }
     // A U+0000 would end the NUL-terminated text there; as a space it is a
     // gap between tokens like the other control characters.
     for (jsize i = 0; i < len; ++i) txt += utf16[i] == 0 ? ' ' : cnv(utf16[i]);
+    spans.add(static_cast<size_t>(len), base, base + static_cast<size_t>(len), true);
 }
 
 // The element i of a String[] for the length of a native call; null when
@@ -81,7 +82,7 @@ private:
 // interpretation rewritten as SSML's say-as reads it.  False, with why set,
 // when the arrays cannot be read.
 bool segmentText(JNIEnv* env, jobjectArray texts, jobjectArray interpretAs, jobjectArray formats, bool normalize,
-                 std::string& txt, jsize& chars, const char*& why) {
+                 std::string& txt, SpanMap& spans, jsize& chars, const char*& why) {
     const jsize n = texts ? env->GetArrayLength(texts) : 0;
     if (!texts || (interpretAs && env->GetArrayLength(interpretAs) != n) ||
         (formats && env->GetArrayLength(formats) != n)) {
@@ -95,18 +96,23 @@ bool segmentText(JNIEnv* env, jobjectArray texts, jobjectArray interpretAs, jobj
         JStringChars utf16(env, text.get());
         if (!utf16.get()) return why = "a text could not be read", false;
         const jsize len = env->GetStringLength(text.get());
+        const size_t from = static_cast<size_t>(chars);
         chars += len;
         JArrayString kind(env, interpretAs, i);
         JStringUtf kindChars(env, kind.get());
         if (!kindChars.get() || !*kindChars.get()) {
-            appendLatin9(utf16.get(), len, normalize, txt);
+            appendLatin9(utf16.get(), len, normalize, txt, spans, from);
             continue;
         }
         std::string piece;
-        appendLatin9(utf16.get(), len, normalize, piece);
+        SpanMap unused;
+        appendLatin9(utf16.get(), len, normalize, piece, unused, from);
         JArrayString format(env, formats, i);
         JStringUtf formatChars(env, format.get());
-        txt += SayAs::read(piece, kindChars.get(), formatChars.get());
+        // Every word of an interpreted piece comes from the whole piece.
+        const std::string read = SayAs::read(piece, kindChars.get(), formatChars.get());
+        txt += read;
+        spans.add(read.size(), from, static_cast<size_t>(chars), false);
     }
     return true;
 }
@@ -165,9 +171,9 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthH
         return 1;
     }
     const jsize len = env->GetStringLength(text);
-    std::string txt;
+    SpeechSegment segment;
     try {
-        appendLatin9(utf16.get(), len, settings.normalize, txt);
+        appendLatin9(utf16.get(), len, settings.normalize, segment.text, segment.spans, 0);
     } catch (...) {
         EttsLog::line("SynthHTS: no memory for the text; nothing spoken");
         return 1;
@@ -181,7 +187,7 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthH
         soundDriver.setJniCallback(env, maxbufflen, cb);
         // setJniCallback rounds and checks the size; the module must use the
         // very size the Java array was made for.
-        if (!etts.jnisynt(txt.c_str(), soundDriver, soundDriver.getChunkSize(), ticket, settings))
+        if (!etts.jnisynt(std::move(segment), soundDriver, soundDriver.getChunkSize(), ticket, settings))
             logNested("SynthHTS");
     } catch (...) {
         EttsLog::line("SynthHTS: synthesis failed (out of memory)");
@@ -229,7 +235,8 @@ extern "C" JNIEXPORT jint JNICALL Java_xq_vork_rundo_Talvox_TalvoxService_SynthS
     jsize chars = 0;
     const char* why = nullptr;
     try {
-        if (!segmentText(env, texts, interpretAs, formats, settings.normalize, segments[0].text, chars, why)) {
+        if (!segmentText(env, texts, interpretAs, formats, settings.normalize, segments[0].text, segments[0].spans,
+                         chars, why)) {
             EttsLog::format("SynthSegmentsHTS: %s; nothing spoken", why);
             return 0;
         }

@@ -1,5 +1,6 @@
 /* A C program built against an installed libetts.so: speaks one sentence
-   from the data directory it is given and says how much it heard. */
+   from the data directory it is given and says how much it heard, and how
+   many words its request record was told of. */
 #include <stdio.h>
 #include <string.h>
 
@@ -12,9 +13,26 @@ static int heard(void *user, const short *samples, size_t count) {
     return 0;
 }
 
+static void word(void *user, int kind, size_t start, size_t end, size_t sample) {
+    size_t *words = user;
+    (void)start;
+    (void)end;
+    (void)sample;
+    if (kind == ETTS_EVENT_WORD) ++*words;
+}
+
+static size_t words;
+
+static int counted(void *user, const short *samples, size_t count) {
+    (void)user;
+    (void)samples;
+    return count == 0;
+}
+
 int main(int argc, char **argv) {
     char message[256];
     size_t total = 0;
+    etts_request request;
     if (argc != 2) {
         fputs("usage: consumer DATADIR\n", stderr);
         return 2;
@@ -27,7 +45,18 @@ int main(int argc, char **argv) {
         fputs("consumer: nothing spoken\n", stderr);
         return 1;
     }
-    printf("etts %s: %lu samples at %d Hz\n", etts_version(), (unsigned long)total, etts_sample_rate());
+    memset(&request, 0, sizeof request);
+    request.size = sizeof request;
+    request.text = "Tere, maailm!";
+    request.audio = counted;
+    request.event = word;
+    request.user = &words;
+    if (etts_speak_request(&request) != ETTS_OK || words != 2) {
+        fputs("consumer: the words were not told\n", stderr);
+        return 1;
+    }
+    printf("etts %s: %lu samples at %d Hz, %lu words\n", etts_version(), (unsigned long)total, etts_sample_rate(),
+           (unsigned long)words);
     etts_close();
     return 0;
 }

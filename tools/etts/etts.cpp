@@ -36,6 +36,7 @@
 #include "Utf8Decoder.h"
 #include "Utf8Writer.h"
 #include "WavSoundDriver.h"
+#include "WordsSoundDriver.h"
 #include "ibCapitals.h"
 #include "ibString.h"
 #include "ibTextStream.h"
@@ -97,6 +98,10 @@ const char* const HELP =
     "  --whole-sentences  each sentence in one engine call, as from its label file\n"
     "                   (default: phrase by phrase, so audio starts sooner)\n"
     "                     etts --whole-sentences --raw same.raw -f book.txt\n"
+    "  --words FILE     one line per word, written before its audio: its first sample\n"
+    "                   in the whole output, the start and end byte of its text in the\n"
+    "                   input, and that text, tab-separated (- is standard output)\n"
+    "                     etts --words - --wav tere.wav \"Tere, maailm!\"\n"
     "  -p PITCH         pitch from 0 to 99 (50 is normal; 50 steps make an octave)\n"
     "                     etts -p 70 \"Tere\"\n"
     "  -a VOLUME        volume from 0 to 200 (100 is normal, 0 silence)\n"
@@ -148,6 +153,7 @@ struct Options {
     std::string debugDir;
     std::string wav;
     std::string raw;
+    std::string words;  // --words: where each word's line goes
     std::vector<std::string> files;
     std::vector<std::string> texts;
     int chunk = 4096;
@@ -293,6 +299,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.data, "a directory")) return false;
         } else if (a == "--debug-dir") {
             if (!value(o.debugDir, "a directory")) return false;
+        } else if (a == "--words") {
+            if (!value(o.words, "a file name (- for standard output)")) return false;
         } else if (a == "--wav" || a == "-w") {
             if (!value(o.wav, "a file name (- for standard output)")) return false;
         } else if (a == "--stdout") {
@@ -355,9 +363,13 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     if (!o.wav.empty() && !o.raw.empty()) return error = "give one of --wav and --raw", false;
     if (o.ssml && (o.latin9 || o.phonemes || o.labels || o.outline))
         return error = "--ssml speaks UTF-8, without --latin9, --phonemes, -x, --labels or --outline", false;
-    int toStdout = (o.wav == "-") + (o.raw == "-") + o.phonemes + o.labels + o.outline;
+    if (!o.words.empty() && o.wav.empty() && o.raw.empty() && !o.play)
+        return error = "--words tells where words are heard: it needs audio (played, --wav or --raw)", false;
+    int toStdout = (o.wav == "-") + (o.raw == "-") + o.phonemes + o.labels + o.outline + (o.words == "-");
     if (toStdout > 1)
-        return error = "only one of --wav -, --raw -, --phonemes, --labels and --outline can use standard output",
+        return error =
+                   "only one of --wav -, --raw -, --words -, --phonemes, --labels and --outline can use standard "
+                   "output",
                false;
     int stdinUsers = 0;
     for (const std::string& f : o.files) stdinUsers += f == "-";
@@ -464,6 +476,9 @@ private:
     std::unique_ptr<RawSoundDriver> file;   // --wav or --raw
     std::unique_ptr<AoSoundDriver> player;  // no output given: the sound device
     SoundDriver* audio = nullptr;           // the one of them in use
+    std::unique_ptr<WordsSoundDriver> words;  // --words, between the engine and audio
+    SoundDriver* sink = nullptr;              // what requests speak to: words, else audio
+    std::string input;                        // --words: the input as read, for the words' text
     std::string audioPath;
     unsigned rate = 0;
 };
@@ -577,12 +592,19 @@ int Driver::run() {
             return failed("cannot play: " + player->reason() + "; give --wav FILE to write the audio instead");
     }
     audio = file ? static_cast<SoundDriver*>(file.get()) : player.get();
+    sink = audio;
+    if (audio && !o.words.empty()) {
+        words.reset(new WordsSoundDriver(*audio, input));
+        if (!words->open(o.words))
+            return failed("cannot write " + words->output().name() + ": " + words->output().reason());
+        sink = words.get();
+    }
     return speak();
 }
 
 bool Driver::request(InBuffer& input, const std::vector<Printer*>& extra, PrtLab* labels) {
     Nivo_tts::Outputs out;
-    out.driver = audio;
+    out.driver = sink;
     out.chunkSize = static_cast<size_t>(o.chunk);
     out.trace = o.trace ? &traceStream : nullptr;
     // A request's files, in a directory opened once and walked again by the next request.
@@ -633,7 +655,11 @@ int Driver::speak() {
         SsmlReader reader(!o.noNormalize);
         std::vector<SpeechSegment> segments;
         if (!reader.read(doc.data(), doc.size(), segments)) say(reader.error());
-        etts.speak(segments, *audio, static_cast<size_t>(o.chunk), etts.stopTicket(), etts.settings());
+        if (words) {
+            input = doc;
+            words->beginRequest(0);
+        }
+        etts.speak(segments, *sink, static_cast<size_t>(o.chunk), etts.stopTicket(), etts.settings());
         return finish(false, etts.skippedAllForMemory());
     }
     bool skipped = false;
@@ -642,49 +668,58 @@ int Driver::speak() {
         std::string text;
         for (const std::string& t : o.texts) text += (text.empty() ? "" : " ") + t;
         std::string latin9;
+        SpanMap spans;  // latin9's bytes to text's
         long long invalid = -1;
         if (o.latin9)
             latin9 = text;
         else
-            invalid = Utf8Decoder::toLatin9(text.data(), text.size(), !o.noNormalize, latin9);
-        ibString input;
-        input.setText(latin9);
-        ibCapitals told(input);
-        skipped = request(o.capitals ? static_cast<InBuffer&>(told) : input, extra, labels.get());
+            invalid = Utf8Decoder::toLatin9(text.data(), text.size(), !o.noNormalize, latin9, spans);
+        ibString source;
+        source.setText(latin9);
+        source.setSpans(&spans, nullptr);
+        ibCapitals told(source);
+        if (words) {
+            input = text;
+            words->beginRequest(0);
+        }
+        skipped = request(o.capitals ? static_cast<InBuffer&>(told) : source, extra, labels.get());
         noMemory = etts.skippedAllForMemory();
         warnInvalid("the text", invalid);
     }
     long long before = 0;
     const long long total = totalSize(inputs);
     for (const Input& in : inputs) {
-        ibTextStream input(in.fd, !o.latin9, !o.noNormalize);
+        ibTextStream stream(in.fd, !o.latin9, !o.noNormalize);
+        // The words' offsets count the bytes of every input from the first.
+        if (words) stream.keepInput(&input);
         // The trace has standard error to itself.
         // Output on the same terminal would run into the line.  A line typed
         // at a terminal is a request of its own, spoken when it is entered.
         const bool typed = isatty(in.fd);
-        input.setLineWise(typed);
+        stream.setLineWise(typed);
         const bool shown = !o.quiet && !o.trace && !typed && isatty(2) && !sameTerminal(1, 2);
         if (shown) {
             progress.reset(new PrtProgress(
-                stderr, &input, [this] { return audioBytes(); }, rate, before, total));
+                stderr, &stream, [this] { return audioBytes(); }, rate, before, total));
             extra.push_back(progress.get());
         }
-        ibCapitals told(input);
+        ibCapitals told(stream);
         do {
-            input.nextLine();
-            skipped |= request(o.capitals ? static_cast<InBuffer&>(told) : input, extra, labels.get());
+            stream.nextLine();
+            if (words) words->beginRequest(static_cast<size_t>(before));
+            skipped |= request(o.capitals ? static_cast<InBuffer&>(told) : stream, extra, labels.get());
             noMemory = noMemory || etts.skippedAllForMemory();
             stdoutStream.flush();
             stdOut.flush();
-        } while (typed && !input.atEnd() && !OutFile::anyFailed());
+        } while (typed && !stream.atEnd() && !OutFile::anyFailed());
         if (shown) {
             extra.pop_back();
             progress.reset();
         }
-        before += input.bytesRead();
-        if (input.readError() != 0) return failed("cannot read " + in.name + ": " + std::strerror(input.readError()));
+        before += stream.bytesRead();
+        if (stream.readError() != 0) return failed("cannot read " + in.name + ": " + std::strerror(stream.readError()));
         if (OutFile::anyFailed()) break;
-        warnInvalid(in.name, input.firstInvalid());
+        warnInvalid(in.name, stream.firstInvalid());
     }
     return finish(skipped, noMemory);
 }
@@ -694,11 +729,13 @@ int Driver::finish(bool skipped, bool noMemory) {
     stdoutStream.flush();
     stdOut.flush();
     const size_t bytes = audioBytes();
+    const bool wordsOk = !words || words->close();
     const bool fileOk = !file || file->close();
     const bool played = !player || player->close();
     // Nobody is listening any more: nothing to tell.
     if (OutFile::listenerGone()) return OK;
     if (!fileOk) return failed("cannot write " + file->output().name() + ": " + file->output().reason());
+    if (!wordsOk) return failed("cannot write " + words->output().name() + ": " + words->output().reason());
     if (!played) return failed("cannot play: " + player->reason());
     if (stdOut.failed()) return failed("cannot write standard output: " + stdOut.reason());
     if (file && !o.quiet && audioPath != "-")

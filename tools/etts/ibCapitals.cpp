@@ -1,5 +1,7 @@
 #include "ibCapitals.h"
 
+#include <cstring>
+
 #include "NormTable.h"
 
 namespace {
@@ -24,9 +26,17 @@ void ibCapitals::filter(const char* b, const char* e, bool final, std::string& o
                 held = text.substr(i);
                 return;
             }
-            if (i + 1 == text.size() || lineEnd(static_cast<unsigned char>(text[i + 1]))) out += CAPITAL;
+            if (i + 1 == text.size() || lineEnd(static_cast<unsigned char>(text[i + 1]))) {
+                // "suur" is read from the letter it tells.
+                out += CAPITAL;
+                out += static_cast<char>(c);
+                if (keeping()) spans.next(std::strlen(CAPITAL) + 1, 1, false);
+                last = c;
+                continue;
+            }
         }
         out += static_cast<char>(c);
+        if (keeping()) spans.next(1, 1, true);
         last = c;
     }
     if (final) last = '\n';

@@ -21,8 +21,15 @@ ibTextStream::ibTextStream(int fd, bool utf8, bool named)
 
 ibTextStream::~ibTextStream() {}
 
+Span ibTextStream::span(size_t b, size_t e) {
+    return spans.span(textStart + b, textStart + e);
+}
+
 int ibTextStream::readBuffer(char*& buff, int ruum) {
     if (ruum <= 0) return 0;
+    // A line of its own: the scanner counts its bytes from 0 again.
+    if (restart) textStart = spans.written();
+    restart = false;
     for (;;) {
         if (handedOut < converted.size()) {
             // A bad byte can make one more byte than it was, and a name many
@@ -35,35 +42,57 @@ int ibTextStream::readBuffer(char*& buff, int ruum) {
         }
         converted.clear();
         handedOut = 0;
-        if (lineDone || ended || OutFile::anyFailed()) return 0;
+        if (lineDone || ended || OutFile::anyFailed()) {
+            restart = true;
+            return 0;
+        }
         const size_t most = std::min(raw.size(), static_cast<size_t>(ruum));
         const ssize_t got = lineWise ? readLine(most) : ::read(fd, raw.data(), most);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
             if (got < 0) error = errno;
             ended = true;
-            if (named) {
+            if (named && keep) {
+                cps.clear();
+                cpsAt.clear();
+                decoder.finish(cps, cpsAt);
+                reader.put(cps.data(), cps.size(), cpsAt.data(), converted, spans);
+                reader.finish(converted, spans);
+            } else if (named) {
                 cps.clear();
                 decoder.finish(cps);
                 reader.put(cps.data(), cps.size(), converted);
                 reader.finish(converted);
+            } else if (utf8 && keep) {
+                decoder.finish(converted, spans);
             } else if (utf8) {
                 decoder.finish(converted);
             }
             continue;
         }
         bytes += got;
-        if (named) {
+        if (kept) kept->append(raw.data(), static_cast<size_t>(got));
+        // Spans only for --words: a book read without them keeps no map.
+        if (named && keep) {
+            cps.clear();
+            cpsAt.clear();
+            decoder.decode(raw.data(), static_cast<size_t>(got), cps, cpsAt);
+            reader.put(cps.data(), cps.size(), cpsAt.data(), converted, spans);
+            // A typed line is spoken now: nothing after its line feed can
+            // belong to a sequence the reader still waits on.
+            if (lineDone) reader.finish(converted, spans);
+        } else if (named) {
             cps.clear();
             decoder.decode(raw.data(), static_cast<size_t>(got), cps);
             reader.put(cps.data(), cps.size(), converted);
-            // A typed line is spoken now: nothing after its line feed can
-            // belong to a sequence the reader still waits on.
             if (lineDone) reader.finish(converted);
+        } else if (utf8 && keep) {
+            decoder.decode(raw.data(), static_cast<size_t>(got), converted, spans);
         } else if (utf8) {
             decoder.decode(raw.data(), static_cast<size_t>(got), converted);
         } else {
             converted.assign(raw.data(), static_cast<size_t>(got));
+            if (keep) spans.next(converted.size(), converted.size(), true);
         }
     }
 }

@@ -30,10 +30,17 @@ public:
     char* getBuffer() override;
     /* getBufferSize: BUFSIZE */
     int getBufferSize() override;
+    /* span: the input bytes (counted from the stream's first) that the converted bytes [b, e) of the text being
+     * read (line-wise: of the line) came from */
+    Span span(size_t b, size_t e) override;
 
     /* setLineWise: on (a terminal), the input ends after each line, its line feed included, until nextLine(): each
      * line is a request of its own, spoken once it is entered */
     void setLineWise(bool on) { lineWise = on; }
+    /* keepInput: from now on every byte read is also appended to into (not owned; null: none), for --words */
+    void keepInput(std::string* into) { kept = into; }
+    /* keepSpans: from now on the converted bytes' input bytes are noted, for span */
+    void keepSpans() override { keep = true; }
     /* nextLine: line-wise, goes on with the next line */
     void nextLine() { lineDone = false; }
     /* atEnd: whether the input has ended (or failed) and all of it was handed out */
@@ -60,6 +67,12 @@ private:
     Utf8Decoder decoder;
     UnicodeReader reader;
     std::u32string cps; /* decoded code points, for the reader */
+    std::vector<Span> cpsAt; /* their input bytes */
+    SpanMap spans;         /* converted bytes to input bytes */
+    std::string* kept = nullptr; /* where the bytes read are kept, if anywhere */
+    bool keep = false;           /* spans are noted */
+    size_t textStart = 0;  /* converted bytes before the text being read */
+    bool restart = false;  /* the text ended: the next read begins another */
     std::vector<char> buffer;
     std::vector<char> raw;
     std::string later;     /* line-wise: bytes read past the line handed out */

@@ -137,6 +137,12 @@ public class TtsServiceTest {
             return TextToSpeech.SUCCESS;
         }
 
+        final List<int[]> ranges = new ArrayList<>();  // frame, start, end, frames delivered before
+
+        @Override public void rangeStart(int markerInFrames, int start, int end) {
+            ranges.add(new int[] {markerInFrames, start, end, audio.size() / 2});
+        }
+
         @Override public int done() {
             note("done");
             return TextToSpeech.SUCCESS;
@@ -392,6 +398,23 @@ public class TtsServiceTest {
         Check.that(Arrays.equals(spoken(s, "Tere, maailm!"), plain.audio.toByteArray()), "plain pieces as one text");
     }
 
+    /** The service hands each word's range on, with the text's own indices, before the audio of its frame. */
+    static void checkRanges(TestService s) {
+        SpannableString text = new SpannableString("Vaata kolmas \uD83D\uDC4B koht.");
+        text.setSpan(new TtsSpan(TtsSpan.TYPE_ORDINAL, args(TtsSpan.ARG_NUMBER, "3")), 6, 12, 0);
+        FakeCallback cb = new FakeCallback(4096);
+        s.synth(TestRequests.make(text, "est", "EST", "", 100, 100), cb);
+        StringBuilder words = new StringBuilder();
+        boolean inTime = true;
+        for (int[] r : cb.ranges) {
+            words.append('[').append(text, r[1], r[2]).append(']');
+            inTime &= r[3] <= r[0];
+        }
+        Check.that(words.toString().equals("[Vaata][kolmas][\uD83D\uDC4B][koht]"),
+                   "the ranges of a request with a span: " + words);
+        Check.that(inTime, "each range comes before the audio of its frame");
+    }
+
     static Path MANIFEST;
 
     public static void main(String[] args) throws Exception {
@@ -534,6 +557,7 @@ public class TtsServiceTest {
         checkErrors(s);
         checkActivities(scratch, demo);
         checkSpans(s);
+        checkRanges(s);
         Check.finish("TtsServiceTest");
     }
 }

@@ -5,6 +5,13 @@ package xq.vork.rundo.Talvox;
  * native library is still synthesizing.  The library passes the same array
  * on every call and overwrites it with the next chunk, so a subclass must use
  * or copy the bytes before it returns.
+ *
+ * <p>A subclass that also declares {@code public void rangeStart(int frame,
+ * int start, int end)} is told, for every word, just before the chunk that
+ * holds the word's first frame, the UTF-16 indices of the word in the
+ * request's text ({@code start} inclusive, {@code end} exclusive); the
+ * frame counts the request's samples from 0.  Without it the library spends
+ * nothing on words.
  */
 public class MyCallback {
     /**

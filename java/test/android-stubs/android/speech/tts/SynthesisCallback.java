@@ -11,4 +11,7 @@ public interface SynthesisCallback {
     int done();
 
     void error(int errorCode);
+
+    /** API 26: the text from start to end is about to be spoken, at frame markerInFrames of the audio. */
+    default void rangeStart(int markerInFrames, int start, int end) {}
 }

@@ -24,6 +24,13 @@ final class SpanReader {
     final List<String> texts = new ArrayList<>();
     final List<String> interpretAs = new ArrayList<>();
     final List<String> formats = new ArrayList<>();
+    // Per piece: where it begins among the pieces joined, where its source
+    // begins and ends in the request's text, and whether it is that text.
+    private final List<int[]> origins = new ArrayList<>();
+    private int joined;
+    private int sourceStart;
+    private int sourceEnd;
+    private boolean verbatim;
 
     private static final String[] MONTHS = {"jaanuar", "veebruar", "märts", "aprill", "mai", "juuni", "juuli",
                                             "august", "september", "oktoober", "november", "detsember"};
@@ -49,6 +56,7 @@ final class SpanReader {
     static SpanReader of(CharSequence text) {
         SpanReader r = new SpanReader();
         if (!(text instanceof Spanned)) {
+            r.from(0, text.length(), true);
             r.plain(text.toString());
             return r;
         }
@@ -63,12 +71,46 @@ final class SpanReader {
             int start = spanned.getSpanStart(span);
             int end = spanned.getSpanEnd(span);
             if (start < at || end > text.length() || end <= start) continue;
+            r.from(at, start, true);
             r.plain(text.subSequence(at, start).toString());
+            r.from(start, end, false);
             r.span(span, text.subSequence(start, end).toString());
             at = end;
         }
+        r.from(at, text.length(), true);
         r.plain(text.subSequence(at, text.length()).toString());
         return r;
+    }
+
+    /**
+     * The request's text that the pieces joined hold from start to end: a
+     * piece of the text's own characters maps index by index, any other (a
+     * span read by its arguments or its type) to the whole span.  Null
+     * outside the pieces.
+     */
+    int[] source(int start, int end) {
+        int[] first = pieceAt(start);
+        int[] last = pieceAt(Math.max(start, end - 1));
+        if (first == null || last == null) return null;
+        int from = first[3] == 1 ? first[1] + (start - first[0]) : first[1];
+        int to = last[3] == 1 ? last[1] + (end - last[0]) : last[2];
+        return new int[] {from, Math.max(from, to)};
+    }
+
+    private int[] pieceAt(int index) {
+        int[] found = null;
+        for (int[] o : origins) {
+            if (o[0] > index) break;
+            found = o;
+        }
+        return found;
+    }
+
+    /** The next pieces come from the request's text from start to end; verbatim: as it stands there. */
+    private void from(int start, int end, boolean verbatim) {
+        sourceStart = start;
+        sourceEnd = end;
+        this.verbatim = verbatim;
     }
 
     String[] texts() { return texts.toArray(new String[0]); }
@@ -79,6 +121,10 @@ final class SpanReader {
 
     private void add(String text, String kind, String format) {
         if (text.isEmpty()) return;
+        // A plain piece made from a span's arguments is not the span's text.
+        boolean same = verbatim && text.length() == sourceEnd - sourceStart;
+        origins.add(new int[] {joined, sourceStart, sourceEnd, same ? 1 : 0});
+        joined += text.length();
         texts.add(text);
         interpretAs.add(kind);
         formats.add(format);

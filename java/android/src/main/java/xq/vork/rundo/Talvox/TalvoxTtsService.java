@@ -1,6 +1,7 @@
 package xq.vork.rundo.Talvox;
 
 import android.media.AudioFormat;
+import android.os.Build;
 import android.speech.tts.SynthesisCallback;
 import android.speech.tts.SynthesisRequest;
 import android.speech.tts.TextToSpeech;
@@ -129,7 +130,7 @@ public class TalvoxTtsService extends TextToSpeechService {
         try {
             // The library's chunks are never larger than maxBytes.
             spoken = TalvoxService.SynthSegmentsHTS(pieces.texts(), pieces.interpretAs(), pieces.formats(), maxBytes,
-                                                    new Forwarder(callback));
+                                                    forwarderFor(callback, pieces));
         } catch (RuntimeException e) {
             // Thrown by the platform's audioAvailable and handed on by the library.
             fail(callback, TextToSpeech.ERROR_SYNTHESIS);
@@ -158,9 +159,14 @@ public class TalvoxTtsService extends TextToSpeechService {
         callback.done();
     }
 
+    /** The platform's rangeStart came with API 26: before it, the library is not asked for words at all. */
+    private static MyCallback forwarderFor(SynthesisCallback callback, SpanReader pieces) {
+        return Build.VERSION.SDK_INT >= 26 ? new RangeForwarder(callback, pieces) : new Forwarder(callback);
+    }
+
     /** Hands each chunk on; once the platform refuses one (stopped, or its queue failed), the request ends. */
-    private static final class Forwarder extends MyCallback {
-        private final SynthesisCallback callback;
+    private static class Forwarder extends MyCallback {
+        final SynthesisCallback callback;
 
         Forwarder(SynthesisCallback callback) {
             this.callback = callback;
@@ -170,6 +176,26 @@ public class TalvoxTtsService extends TextToSpeechService {
         public int audioAvailable(byte[] audio, int offset, int length) {
             // The platform copies the bytes before it returns.
             return callback.audioAvailable(audio, offset, length) == TextToSpeech.SUCCESS ? 0 : -1;
+        }
+    }
+
+    /**
+     * Also hands on where each word begins, so that an app's
+     * UtteranceProgressListener.onRangeStart can highlight it: the library
+     * calls rangeStart just before the chunk that holds the word's frame.
+     */
+    private static final class RangeForwarder extends Forwarder {
+        private final SpanReader pieces;
+
+        RangeForwarder(SynthesisCallback callback, SpanReader pieces) {
+            super(callback);
+            this.pieces = pieces;
+        }
+
+        /** The library counts in the pieces joined; the app, in its own text. */
+        public void rangeStart(int frame, int start, int end) {
+            int[] range = pieces.source(start, end);
+            if (range != null) callback.rangeStart(frame, range[0], range[1]);
         }
     }
 
