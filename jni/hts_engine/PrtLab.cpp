@@ -86,8 +86,10 @@ const size_t kLineBlock = 64 * 1024;
 }  // namespace
 
 PrtLab::~PrtLab() {
-    // No engine call here: a sentence still open at destruction is dropped.
-    PrtLab::cleanLines();
+    // No engine call here: a sentence still open at destruction is dropped,
+    // and the engine may be gone already (a subclass's member, destroyed
+    // first); its word clock starts afresh with the next binding anyway.
+    dropLines();
 }
 
 void PrtLab::doOpenFile(Utterance* u) {
@@ -241,6 +243,10 @@ void PrtLab::printLine() {
 
 void PrtLab::cleanLines() {
     if (WordClock* words = HTSengine != nullptr ? HTSengine->words() : nullptr) words->endSentence();
+    dropLines();
+}
+
+void PrtLab::dropLines() {
     labs.clear();
     markLines.clear();
     block = 0;

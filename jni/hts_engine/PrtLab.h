@@ -47,6 +47,8 @@ public:
     /* cleanLines: releases every collected line, keeping the storage for the next sentence; the word clock forgets
      * the sentence's tokens */
     virtual void cleanLines();
+    /* dropLines: releases every collected line, keeping the storage, without a word to the engine */
+    void dropLines();
     /* printLines: hands all collected lines and the speech marks among them to the engine in one call, if there are
      * any */
     virtual void printLines();
