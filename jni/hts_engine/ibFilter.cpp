@@ -26,8 +26,12 @@ char* ibFilter::getBuffer() {
     return work.data();
 }
 
+size_t ibFilter::workSize(int innerSize) const {
+    return static_cast<size_t>(std::max(innerSize, static_cast<int>(BUFSIZE)));
+}
+
 int ibFilter::getBufferSize() {
-    const size_t want = static_cast<size_t>(std::max(inner.getBufferSize(), static_cast<int>(BUFSIZE)));
+    const size_t want = workSize(inner.getBufferSize());
     if (work.size() < want) work.resize(want);
     return static_cast<int>(work.size());
 }

@@ -29,7 +29,7 @@ public:
     void parseErrorHook(char* inbuf, char* p, char* ts) override;
     /* getBuffer: the working buffer, owned by this source */
     char* getBuffer() override;
-    /* getBufferSize: the inner source's size, at least BUFSIZE: a filter adds words, it does not lengthen a token */
+    /* getBufferSize: the working buffer's size, workSize of the inner source's */
     int getBufferSize() override;
     /* span: the inner source's span of the bytes the rewritten bytes [b, e) came from (as filter fed spans) */
     Span span(size_t b, size_t e) override;
@@ -42,6 +42,9 @@ protected:
     virtual void filter(const char* b, const char* e, bool final, std::string& out) = 0;
     /* onKeepSpans: spans are to be fed from now on; by default nothing more to do */
     virtual void onKeepSpans() {}
+    /* workSize: the scanner's working buffer for an inner source's buffer of innerSize bytes; by default that size, at
+     * least BUFSIZE: a filter adds words, it does not lengthen a token */
+    virtual size_t workSize(int innerSize) const;
 
     /* keeping: whether filter is to feed spans */
     bool keeping() const { return keep; }
