@@ -6,17 +6,15 @@
 // frames whose voicing differs; per sentence and in the frames near a join.
 // Then the waveforms as a listener gets them, the wrapper's phrase-wise audio
 // against its whole-sentence audio of the same sentence, at every join: the
-// step ratio (largest sample step within 5 ms of the join and its fade over
+// step ratio (largest sample step within 5 ms of the join over
 // the largest of the whole-sentence audio within 30 ms), the level dip of 5 ms
 // windows, and the band-energy distance of 20 ms frames within 50 ms of a join
 // over the mean distance of frames of the same voicing and level 100 ms or
 // more away from any join (1: a join sounds like the rest of the pieces),
 // for all joins and apart for those in a pause and at a word start, and the
-// joins of the largest distance (--worst of them).  --fade and --warm-up set
-// the wrapper's cross-fade (ms) and the frames its vocoder makes before a
-// later piece's heard ones.
+// joins of the largest distance (--worst of them).
 //
-//   bench_phrase_quality [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--fade MS] [--warm-up FRAMES] [--every K] [--worst N]
+//   bench_phrase_quality [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--every K] [--worst N]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -147,11 +145,9 @@ void distribution(const char* name, const std::vector<double>& v) {
 // each other at the joins.
 class Listener {
 public:
-    Listener(const PhraseCutter::Rule& rule, size_t fadeMs, size_t warmUp) : fadeMs(fadeMs) {
-        if (warmUp != SIZE_MAX) eng.setWarmUp(warmUp);
+    explicit Listener(const PhraseCutter::Rule& rule) {
         eng.init(ETTS_DEMO_DATA);
         eng.setCutter(PhraseCutter(rule));
-        eng.setJoinFade(fadeMs);
         rate = eng.getSampleRate();
         fperiod = HTS_Engine_get_fperiod(&eng.getHtsEngine());
     }
@@ -165,7 +161,6 @@ public:
             ++skipped;
             return;
         }
-        const size_t fade = rate * fadeMs / 1000;
         std::vector<PhraseCutter::Piece> pieces;
         eng.getCutter().cut(l.ptrs.data(), l.ptrs.size(), pieces);
         for (size_t k = 1; k < pieces.size() && k <= joins.size(); ++k) {
@@ -173,7 +168,7 @@ public:
             where.push_back(JoinAt{sentence, k, pieces[k].begin.label});
         }
         for (size_t j : joins) {
-            steps.push_back(join_support::stepRatio(phrase, whole, j, rate, fade));
+            steps.push_back(join_support::stepRatio(phrase, whole, j, rate));
             dips.push_back(join_support::levelDip(phrase, whole, j, rate));
             // The same measure inside the later piece, where no join is: its
             // rendering differs from the whole sentence's all through.
@@ -218,9 +213,9 @@ public:
         }
         size_t over15 = 0, over20 = 0;
         for (double s : steps) over15 += s > 1.5, over20 += s > 2.0;
-        std::printf("waveform at joins, phrase-wise against whole-sentence audio, %zu ms fade (%zu joins, %zu "
+        std::printf("waveform at joins, phrase-wise against whole-sentence audio (%zu joins, %zu "
                     "sentences left out):\n",
-                    fadeMs, steps.size(), skipped);
+                    steps.size(), skipped);
         distribution("step ratio", steps);
         std::printf("  step ratio over 1.5 at %zu joins, over 2.0 at %zu\n", over15, over20);
         distribution("level dip dB (30 ms)", dips);
@@ -267,7 +262,6 @@ private:
     }
 
     HTSEng eng;
-    size_t fadeMs;
     size_t rate = 0, fperiod = 1;
     size_t skipped = 0, firstJoin = 0;
     std::vector<double> steps, dips, awayDips;
@@ -287,8 +281,6 @@ int main(int argc, char** argv) {
     PhraseCutter::Rule rule;
     size_t worst = 5;
     bool ownPitch = false;
-    size_t fadeMs = 10;
-    size_t warmUp = SIZE_MAX;  // the wrapper's own
     size_t every = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -307,12 +299,10 @@ int main(int argc, char** argv) {
         else if (a == "--first-pitch-context" && hasValue) rule.firstPitchContext = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--own-pitch") ownPitch = true;
         else if (a == "--every" && hasValue) every = std::max(1ul, std::strtoul(argv[++i], nullptr, 10));
-        else if (a == "--fade" && hasValue) fadeMs = std::strtoul(argv[++i], nullptr, 10);
-        else if (a == "--warm-up" && hasValue) warmUp = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--worst" && hasValue) worst = std::strtoul(argv[++i], nullptr, 10);
         else if (a[0] != '-') corpus = a;
         else {
-            std::fprintf(stderr, "usage: %s [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--fade MS] [--warm-up FRAMES] [--every K] [--worst N]\n",
+            std::fprintf(stderr, "usage: %s [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--every K] [--worst N]\n",
                          argv[0]);
             return 2;
         }
@@ -341,7 +331,7 @@ int main(int argc, char** argv) {
         size_t sentence;
     };
     std::vector<Bad> bad;
-    Listener listener(rule, fadeMs, warmUp);
+    Listener listener(rule);
     const size_t considered = (sentences.size() + every - 1) / every;
     for (size_t s = 0; s < sentences.size(); s += every) {
         Lines l(sentences[s]);
