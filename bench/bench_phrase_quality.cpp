@@ -14,7 +14,7 @@
 // for all joins and apart for those in a pause and at a word start, and the
 // joins of the largest distance (--worst of them).
 //
-//   bench_phrase_quality [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--every K] [--worst N]
+//   bench_phrase_quality [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--first-variance] [--every K] [--worst N]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -75,9 +75,9 @@ public:
     bool generate(char** lines, const PhraseCutter::Piece& p, bool windowed, Params& out) {
         const bool longPitch = windowed && pitchOn && (p.pitchFrom < p.from || p.pitchTo > p.to);
         if (longPitch) pitch.make(e, lines, p.pitchFrom, p.pitchTo);
-        if (HTS_Engine_generate_state_sequence_from_strings(&e, lines + p.from, p.to - p.from) != TRUE ||
-            HTS_Engine_generate_parameter_sequence(&e) != TRUE)
-            return false;
+        if (HTS_Engine_generate_state_sequence_from_strings(&e, lines + p.from, p.to - p.from) != TRUE) return false;
+        if (windowed && !p.spectrumVariance) PhraseCutter::withoutSpectrumVariance(e);
+        if (HTS_Engine_generate_parameter_sequence(&e) != TRUE) return false;
         if (longPitch) pitch.apply(e, p.from);
         PhraseCutter::Window w{0, 0};
         if (windowed) w = PhraseCutter::window(e, p);
@@ -186,10 +186,12 @@ public:
             const int cls = (isVoiced(lf0[frame]) ? 1000 : 0) + static_cast<int>(std::floor(level / 6.0));
             const double d = pb.distance(wb, f);
             if (nearest <= rate / 20) {
-                joinFrames.push_back(JoinFrame{firstJoin + which, cls, d});
+                joinFrames.push_back(JoinFrame{firstJoin + which, cls, d, centre < joins[which]});
             } else if (nearest >= rate / 10) {
                 away[cls].first += d;
                 ++away[cls].second;
+                awayDb += d;
+                ++awayFrames;
             }
         }
         firstJoin += joins.size();
@@ -223,6 +225,22 @@ public:
         distribution("band distance / away", spectral);
         distribution("  of joins in a pause", pauseSpectral);
         distribution("  of joins at a word start", wordSpectral);
+        // The same in dB, apart for the frames of the earlier and the later
+        // piece: where a join's frames differ from the whole sentence's.
+        std::vector<double> sideSum[2], sideCount[2];
+        for (int side = 0; side < 2; ++side) sideSum[side].assign(steps.size(), 0.0), sideCount[side].assign(steps.size(), 0.0);
+        for (const JoinFrame& f : joinFrames) {
+            sideSum[f.before][f.join] += f.distance;
+            ++sideCount[f.before][f.join];
+        }
+        std::vector<double> sideDb[2];
+        for (int side = 0; side < 2; ++side)
+            for (size_t j = 0; j < steps.size(); ++j)
+                if (sideCount[side][j] > 0) sideDb[side].push_back(sideSum[side][j] / sideCount[side][j]);
+        std::printf("  band distance dB away from joins: mean %.3f over %zu frames\n",
+                    awayFrames ? awayDb / static_cast<double>(awayFrames) : 0.0, awayFrames);
+        distribution("band dB, earlier piece", sideDb[1]);
+        distribution("band dB, later piece", sideDb[0]);
         std::sort(byDistance.rbegin(), byDistance.rend());
         for (size_t i = 0; i < std::min(worst, byDistance.size()); ++i) {
             const size_t j = byDistance[i].second;
@@ -238,6 +256,7 @@ private:
         size_t join;
         int cls;
         double distance;
+        bool before;  // in the earlier piece
     };
 
     static size_t nearestJoin(const std::vector<size_t>& joins, size_t at, size_t* which = nullptr) {
@@ -272,6 +291,8 @@ private:
     std::vector<bool> inPause;  // per join: cut in the middle of a pause, else at a word start
     std::vector<JoinFrame> joinFrames;
     std::map<int, std::pair<double, size_t>> away;  // per class: sum of distances, frames
+    double awayDb = 0;                               // the distances of all frames away from joins
+    size_t awayFrames = 0;
 };
 
 }  // namespace
@@ -298,11 +319,12 @@ int main(int argc, char** argv) {
         else if (a == "--pitch-context" && hasValue) rule.pitchContext = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--first-pitch-context" && hasValue) rule.firstPitchContext = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--own-pitch") ownPitch = true;
+        else if (a == "--first-variance") rule.firstSpectrumVariance = true;
         else if (a == "--every" && hasValue) every = std::max(1ul, std::strtoul(argv[++i], nullptr, 10));
         else if (a == "--worst" && hasValue) worst = std::strtoul(argv[++i], nullptr, 10);
         else if (a[0] != '-') corpus = a;
         else {
-            std::fprintf(stderr, "usage: %s [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--every K] [--worst N]\n",
+            std::fprintf(stderr, "usage: %s [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--first-variance] [--every K] [--worst N]\n",
                          argv[0]);
             return 2;
         }
@@ -380,9 +402,10 @@ int main(int argc, char** argv) {
     std::printf("rule: first cut after %zu words (at a pause within %zu lines, else at a word start; %zu lines left "
                 "at the least), pieces %zu..%zu lines, %zu left at the least, %zu lines of context "
                 "(after the first piece %zu%% of it at most), calls of %zu lines at most, F0 over %zu lines more on "
-                "either side (%zu for the first piece, %zu lines in all at the most)%s\n",
+                "either side (%zu for the first piece, %zu lines in all at the most)%s, the first piece's spectrum %s the "
+                "global variance\n",
                 rule.firstWords, rule.firstPauseWithin, rule.firstRest, rule.minLines, rule.maxLines, rule.minRest, rule.context, rule.firstContextShare,
-                rule.maxCallLines, rule.pitchContext, rule.firstPitchContext, rule.maxPitchLines, ownPitch ? ", not used" : "");
+                rule.maxCallLines, rule.pitchContext, rule.firstPitchContext, rule.maxPitchLines, ownPitch ? ", not used" : "", rule.firstSpectrumVariance ? "with" : "without");
     std::printf("sentences %zu, cut %zu (joins %zu, %zu of them at a word start), failed %zu, frame count differs %zu\n",
                 considered, cutSentences, joinCount, wordCuts, failed, lengthMismatch);
     std::printf("cut sentences, per sentence:\n");

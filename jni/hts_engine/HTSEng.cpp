@@ -259,6 +259,7 @@ int HTSEng::speakPiece(const PhraseCutter::Piece& piece, bool whole, const std::
         return skipForMemory();
     }
     if (ok) ++partsMade;
+    if (ok && windowed && !piece.spectrumVariance) PhraseCutter::withoutSpectrumVariance(engine);
     if (ok && !requestOver()) ok = HTS_Engine_generate_parameter_sequence(&engine) == TRUE;
     if (ok && windowed && (piece.pitchFrom < piece.from || piece.pitchTo > piece.to))
         piecePitch.apply(engine, piece.from);
