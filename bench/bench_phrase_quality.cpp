@@ -11,10 +11,12 @@
 // windows, and the band-energy distance of 20 ms frames within 50 ms of a join
 // over the mean distance of frames of the same voicing and level 100 ms or
 // more away from any join (1: a join sounds like the rest of the pieces),
-// for all joins and apart for those in a pause and at a word start, and the
-// joins of the largest distance (--worst of them).
+// for all joins and apart for those in a pause and at a word start; the same
+// distance in dB for the join's frames in the earlier and in the later piece,
+// against the mean of all frames away from joins; and the joins of the
+// largest distance (--worst of them).
 //
-//   bench_phrase_quality [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--first-variance] [--every K] [--worst N]
+//   bench_phrase_quality [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--every K] [--worst N]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -75,9 +77,9 @@ public:
     bool generate(char** lines, const PhraseCutter::Piece& p, bool windowed, Params& out) {
         const bool longPitch = windowed && pitchOn && (p.pitchFrom < p.from || p.pitchTo > p.to);
         if (longPitch) pitch.make(e, lines, p.pitchFrom, p.pitchTo);
-        if (HTS_Engine_generate_state_sequence_from_strings(&e, lines + p.from, p.to - p.from) != TRUE) return false;
-        if (windowed && !p.spectrumVariance) PhraseCutter::withoutSpectrumVariance(e);
-        if (HTS_Engine_generate_parameter_sequence(&e) != TRUE) return false;
+        if (HTS_Engine_generate_state_sequence_from_strings(&e, lines + p.from, p.to - p.from) != TRUE ||
+            HTS_Engine_generate_parameter_sequence(&e) != TRUE)
+            return false;
         if (longPitch) pitch.apply(e, p.from);
         PhraseCutter::Window w{0, 0};
         if (windowed) w = PhraseCutter::window(e, p);
@@ -148,16 +150,26 @@ public:
     explicit Listener(const PhraseCutter::Rule& rule) {
         eng.init(ETTS_DEMO_DATA);
         eng.setCutter(PhraseCutter(rule));
+        // The same cuts, every call seeing the whole sentence: the whole
+        // sentence's parameters, rendered again by a vocoder started afresh at
+        // each join, as the engine's sample stage starts it on every call.
+        // How far two renderings of the same parameters lie apart.
+        PhraseCutter::Rule all = rule;
+        all.context = all.maxCallLines = all.firstContextShare = 1000000;
+        again.init(ETTS_DEMO_DATA);
+        again.setCutter(PhraseCutter(all));
+        again.setRestartAtJoins(true);
         rate = eng.getSampleRate();
         fperiod = HTS_Engine_get_fperiod(&eng.getHtsEngine());
     }
 
     // One sentence; lf0 is the whole sentence's log F0 per frame, for the voicing.
     void listen(sentence_labels::Lines& l, const std::vector<double>& lf0, size_t sentence) {
-        const join_support::Samples phrase = speak(l, true);
+        const join_support::Samples phrase = speak(eng, l, true);
         const std::vector<size_t> joins = eng.getJoins();
-        const join_support::Samples whole = speak(l, false);
-        if (phrase.size() != whole.size() || joins.empty()) {
+        const join_support::Samples whole = speak(eng, l, false);
+        const join_support::Samples rendering = speak(again, l, true);
+        if (phrase.size() != whole.size() || rendering.size() != whole.size() || joins.empty()) {
             ++skipped;
             return;
         }
@@ -175,7 +187,7 @@ public:
             if (j + rate / 4 < phrase.size() && nearestJoin(joins, j + rate / 5) >= rate / 10)
                 awayDips.push_back(join_support::levelDip(phrase, whole, j + rate / 5, rate));
         }
-        const join_support::BandFrames pb(phrase, rate), wb(whole, rate);
+        const join_support::BandFrames pb(phrase, rate), wb(whole, rate), rb(rendering, rate);
         const size_t len = pb.frameLength();
         for (size_t f = 0; f < pb.size(); ++f) {
             const size_t centre = f * len + len / 2;
@@ -192,19 +204,35 @@ public:
                 ++away[cls].second;
                 awayDb += d;
                 ++awayFrames;
+                // Before the first join the second rendering is the whole
+                // sentence's own.
+                if (centre > joins.front()) {
+                    const double r = rb.distance(wb, f);
+                    renderings[cls].first += r;
+                    ++renderings[cls].second;
+                    renderingsDb += r;
+                    ++renderingFrames;
+                }
             }
         }
         firstJoin += joins.size();
     }
 
-    void report(size_t worst) const {
+    // Per join: the mean over its frames of their distance over the mean
+    // distance of the frames of their class in byClass.
+    std::pair<std::vector<double>, std::vector<double>> ratios(const std::map<int, std::pair<double, size_t>>& byClass) const {
         std::vector<double> sum(steps.size(), 0.0), count(steps.size(), 0.0);
         for (const JoinFrame& f : joinFrames) {
-            const auto a = away.find(f.cls);
-            if (a == away.end() || a->second.second < 5) continue;
+            const auto a = byClass.find(f.cls);
+            if (a == byClass.end() || a->second.second < 5) continue;
             sum[f.join] += f.distance / (a->second.first / static_cast<double>(a->second.second));
             ++count[f.join];
         }
+        return {sum, count};
+    }
+
+    void report(size_t worst) const {
+        const auto [sum, count] = ratios(away);
         std::vector<double> spectral, pauseSpectral, wordSpectral;
         std::vector<std::pair<double, size_t>> byDistance;  // per join with frames: distance ratio, join
         for (size_t j = 0; j < sum.size(); ++j) {
@@ -225,6 +253,16 @@ public:
         distribution("band distance / away", spectral);
         distribution("  of joins in a pause", pauseSpectral);
         distribution("  of joins at a word start", wordSpectral);
+        // Against two renderings of the same parameters, the distance any
+        // two vocoder runs have, as the frames away from joins had it when
+        // every piece's vocoder started afresh.
+        const auto [rSum, rCount] = ratios(renderings);
+        std::vector<double> againstRenderings;
+        for (size_t j = 0; j < rSum.size(); ++j)
+            if (rCount[j] > 0) againstRenderings.push_back(rSum[j] / rCount[j]);
+        std::printf("  band distance dB of two renderings of the same parameters: mean %.3f over %zu frames\n",
+                    renderingFrames ? renderingsDb / static_cast<double>(renderingFrames) : 0.0, renderingFrames);
+        distribution("band distance / renderings", againstRenderings);
         // The same in dB, apart for the frames of the earlier and the later
         // piece: where a join's frames differ from the whole sentence's.
         std::vector<double> sideSum[2], sideCount[2];
@@ -271,7 +309,7 @@ private:
         return nearest;
     }
 
-    join_support::Samples speak(sentence_labels::Lines& l, bool phrases) {
+    static join_support::Samples speak(HTSEng& eng, sentence_labels::Lines& l, bool phrases) {
         speech_support::CollectingDriver d;
         eng.setPhraseStreaming(phrases);
         eng.setCalback(&d, 4096);
@@ -281,6 +319,7 @@ private:
     }
 
     HTSEng eng;
+    HTSEng again;  // the second rendering
     size_t rate = 0, fperiod = 1;
     size_t skipped = 0, firstJoin = 0;
     std::vector<double> steps, dips, awayDips;
@@ -293,6 +332,11 @@ private:
     std::map<int, std::pair<double, size_t>> away;  // per class: sum of distances, frames
     double awayDb = 0;                               // the distances of all frames away from joins
     size_t awayFrames = 0;
+    // The same for the two renderings of the whole sentence's parameters,
+    // in the frames of the later pieces away from joins.
+    std::map<int, std::pair<double, size_t>> renderings;
+    double renderingsDb = 0;
+    size_t renderingFrames = 0;
 };
 
 }  // namespace
@@ -319,12 +363,11 @@ int main(int argc, char** argv) {
         else if (a == "--pitch-context" && hasValue) rule.pitchContext = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--first-pitch-context" && hasValue) rule.firstPitchContext = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--own-pitch") ownPitch = true;
-        else if (a == "--first-variance") rule.firstSpectrumVariance = true;
         else if (a == "--every" && hasValue) every = std::max(1ul, std::strtoul(argv[++i], nullptr, 10));
         else if (a == "--worst" && hasValue) worst = std::strtoul(argv[++i], nullptr, 10);
         else if (a[0] != '-') corpus = a;
         else {
-            std::fprintf(stderr, "usage: %s [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--first-variance] [--every K] [--worst N]\n",
+            std::fprintf(stderr, "usage: %s [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--every K] [--worst N]\n",
                          argv[0]);
             return 2;
         }
@@ -402,10 +445,9 @@ int main(int argc, char** argv) {
     std::printf("rule: first cut after %zu words (at a pause within %zu lines, else at a word start; %zu lines left "
                 "at the least), pieces %zu..%zu lines, %zu left at the least, %zu lines of context "
                 "(after the first piece %zu%% of it at most), calls of %zu lines at most, F0 over %zu lines more on "
-                "either side (%zu for the first piece, %zu lines in all at the most)%s, the first piece's spectrum %s the "
-                "global variance\n",
+                "either side (%zu for the first piece, %zu lines in all at the most)%s\n",
                 rule.firstWords, rule.firstPauseWithin, rule.firstRest, rule.minLines, rule.maxLines, rule.minRest, rule.context, rule.firstContextShare,
-                rule.maxCallLines, rule.pitchContext, rule.firstPitchContext, rule.maxPitchLines, ownPitch ? ", not used" : "", rule.firstSpectrumVariance ? "with" : "without");
+                rule.maxCallLines, rule.pitchContext, rule.firstPitchContext, rule.maxPitchLines, ownPitch ? ", not used" : "");
     std::printf("sentences %zu, cut %zu (joins %zu, %zu of them at a word start), failed %zu, frame count differs %zu\n",
                 considered, cutSentences, joinCount, wordCuts, failed, lengthMismatch);
     std::printf("cut sentences, per sentence:\n");

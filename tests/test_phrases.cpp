@@ -120,9 +120,6 @@ TEST_F(Phrases, PiecesCoverTheSentenceAndEndAtPausesOrWordStarts) {
                 const size_t room = call < rule.maxPitchLines ? (rule.maxPitchLines - call) / 2 : 0;
                 EXPECT_EQ(std::min({n - p.to, rule.pitchContext, room}), p.pitchTo - p.to);
             }
-            // Only a cut sentence's first call leaves the spectrum's variance
-            // out: a sentence of one piece is the whole sentence's call.
-            EXPECT_EQ(p.spectrumVariance, i > 0 || pieces.size() == 1) << "piece " << i;
             // The stretch's state sequence is bounded as a call's is.
             EXPECT_LE(p.pitchTo - p.pitchFrom, std::max(rule.maxPitchLines, p.to - p.from)) << "piece " << i;
             if (i + 1 == pieces.size()) continue;
@@ -284,7 +281,6 @@ TEST_F(Phrases, PiecesSeeingTheWholeSentenceSoundAsItDoes) {
     rule.context = 1000;
     rule.maxCallLines = 10000;
     rule.firstContextShare = 100000;
-    rule.firstSpectrumVariance = true;
     for (size_t chunk : {size_t{4096}, size_t{18}}) {
         etts.getEngine().setCutter(PhraseCutter(rule));
         const Spoken phrase = speak(kCommas, true, chunk);

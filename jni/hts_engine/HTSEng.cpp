@@ -232,6 +232,7 @@ int HTSEng::synt(char** lab, size_t num_lines, const std::vector<size_t>& markLi
         if (p.pitchFrom < p.from || p.pitchTo > p.to) piecePitch.make(engine, labelPtrs.data(), p.pitchFrom, p.pitchTo);
         if (requestOver()) break;
         if (&p != &pieces.front()) joins.push_back(heard);
+        if (restartAtJoins) vocoder.restart();
         if (speakPiece(p, false, markLines) != 0) result = 1;
     }
     vocoder.restart();
@@ -259,7 +260,6 @@ int HTSEng::speakPiece(const PhraseCutter::Piece& piece, bool whole, const std::
         return skipForMemory();
     }
     if (ok) ++partsMade;
-    if (ok && windowed && !piece.spectrumVariance) PhraseCutter::withoutSpectrumVariance(engine);
     if (ok && !requestOver()) ok = HTS_Engine_generate_parameter_sequence(&engine) == TRUE;
     if (ok && windowed && (piece.pitchFrom < piece.from || piece.pitchTo > piece.to))
         piecePitch.apply(engine, piece.from);

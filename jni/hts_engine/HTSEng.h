@@ -57,6 +57,9 @@ public:
     const PhraseCutter& getCutter() const { return cutter; }
     /* setCutter: cuts the coming sentences by c's rule (for measurements; the default rule otherwise) */
     void setCutter(const PhraseCutter& c) { cutter = c; }
+    /* setRestartAtJoins: on, each later piece's vocoder starts afresh, as the engine's own sample stage starts it on
+     * every call (off by default), for measurements: two renderings of the same parameters */
+    void setRestartAtJoins(bool on) { restartAtJoins = on; }
     /* getJoins: where the pieces of the sentence spoken last join, in samples from its start (none when whole) */
     const std::vector<size_t>& getJoins() const { return joins; }
 
@@ -134,6 +137,7 @@ private:
     std::vector<PhraseCutter::Piece> pieces;  // of the sentence being spoken, reused
     SentencePitch piecePitch;                 // the F0 of the pieces' longer stretches
     SentenceVocoder vocoder;                  // makes the pieces' samples as one waveform
+    bool restartAtJoins = false;
     size_t nextMark = 0;                      // the sentence's first mark not queued yet
     std::vector<size_t> joins;                // of the sentence spoken last, in samples
     size_t heard = 0;                         // samples of the sentence's pieces so far

@@ -114,19 +114,10 @@ void PhraseCutter::cut(char* const* lines, size_t n, std::vector<Piece>& pieces)
                                       callLines < rule.maxPitchLines ? (rule.maxPitchLines - callLines) / 2 : 0);
         p.pitchFrom = p.from > pitch ? p.from - pitch : 0;
         p.pitchTo = n - p.to > pitch ? p.to + pitch : n;
-        // A sentence of one piece is the whole one's call.
-        p.spectrumVariance = !pieces.empty() || end.label >= n || rule.firstSpectrumVariance;
         pieces.push_back(p);
         if (end.label >= n) break;
         begin = end;
     }
-}
-
-void PhraseCutter::withoutSpectrumVariance(HTS_Engine& engine) {
-    // The engine generates with the global variance only where a state's
-    // switch is on; with none on, it leaves the stream as generated.
-    if (engine.sss.nstream == 0 || !engine.sss.sstream[0].gv_switch) return;
-    std::fill(engine.sss.sstream[0].gv_switch, engine.sss.sstream[0].gv_switch + engine.sss.total_state, FALSE);
 }
 
 PhraseCutter::Window PhraseCutter::window(HTS_Engine& engine, const Piece& p) {

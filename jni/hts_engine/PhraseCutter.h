@@ -33,9 +33,6 @@ public:
         Cut end;
         size_t pitchFrom = 0;
         size_t pitchTo = 0;
-        // Whether the call's spectrum is scaled to the voice's global
-        // variance over the call's frames, as the engine does by default.
-        bool spectrumVariance = true;
     };
     // The frames of one engine call that are heard.
     struct Window {
@@ -68,15 +65,6 @@ public:
         // Lines of the F0 stretch at the most: its state sequence is made for
         // every stream, and a long call gets less F0 context.
         size_t maxPitchLines = 160;
-        // Whether the first piece of a cut sentence has its spectrum scaled
-        // to the voice's global variance over its call.  The engine scales
-        // each call's spectrum so that it varies over the call's frames as
-        // much as speech does over a sentence; the first call is short, its
-        // few frames vary less, and the scaling overshoots (band energies of
-        // its last words up to 20 dB from the whole sentence's).  Without it
-        // the first piece comes closer to the whole sentence's spectrum, at
-        // every join (measured over the corpus, bench_phrase_quality).
-        bool firstSpectrumVariance = false;
     };
 
     /* PhraseCutter: the default rule */
@@ -89,9 +77,6 @@ public:
     void cut(char* const* lines, size_t num_lines, std::vector<Piece>& pieces) const;
     /* window: the heard frames of piece p, from the state durations of the engine call just made on its lines */
     static Window window(HTS_Engine& engine, const Piece& p);
-    /* withoutSpectrumVariance: turns off the global variance of the spectrum stream (the first) for the call whose
-     * state sequence engine made last, before its parameters are generated */
-    static void withoutSpectrumVariance(HTS_Engine& engine);
     /* isPause: whether the line is a pause's (its phoneme "pau") */
     static bool isPause(const char* line);
     /* startsWord: whether the line is the first phoneme of a word (pauses included) */
