@@ -306,8 +306,7 @@ TEST_F(Phrases, ExactModeIsOneCallPerSentence) {
 // whole-sentence audio makes within 30 ms (a vocoder started afresh for the
 // next piece steps up to ten times higher), and no dip in level: over the
 // joins, the 30 ms around each are on average within 1 dB of the whole
-// sentence's (a fresh vocoder that makes 10 frames before the heard ones dips
-// by 1.3 dB here).
+// sentence's (a cold vocoder's first frames come out quieter).
 TEST_F(Phrases, JoinsMakeNoStepTheWholeSentenceLacks) {
     const char* const rows[] = {
         kCommas,
