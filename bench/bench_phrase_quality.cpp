@@ -13,8 +13,12 @@
 // more away from any join (1: a join sounds like the rest of the pieces),
 // for all joins and apart for those in a pause and at a word start; the same
 // distance in dB for the join's frames in the earlier and in the later piece,
-// against the mean of all frames away from joins; and the joins of the
-// largest distance (--worst of them).
+// against the mean of all frames away from joins; the band distance over
+// the distance two renderings of the same parameters lie apart (the whole
+// sentence's parameters, the vocoder started afresh at each join; frames of
+// the same class, away from joins), which is what a frame's difference from
+// the whole sentence would be without any difference of parameters; and the
+// joins of the largest such ratio (--worst of them).
 //
 //   bench_phrase_quality [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--every K] [--worst N]
 #include <algorithm>
@@ -234,10 +238,8 @@ public:
     void report(size_t worst) const {
         const auto [sum, count] = ratios(away);
         std::vector<double> spectral, pauseSpectral, wordSpectral;
-        std::vector<std::pair<double, size_t>> byDistance;  // per join with frames: distance ratio, join
         for (size_t j = 0; j < sum.size(); ++j) {
             if (count[j] == 0) continue;
-            byDistance.emplace_back(sum[j] / count[j], j);
             spectral.push_back(sum[j] / count[j]);
             (j < inPause.size() && !inPause[j] ? wordSpectral : pauseSpectral).push_back(sum[j] / count[j]);
         }
@@ -258,8 +260,12 @@ public:
         // every piece's vocoder started afresh.
         const auto [rSum, rCount] = ratios(renderings);
         std::vector<double> againstRenderings;
-        for (size_t j = 0; j < rSum.size(); ++j)
-            if (rCount[j] > 0) againstRenderings.push_back(rSum[j] / rCount[j]);
+        std::vector<std::pair<double, size_t>> byDistance;  // per join with frames: that ratio, join
+        for (size_t j = 0; j < rSum.size(); ++j) {
+            if (rCount[j] == 0) continue;
+            againstRenderings.push_back(rSum[j] / rCount[j]);
+            byDistance.emplace_back(rSum[j] / rCount[j], j);
+        }
         std::printf("  band distance dB of two renderings of the same parameters: mean %.3f over %zu frames\n",
                     renderingFrames ? renderingsDb / static_cast<double>(renderingFrames) : 0.0, renderingFrames);
         distribution("band distance / renderings", againstRenderings);
@@ -283,9 +289,10 @@ public:
         for (size_t i = 0; i < std::min(worst, byDistance.size()); ++i) {
             const size_t j = byDistance[i].second;
             if (j >= where.size()) break;
-            std::printf("  band distance worst %zu: %.3f, sentence %zu, join %zu at line %zu (%s), step ratio %.3f\n",
-                        i + 1, byDistance[i].first, where[j].sentence, where[j].piece, where[j].line,
-                        inPause[j] ? "pause" : "word start", steps[j]);
+            std::printf("  band distance / renderings worst %zu: %.3f (/ away %.3f), sentence %zu, join %zu at line %zu "
+                        "(%s), step ratio %.3f\n",
+                        i + 1, byDistance[i].first, count[j] > 0 ? sum[j] / count[j] : 0.0, where[j].sentence,
+                        where[j].piece, where[j].line, inPause[j] ? "pause" : "word start", steps[j]);
         }
     }
 
