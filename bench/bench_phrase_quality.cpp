@@ -6,17 +6,21 @@
 // frames whose voicing differs; per sentence and in the frames near a join.
 // Then the waveforms as a listener gets them, the wrapper's phrase-wise audio
 // against its whole-sentence audio of the same sentence, at every join: the
-// step ratio (largest sample step within 5 ms of the join and its fade over
+// step ratio (largest sample step within 5 ms of the join over
 // the largest of the whole-sentence audio within 30 ms), the level dip of 5 ms
 // windows, and the band-energy distance of 20 ms frames within 50 ms of a join
 // over the mean distance of frames of the same voicing and level 100 ms or
 // more away from any join (1: a join sounds like the rest of the pieces),
-// for all joins and apart for those in a pause and at a word start, and the
-// joins of the largest distance (--worst of them).  --fade and --warm-up set
-// the wrapper's cross-fade (ms) and the frames its vocoder makes before a
-// later piece's heard ones.
+// for all joins and apart for those in a pause and at a word start; the same
+// distance in dB for the join's frames in the earlier and in the later piece,
+// against the mean of all frames away from joins; the band distance over
+// the distance two renderings of the same parameters lie apart (the whole
+// sentence's parameters, the vocoder started afresh at each join; frames of
+// the same class, away from joins), which is what a frame's difference from
+// the whole sentence would be without any difference of parameters; and the
+// joins of the largest such ratio (--worst of them).
 //
-//   bench_phrase_quality [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--fade MS] [--warm-up FRAMES] [--every K] [--worst N]
+//   bench_phrase_quality [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--every K] [--worst N]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -147,25 +151,32 @@ void distribution(const char* name, const std::vector<double>& v) {
 // each other at the joins.
 class Listener {
 public:
-    Listener(const PhraseCutter::Rule& rule, size_t fadeMs, size_t warmUp) : fadeMs(fadeMs) {
-        if (warmUp != SIZE_MAX) eng.setWarmUp(warmUp);
+    explicit Listener(const PhraseCutter::Rule& rule) {
         eng.init(ETTS_DEMO_DATA);
         eng.setCutter(PhraseCutter(rule));
-        eng.setJoinFade(fadeMs);
+        // The same cuts, every call seeing the whole sentence: the whole
+        // sentence's parameters, rendered again by a vocoder started afresh at
+        // each join, as the engine's sample stage starts it on every call.
+        // How far two renderings of the same parameters lie apart.
+        PhraseCutter::Rule all = rule;
+        all.context = all.maxCallLines = all.firstContextShare = 1000000;
+        again.init(ETTS_DEMO_DATA);
+        again.setCutter(PhraseCutter(all));
+        again.setRestartAtJoins(true);
         rate = eng.getSampleRate();
         fperiod = HTS_Engine_get_fperiod(&eng.getHtsEngine());
     }
 
     // One sentence; lf0 is the whole sentence's log F0 per frame, for the voicing.
     void listen(sentence_labels::Lines& l, const std::vector<double>& lf0, size_t sentence) {
-        const join_support::Samples phrase = speak(l, true);
+        const join_support::Samples phrase = speak(eng, l, true);
         const std::vector<size_t> joins = eng.getJoins();
-        const join_support::Samples whole = speak(l, false);
-        if (phrase.size() != whole.size() || joins.empty()) {
+        const join_support::Samples whole = speak(eng, l, false);
+        const join_support::Samples rendering = speak(again, l, true);
+        if (phrase.size() != whole.size() || rendering.size() != whole.size() || joins.empty()) {
             ++skipped;
             return;
         }
-        const size_t fade = rate * fadeMs / 1000;
         std::vector<PhraseCutter::Piece> pieces;
         eng.getCutter().cut(l.ptrs.data(), l.ptrs.size(), pieces);
         for (size_t k = 1; k < pieces.size() && k <= joins.size(); ++k) {
@@ -173,14 +184,14 @@ public:
             where.push_back(JoinAt{sentence, k, pieces[k].begin.label});
         }
         for (size_t j : joins) {
-            steps.push_back(join_support::stepRatio(phrase, whole, j, rate, fade));
+            steps.push_back(join_support::stepRatio(phrase, whole, j, rate));
             dips.push_back(join_support::levelDip(phrase, whole, j, rate));
             // The same measure inside the later piece, where no join is: its
             // rendering differs from the whole sentence's all through.
             if (j + rate / 4 < phrase.size() && nearestJoin(joins, j + rate / 5) >= rate / 10)
                 awayDips.push_back(join_support::levelDip(phrase, whole, j + rate / 5, rate));
         }
-        const join_support::BandFrames pb(phrase, rate), wb(whole, rate);
+        const join_support::BandFrames pb(phrase, rate), wb(whole, rate), rb(rendering, rate);
         const size_t len = pb.frameLength();
         for (size_t f = 0; f < pb.size(); ++f) {
             const size_t centre = f * len + len / 2;
@@ -191,36 +202,52 @@ public:
             const int cls = (isVoiced(lf0[frame]) ? 1000 : 0) + static_cast<int>(std::floor(level / 6.0));
             const double d = pb.distance(wb, f);
             if (nearest <= rate / 20) {
-                joinFrames.push_back(JoinFrame{firstJoin + which, cls, d});
+                joinFrames.push_back(JoinFrame{firstJoin + which, cls, d, centre < joins[which]});
             } else if (nearest >= rate / 10) {
                 away[cls].first += d;
                 ++away[cls].second;
+                awayDb += d;
+                ++awayFrames;
+                // Before the first join the second rendering is the whole
+                // sentence's own.
+                if (centre > joins.front()) {
+                    const double r = rb.distance(wb, f);
+                    renderings[cls].first += r;
+                    ++renderings[cls].second;
+                    renderingsDb += r;
+                    ++renderingFrames;
+                }
             }
         }
         firstJoin += joins.size();
     }
 
-    void report(size_t worst) const {
+    // Per join: the mean over its frames of their distance over the mean
+    // distance of the frames of their class in byClass.
+    std::pair<std::vector<double>, std::vector<double>> ratios(const std::map<int, std::pair<double, size_t>>& byClass) const {
         std::vector<double> sum(steps.size(), 0.0), count(steps.size(), 0.0);
         for (const JoinFrame& f : joinFrames) {
-            const auto a = away.find(f.cls);
-            if (a == away.end() || a->second.second < 5) continue;
+            const auto a = byClass.find(f.cls);
+            if (a == byClass.end() || a->second.second < 5) continue;
             sum[f.join] += f.distance / (a->second.first / static_cast<double>(a->second.second));
             ++count[f.join];
         }
+        return {sum, count};
+    }
+
+    void report(size_t worst) const {
+        const auto [sum, count] = ratios(away);
         std::vector<double> spectral, pauseSpectral, wordSpectral;
-        std::vector<std::pair<double, size_t>> byDistance;  // per join with frames: distance ratio, join
         for (size_t j = 0; j < sum.size(); ++j) {
             if (count[j] == 0) continue;
-            byDistance.emplace_back(sum[j] / count[j], j);
             spectral.push_back(sum[j] / count[j]);
             (j < inPause.size() && !inPause[j] ? wordSpectral : pauseSpectral).push_back(sum[j] / count[j]);
         }
         size_t over15 = 0, over20 = 0;
         for (double s : steps) over15 += s > 1.5, over20 += s > 2.0;
-        std::printf("waveform at joins, phrase-wise against whole-sentence audio, %zu ms fade (%zu joins, %zu "
+        std::printf("waveform at joins, phrase-wise against whole-sentence audio (%zu joins, %zu "
                     "sentences left out):\n",
-                    fadeMs, steps.size(), skipped);
+                    steps.size(), skipped);
         distribution("step ratio", steps);
         std::printf("  step ratio over 1.5 at %zu joins, over 2.0 at %zu\n", over15, over20);
         distribution("level dip dB (30 ms)", dips);
@@ -228,13 +255,44 @@ public:
         distribution("band distance / away", spectral);
         distribution("  of joins in a pause", pauseSpectral);
         distribution("  of joins at a word start", wordSpectral);
+        // Against two renderings of the same parameters, the distance any
+        // two vocoder runs have, as the frames away from joins had it when
+        // every piece's vocoder started afresh.
+        const auto [rSum, rCount] = ratios(renderings);
+        std::vector<double> againstRenderings;
+        std::vector<std::pair<double, size_t>> byDistance;  // per join with frames: that ratio, join
+        for (size_t j = 0; j < rSum.size(); ++j) {
+            if (rCount[j] == 0) continue;
+            againstRenderings.push_back(rSum[j] / rCount[j]);
+            byDistance.emplace_back(rSum[j] / rCount[j], j);
+        }
+        std::printf("  band distance dB of two renderings of the same parameters: mean %.3f over %zu frames\n",
+                    renderingFrames ? renderingsDb / static_cast<double>(renderingFrames) : 0.0, renderingFrames);
+        distribution("band distance / renderings", againstRenderings);
+        // The same in dB, apart for the frames of the earlier and the later
+        // piece: where a join's frames differ from the whole sentence's.
+        std::vector<double> sideSum[2], sideCount[2];
+        for (int side = 0; side < 2; ++side) sideSum[side].assign(steps.size(), 0.0), sideCount[side].assign(steps.size(), 0.0);
+        for (const JoinFrame& f : joinFrames) {
+            sideSum[f.before][f.join] += f.distance;
+            ++sideCount[f.before][f.join];
+        }
+        std::vector<double> sideDb[2];
+        for (int side = 0; side < 2; ++side)
+            for (size_t j = 0; j < steps.size(); ++j)
+                if (sideCount[side][j] > 0) sideDb[side].push_back(sideSum[side][j] / sideCount[side][j]);
+        std::printf("  band distance dB away from joins: mean %.3f over %zu frames\n",
+                    awayFrames ? awayDb / static_cast<double>(awayFrames) : 0.0, awayFrames);
+        distribution("band dB, earlier piece", sideDb[1]);
+        distribution("band dB, later piece", sideDb[0]);
         std::sort(byDistance.rbegin(), byDistance.rend());
         for (size_t i = 0; i < std::min(worst, byDistance.size()); ++i) {
             const size_t j = byDistance[i].second;
             if (j >= where.size()) break;
-            std::printf("  band distance worst %zu: %.3f, sentence %zu, join %zu at line %zu (%s), step ratio %.3f\n",
-                        i + 1, byDistance[i].first, where[j].sentence, where[j].piece, where[j].line,
-                        inPause[j] ? "pause" : "word start", steps[j]);
+            std::printf("  band distance / renderings worst %zu: %.3f (/ away %.3f), sentence %zu, join %zu at line %zu "
+                        "(%s), step ratio %.3f\n",
+                        i + 1, byDistance[i].first, count[j] > 0 ? sum[j] / count[j] : 0.0, where[j].sentence,
+                        where[j].piece, where[j].line, inPause[j] ? "pause" : "word start", steps[j]);
         }
     }
 
@@ -243,6 +301,7 @@ private:
         size_t join;
         int cls;
         double distance;
+        bool before;  // in the earlier piece
     };
 
     static size_t nearestJoin(const std::vector<size_t>& joins, size_t at, size_t* which = nullptr) {
@@ -257,7 +316,7 @@ private:
         return nearest;
     }
 
-    join_support::Samples speak(sentence_labels::Lines& l, bool phrases) {
+    static join_support::Samples speak(HTSEng& eng, sentence_labels::Lines& l, bool phrases) {
         speech_support::CollectingDriver d;
         eng.setPhraseStreaming(phrases);
         eng.setCalback(&d, 4096);
@@ -267,7 +326,7 @@ private:
     }
 
     HTSEng eng;
-    size_t fadeMs;
+    HTSEng again;  // the second rendering
     size_t rate = 0, fperiod = 1;
     size_t skipped = 0, firstJoin = 0;
     std::vector<double> steps, dips, awayDips;
@@ -278,6 +337,13 @@ private:
     std::vector<bool> inPause;  // per join: cut in the middle of a pause, else at a word start
     std::vector<JoinFrame> joinFrames;
     std::map<int, std::pair<double, size_t>> away;  // per class: sum of distances, frames
+    double awayDb = 0;                               // the distances of all frames away from joins
+    size_t awayFrames = 0;
+    // The same for the two renderings of the whole sentence's parameters,
+    // in the frames of the later pieces away from joins.
+    std::map<int, std::pair<double, size_t>> renderings;
+    double renderingsDb = 0;
+    size_t renderingFrames = 0;
 };
 
 }  // namespace
@@ -287,8 +353,6 @@ int main(int argc, char** argv) {
     PhraseCutter::Rule rule;
     size_t worst = 5;
     bool ownPitch = false;
-    size_t fadeMs = 10;
-    size_t warmUp = SIZE_MAX;  // the wrapper's own
     size_t every = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -307,12 +371,10 @@ int main(int argc, char** argv) {
         else if (a == "--first-pitch-context" && hasValue) rule.firstPitchContext = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--own-pitch") ownPitch = true;
         else if (a == "--every" && hasValue) every = std::max(1ul, std::strtoul(argv[++i], nullptr, 10));
-        else if (a == "--fade" && hasValue) fadeMs = std::strtoul(argv[++i], nullptr, 10);
-        else if (a == "--warm-up" && hasValue) warmUp = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--worst" && hasValue) worst = std::strtoul(argv[++i], nullptr, 10);
         else if (a[0] != '-') corpus = a;
         else {
-            std::fprintf(stderr, "usage: %s [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--fade MS] [--warm-up FRAMES] [--every K] [--worst N]\n",
+            std::fprintf(stderr, "usage: %s [corpus] [--first-words N] [--first-pause N] [--first-rest N] [--min N] [--rest N] [--max N] [--max-call N] [--context N] [--first-context PERCENT] [--pitch-context N] [--first-pitch-context N] [--max-pitch N] [--own-pitch] [--every K] [--worst N]\n",
                          argv[0]);
             return 2;
         }
@@ -341,7 +403,7 @@ int main(int argc, char** argv) {
         size_t sentence;
     };
     std::vector<Bad> bad;
-    Listener listener(rule, fadeMs, warmUp);
+    Listener listener(rule);
     const size_t considered = (sentences.size() + every - 1) / every;
     for (size_t s = 0; s < sentences.size(); s += every) {
         Lines l(sentences[s]);

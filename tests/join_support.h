@@ -35,11 +35,11 @@ inline int largestStep(const Samples& x, long from, long to) {
     return m;
 }
 
-/* stepRatio: the largest step of the phrase-wise audio within 5 ms of the join (and of the fade after it) over the
- * largest of the whole-sentence audio within 30 ms of it; at least 1 in the denominator */
-inline double stepRatio(const Samples& phrase, const Samples& whole, size_t join, size_t rate, size_t fade) {
+/* stepRatio: the largest step of the phrase-wise audio within 5 ms of the join over the largest of the whole-sentence
+ * audio within 30 ms of it; at least 1 in the denominator */
+inline double stepRatio(const Samples& phrase, const Samples& whole, size_t join, size_t rate) {
     const long j = static_cast<long>(join), near = static_cast<long>(rate / 200), wide = static_cast<long>(rate * 3 / 100);
-    const int p = largestStep(phrase, j - near, j + static_cast<long>(fade) + near);
+    const int p = largestStep(phrase, j - near, j + near);
     const int w = largestStep(whole, j - wide, j + wide);
     return static_cast<double>(p) / std::max(1, w);
 }

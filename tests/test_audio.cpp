@@ -260,7 +260,7 @@ TEST(AudioModuleNull, NullRecordIsIgnored) {
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         HTS_Audio_set_parameter(audio, 16000, 4);
-        EttsAudio_set_window(audio, 0, SIZE_MAX, true);
+        EttsAudio_set_hold(audio, true);
         const std::string names[] = {"m"};
         EttsAudio_bind_marks(audio, names, 1);
         EttsAudio_queue_mark(audio, 0);
@@ -290,73 +290,25 @@ TEST(AudioModuleNull, NullRecordIsIgnored) {
 
 namespace {
 
-// A window over two engine calls, as a sentence's pieces make them: the
-// first call's samples 1..3 heard, then the engine told to stop; the second
-// call's from its third on; the partial chunk held over the calls' own
-// flushes and sent by the last flush.
-TEST_F(AudioModuleTest, WindowDropsHoldsAndStops) {
+// A hold over two engine calls, as a sentence's pieces make them: each
+// call's own flush at its end keeps the partial chunk, which the next call's
+// samples fill; without the hold the flush sends it.
+TEST_F(AudioModuleTest, HoldKeepsThePartialChunkOverTheCallsFlushes) {
     HTS_Audio_set_parameter(&audio, 16000, 4);
-    EttsAudio_set_window(&audio, 1, 3, true);
-    writeSamples({10, 11, 12, 13});
-    EXPECT_EQ(stop, TRUE);  // the window is full: no frame more
-    stop = FALSE;
-    HTS_Audio_write(&audio, 14);  // past the window: dropped
-    HTS_Audio_flush(&audio);      // the engine's at the end of its call: held
+    EttsAudio_set_hold(&audio, true);
+    writeSamples({10, 11, 12});
+    HTS_Audio_flush(&audio);  // the engine's at the end of its call: held
     ASSERT_EQ(rec.chunks.size(), 1u);
-    EXPECT_EQ(rec.chunks[0], (Bytes{11, 0, 12, 0}));
-    EttsAudio_set_window(&audio, 2, SIZE_MAX, true);
-    writeSamples({20, 21, 22, 23, 24});
+    EXPECT_EQ(rec.chunks[0], (Bytes{10, 0, 11, 0}));
+    writeSamples({20, 21});
     HTS_Audio_flush(&audio);
-    EXPECT_EQ(stop, FALSE);
+    ASSERT_EQ(rec.chunks.size(), 2u);
+    EXPECT_EQ(rec.chunks[1], (Bytes{12, 0, 20, 0}));
+    EttsAudio_set_hold(&audio, false);
+    HTS_Audio_flush(&audio);
     ASSERT_EQ(rec.chunks.size(), 3u);
-    EXPECT_EQ(rec.chunks[1], (Bytes{13, 0, 22, 0}));
-    EXPECT_EQ(rec.chunks[2], (Bytes{23, 0, 24, 0}));
-    EttsAudio_set_window(&audio, 0, SIZE_MAX, false);
-    writeSamples({30});
-    HTS_Audio_flush(&audio);
-    ASSERT_EQ(rec.chunks.size(), 4u);
-    EXPECT_EQ(rec.chunks[3], (Bytes{30, 0}));
-}
-
-}  // namespace
-
-namespace {
-
-// The little-endian samples of the recorded chunks, in order.
-std::vector<short> recorded(const RecordingDriver& rec) {
-    std::vector<short> out;
-    for (const Bytes& c : rec.chunks)
-        for (size_t i = 0; i + 1 < c.size(); i += 2)
-            out.push_back(static_cast<short>(static_cast<unsigned short>(c[i] | (c[i + 1] << 8))));
-    return out;
-}
-
-// A join of two calls: the first keeps two samples past its heard three (not
-// heard) and is stopped once it has them; the second's first two heard ones
-// fade from those into its own at equal power (sin and cos of a quarter turn
-// at each sample's middle), and the heard count stays 3 + 4.  A plain window
-// afterwards forgets any overlap.
-TEST_F(AudioModuleTest, JoinFadesTheNextCallFromTheOverlapOfTheLast) {
-    HTS_Audio_set_parameter(&audio, 16000, 64);
-    EttsAudio_set_join(&audio, 0, 3, 2);
-    writeSamples({10, 20, 30, 40});
-    EXPECT_EQ(stop, FALSE);  // one overlap sample still to come
-    writeSamples({50});
-    EXPECT_EQ(stop, TRUE);
-    stop = FALSE;
-    writeSamples({60});  // past the overlap: dropped
+    EXPECT_EQ(rec.chunks[2], (Bytes{21, 0}));
     EXPECT_EQ(stop, FALSE);
-    EttsAudio_set_join(&audio, 1, 4, 0);
-    writeSamples({99, 1000, 1000, 1000, 1000});
-    EXPECT_EQ(stop, TRUE);
-    stop = FALSE;
-    EttsAudio_set_window(&audio, 0, 1, false);
-    writeSamples({7});
-    HTS_Audio_flush(&audio);
-    const double q = 1.5707963267948966;
-    const short first = static_cast<short>(std::lround(std::sin(0.25 * q) * 1000 + std::cos(0.25 * q) * 40));
-    const short second = static_cast<short>(std::lround(std::sin(0.75 * q) * 1000 + std::cos(0.75 * q) * 50));
-    EXPECT_EQ(recorded(rec), (std::vector<short>{10, 20, 30, first, second, 1000, 1000, 7}));
 }
 
 }  // namespace

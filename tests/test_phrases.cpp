@@ -59,7 +59,10 @@ protected:
         testing::internal::GetCapturedStderr();
         etts.setTrace(nullptr);
     }
-    void TearDown() override { etts.setPhraseStreaming(true); }
+    void TearDown() override {
+        etts.setPhraseStreaming(true);
+        etts.getEngine().setCutter(PhraseCutter());
+    }
 
     struct Spoken {
         speech_support::Bytes bytes;
@@ -268,6 +271,26 @@ TEST_F(Phrases, StopInAnyPieceEndsTheRequest) {
     EXPECT_EQ(speak(text, true).chunks, total);
 }
 
+// Where every call sees all of the sentence, each call's parameters are
+// the whole sentence's; the pieces' samples, made by one vocoder across the
+// joins, are then the engine's own to the bit (a vocoder started afresh for
+// each piece differs from the first join on, one that loses or repeats a
+// frame at a join moves every sample after it).
+TEST_F(Phrases, PiecesSeeingTheWholeSentenceSoundAsItDoes) {
+    PhraseCutter::Rule rule;
+    rule.context = 1000;
+    rule.maxCallLines = 10000;
+    rule.firstContextShare = 100000;
+    for (size_t chunk : {size_t{4096}, size_t{18}}) {
+        etts.getEngine().setCutter(PhraseCutter(rule));
+        const Spoken phrase = speak(kCommas, true, chunk);
+        EXPECT_GE(etts.getEngine().getJoins().size(), 2u);
+        const Spoken whole = speak(kCommas, false, chunk);
+        ASSERT_FALSE(whole.bytes.empty());
+        EXPECT_TRUE(phrase.bytes == whole.bytes) << "chunk " << chunk;
+    }
+}
+
 // The samples are whole-sentence ones in exact mode, phrase-wise ones by
 // default, and the two differ once a sentence is cut.
 TEST_F(Phrases, ExactModeIsOneCallPerSentence) {
@@ -280,11 +303,10 @@ TEST_F(Phrases, ExactModeIsOneCallPerSentence) {
 
 // At every join of the pieces the waveform goes on as the whole sentence's
 // does nearby: no sample step larger than twice the largest the
-// whole-sentence audio makes within 30 ms (a cut-over from one engine call
-// to the next at a single sample steps up to ten times higher), and no dip
-// in level: over the joins, the 30 ms around each are on average within
-// 1 dB of the whole sentence's (a vocoder started 10 frames before the heard
-// ones dips by 1.3 dB here, one started 3 before not at all).
+// whole-sentence audio makes within 30 ms (a vocoder started afresh for the
+// next piece steps up to ten times higher), and no dip in level: over the
+// joins, the 30 ms around each are on average within 1 dB of the whole
+// sentence's (a cold vocoder's first frames come out quieter).
 TEST_F(Phrases, JoinsMakeNoStepTheWholeSentenceLacks) {
     const char* const rows[] = {
         kCommas,
@@ -304,7 +326,7 @@ TEST_F(Phrases, JoinsMakeNoStepTheWholeSentenceLacks) {
         const join_support::Samples p = join_support::samples(phrase.bytes), w = join_support::samples(whole.bytes);
         ASSERT_EQ(p.size(), w.size()) << text;
         for (size_t j : joins) {
-            EXPECT_LE(join_support::stepRatio(p, w, j, rate, rate / 100), 2.0) << "join at sample " << j << " of " << text;
+            EXPECT_LE(join_support::stepRatio(p, w, j, rate), 2.0) << "join at sample " << j << " of " << text;
             dips += join_support::levelDip(p, w, j, rate);
             ++joinsSeen;
         }

@@ -16,61 +16,7 @@
 #include "HTSVoiceCheck.h"
 #include "HTSaudio.h"
 
-namespace {
-
-// Frames the vocoder makes before the heard ones of a piece, so that its
-// filter has settled when they begin.  Few: measured over the corpus
-// (bench_phrase_quality --warm-up), the 30 ms around a join come out as loud
-// as the whole sentence's with 2 or 3 of them, but 1.7 dB quieter with 10
-// (0.9 dB with 4), though the filter settles within a frame.
-const size_t kWarmUpFrames = 3;
-
-// The cross-fade at a join, in milliseconds: each piece but the last makes
-// this much more than is heard of it, and the next one fades from that into
-// its own samples.  Each call's vocoder starts afresh, its pulses at other
-// instants than the call before; cut over at one sample, the two waveforms
-// would make a step there.
-const size_t kJoinFadeMs = 10;
-
-// Hides the first frames of the engine's generated parameters from its
-// sample stage while it lives, so the vocoder does not make what nobody
-// hears; the engine frees what it allocated, so everything is put back.
-class FrontTrim {
-public:
-    FrontTrim(HTS_PStreamSet& pss, size_t frames) : pss(pss), frames(std::min(frames, pss.total_frame)) {
-        for (size_t i = 0; i < pss.nstream; ++i) {
-            HTS_PStream& p = pss.pstream[i];
-            // An MSD stream holds parameters for its voiced frames only.
-            size_t kept = this->frames;
-            if (p.msd_flag) kept = static_cast<size_t>(std::count(p.msd_flag, p.msd_flag + this->frames, TRUE));
-            shifted.push_back(kept);
-            p.par += kept;
-            p.length -= kept;
-            if (p.msd_flag) p.msd_flag += this->frames;
-        }
-        pss.total_frame -= this->frames;
-    }
-    ~FrontTrim() {
-        for (size_t i = 0; i < pss.nstream; ++i) {
-            HTS_PStream& p = pss.pstream[i];
-            p.par -= shifted[i];
-            p.length += shifted[i];
-            if (p.msd_flag) p.msd_flag -= frames;
-        }
-        pss.total_frame += frames;
-    }
-    FrontTrim(const FrontTrim&) = delete;
-    FrontTrim& operator=(const FrontTrim&) = delete;
-
-private:
-    HTS_PStreamSet& pss;
-    const size_t frames;
-    std::vector<size_t> shifted;
-};
-
-}  // namespace
-
-HTSEng::HTSEng() : joinFadeMs(kJoinFadeMs), warmUpFrames(kWarmUpFrames) {
+HTSEng::HTSEng() {
     // Zeroed first, so the audio module sees no interface record yet and
     // makes one, instead of taking garbage for an existing one.
     std::memset(&engine, 0, sizeof engine);
@@ -264,9 +210,9 @@ int HTSEng::synt(char** lab, size_t num_lines, const std::vector<size_t>& markLi
     nextMark = 0;
     joins.clear();
     if (!bound.phraseStreaming) {
-        EttsAudio_set_window(&engine.audio, 0, SIZE_MAX, false);
+        EttsAudio_set_hold(&engine.audio, false);
         result =
-            speakPiece(PhraseCutter::Piece{0, num_lines, {0, false}, {num_lines, false}, 0, num_lines}, SIZE_MAX, markLines);
+            speakPiece(PhraseCutter::Piece{0, num_lines, {0, false}, {num_lines, false}, 0, num_lines}, true, markLines);
         // Marks after the last line's sound, and those the audio did not reach.
         EttsAudio_end_marks(&engine.audio);
         EttsAudio_end_words(&engine.audio);
@@ -275,28 +221,31 @@ int HTSEng::synt(char** lab, size_t num_lines, const std::vector<size_t>& markLi
     cutter.cut(labelPtrs.data(), num_lines, pieces);
     nextMark = 0;
     piecePitch.forget();
-    const size_t joinFade = getSampleRate() * joinFadeMs / 1000;
     heard = 0;
-    // No overlap of the sentence before fades into this one.
-    EttsAudio_set_window(&engine.audio, 0, SIZE_MAX, true);
+    // The pieces' samples go on from one to the next through one vocoder; a
+    // partly filled chunk waits for the next piece.
+    vocoder.restart();
+    EttsAudio_set_hold(&engine.audio, true);
     for (const PhraseCutter::Piece& p : pieces) {
         if (requestOver()) break;
         // Without it, the piece keeps the F0 of its own call.
         if (p.pitchFrom < p.from || p.pitchTo > p.to) piecePitch.make(engine, labelPtrs.data(), p.pitchFrom, p.pitchTo);
         if (requestOver()) break;
         if (&p != &pieces.front()) joins.push_back(heard);
-        if (speakPiece(p, &p == &pieces.back() ? 0 : joinFade, markLines) != 0) result = 1;
+        if (restartAtJoins) vocoder.restart();
+        if (speakPiece(p, false, markLines) != 0) result = 1;
     }
+    vocoder.restart();
     // The sentence's last chunk, held back at the end of each piece.
-    EttsAudio_set_window(&engine.audio, 0, SIZE_MAX, false);
+    EttsAudio_set_hold(&engine.audio, false);
     HTS_Audio_flush(&engine.audio);
     EttsAudio_end_marks(&engine.audio);
     EttsAudio_end_words(&engine.audio);
     return result;
 }
 
-int HTSEng::speakPiece(const PhraseCutter::Piece& piece, size_t overlap, const std::vector<size_t>& markLines) {
-    const bool windowed = overlap != SIZE_MAX;
+int HTSEng::speakPiece(const PhraseCutter::Piece& piece, bool whole, const std::vector<size_t>& markLines) {
+    const bool windowed = !whole;
     int result = 0;
     // The same three stages HTS_Engine_synthesize_from_strings runs, so the
     // samples are the same; between them a stop is seen at once.  The engine
@@ -320,14 +269,10 @@ int HTSEng::speakPiece(const PhraseCutter::Piece& piece, size_t overlap, const s
         queueMarks(piece, w, markLines);
         wordClock.piece(engine, labelPtrs.data(), piece.from, piece.to, w.skip, w.count,
                         EttsAudio_written(&engine.audio));
-        const size_t trimmed = w.skip > warmUpFrames ? w.skip - warmUpFrames : 0;
-        {
-            FrontTrim trim(engine.pss, trimmed);
-            if (windowed) {
-                const size_t fperiod = HTS_Engine_get_fperiod(&engine);
-                EttsAudio_set_join(&engine.audio, (w.skip - trimmed) * fperiod, w.count * fperiod, overlap);
-                heard += w.count * fperiod;
-            }
+        if (windowed) {
+            heard += w.count * HTS_Engine_get_fperiod(&engine);
+            ok = vocoder.speak(engine, w.skip, w.count);
+        } else {
             ok = HTS_Engine_generate_sample_sequence(&engine) == TRUE;
         }
     }
@@ -343,6 +288,6 @@ int HTSEng::skipForMemory() {
     // Once a request: a long text under a tight limit skips piece after piece.
     if (memorySkips++ == 0) EttsLog::line("Error: not enough memory to synthesize, parts of the text are skipped.");
     // The next piece does not join this one's neighbour.
-    EttsAudio_set_window(&engine.audio, 0, SIZE_MAX, true);
+    vocoder.restart();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "PhraseCutter.h"
 #include "RequestSettings.h"
 #include "SentencePitch.h"
+#include "SentenceVocoder.h"
 #include "WordClock.h"
 
 class SoundDriver;
@@ -56,11 +57,9 @@ public:
     const PhraseCutter& getCutter() const { return cutter; }
     /* setCutter: cuts the coming sentences by c's rule (for measurements; the default rule otherwise) */
     void setCutter(const PhraseCutter& c) { cutter = c; }
-    /* setJoinFade: the cross-fade at each join of pieces in milliseconds (10 by default; 0 cuts over at one sample),
-     * for measurements */
-    void setJoinFade(size_t ms) { joinFadeMs = ms; }
-    /* setWarmUp: frames the vocoder makes unheard before each later piece's heard ones, for measurements */
-    void setWarmUp(size_t frames) { warmUpFrames = frames; }
+    /* setRestartAtJoins: on, each later piece's vocoder starts afresh, as the engine's own sample stage starts it on
+     * every call (off by default), for measurements: two renderings of the same parameters */
+    void setRestartAtJoins(bool on) { restartAtJoins = on; }
     /* getJoins: where the pieces of the sentence spoken last join, in samples from its start (none when whole) */
     const std::vector<size_t>& getJoins() const { return joins; }
 
@@ -122,11 +121,10 @@ private:
     std::atomic<bool> phraseStreaming{true};
     RequestSettings bound;  // the bound request's, taken by setCalback
 
-    /* speakPiece: one engine call on the lines of piece, stage by stage, looking at the stop between them; with overlap
-     * SIZE_MAX all of the call is heard; otherwise only the piece's own frames are, a partial chunk is held for the
-     * next call, the call's first samples fade in from the last call's overlap and overlap samples more are kept for
-     * the next; 0 on success, a stop or a skipped piece, 1 on failure */
-    int speakPiece(const PhraseCutter::Piece& piece, size_t overlap, const std::vector<size_t>& markLines);
+    /* speakPiece: one engine call on the lines of piece, stage by stage, looking at the stop between them; whole, all
+     * of the call is heard, made by the engine's own sample stage; otherwise only the piece's own frames are, made by
+     * the sentence's vocoder after the pieces before; 0 on success, a stop or a skipped piece, 1 on failure */
+    int speakPiece(const PhraseCutter::Piece& piece, bool whole, const std::vector<size_t>& markLines);
     /* queueMarks: the marks of markLines from nextMark on whose line begins in the heard frames w of the engine call
      * just made on piece's lines, queued in the audio module at their heard samples (a mark a skipped piece left
      * behind, at the first); nextMark moves past them */
@@ -138,9 +136,9 @@ private:
     PhraseCutter cutter;
     std::vector<PhraseCutter::Piece> pieces;  // of the sentence being spoken, reused
     SentencePitch piecePitch;                 // the F0 of the pieces' longer stretches
+    SentenceVocoder vocoder;                  // makes the pieces' samples as one waveform
+    bool restartAtJoins = false;
     size_t nextMark = 0;                      // the sentence's first mark not queued yet
-    size_t joinFadeMs;
-    size_t warmUpFrames;
     std::vector<size_t> joins;                // of the sentence spoken last, in samples
     size_t heard = 0;                         // samples of the sentence's pieces so far
     size_t memorySkips = 0;                   // parts of the bound request skipped for want of memory

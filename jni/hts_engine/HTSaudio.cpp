@@ -1,7 +1,6 @@
 #include "HTSaudio.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -10,8 +9,6 @@
 #include "WordClock.h"
 
 namespace {
-
-const double kHalfPi = 1.5707963267948966;
 
 char* bytesOf(HTS_Audio* audio) {
     return reinterpret_cast<char*>(audio->buff);
@@ -66,32 +63,6 @@ void HTS_Audio_write(HTS_Audio* audio, short data) {
         return;
     }
     HTS_AudioInterface* ai = interfaceOf(audio);
-    if (ai && (ai->skip > 0 || ai->count != SIZE_MAX)) {
-        if (ai->skip > 0) {
-            --ai->skip;
-            return;
-        }
-        if (ai->count == 0) {
-            // Past the heard samples: the overlap the next call fades from.
-            if (ai->tail.size() < ai->overlap) {
-                ai->tail.push_back(data);
-                if (ai->tail.size() == ai->overlap && ai->stop) *ai->stop = TRUE;
-            }
-            return;
-        }
-        // The engine looks at its flag before each frame; the window ends on
-        // a frame boundary, so no frame past it is made.
-        if (--ai->count == 0 && ai->overlap == 0 && ai->stop) *ai->stop = TRUE;
-        if (ai->fadeAt < ai->fadeLength) {
-            // Equal power: the two renderings' noise and pulses do not line
-            // up, so they add as unlike signals do, and a linear fade would
-            // dip by 3 dB halfway.
-            const double t = (static_cast<double>(ai->fadeAt) + 0.5) / static_cast<double>(ai->fadeLength);
-            const double mixed = std::sin(t * kHalfPi) * data + std::cos(t * kHalfPi) * ai->fade[ai->fadeAt];
-            data = static_cast<short>(std::lround(std::clamp(mixed, -32768.0, 32767.0)));
-            ++ai->fadeAt;
-        }
-    }
     if (ai) {
         // One comparison per heard sample while marks wait in the sentence.
         while (ai->markNext < ai->markAt.size() && ai->markAt[ai->markNext] <= ai->written) {
@@ -142,15 +113,7 @@ void EttsAudio_bind(HTS_Audio* audio, SoundDriver* driver, HTS_Boolean* stop,
     ai->markName = 0;
     ai->markAt.clear();
     ai->markNext = 0;
-    ai->skip = 0;
-    ai->count = SIZE_MAX;
     ai->hold = false;
-    ai->overlap = 0;
-    // Cleared, not freed: the storage stays for the next request's joins.
-    ai->tail.clear();
-    ai->fade.clear();
-    ai->fadeLength = 0;
-    ai->fadeAt = 0;
     ai->words = nullptr;
 }
 
@@ -202,35 +165,9 @@ bool EttsAudio_request_over(HTS_Audio* audio) {
     return ai->over;
 }
 
-void EttsAudio_set_window(HTS_Audio* audio, size_t skip, size_t count, bool hold) {
+void EttsAudio_set_hold(HTS_Audio* audio, bool hold) {
     HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
-    if (!ai) return;
-    ai->skip = skip;
-    ai->count = count;
-    ai->hold = hold;
-    ai->overlap = 0;
-    ai->tail.clear();
-    ai->fadeLength = 0;
-    ai->fadeAt = 0;
-    // Nothing to hear: no frame need be made.
-    if (count == 0 && ai->stop) *ai->stop = TRUE;
-}
-
-void EttsAudio_set_join(HTS_Audio* audio, size_t skip, size_t count, size_t overlap) {
-    HTS_AudioInterface* ai = audio ? interfaceOf(audio) : nullptr;
-    if (!ai) return;
-    // The tail the call before kept is this call's fade; the storage of
-    // both stays, so a sentence's joins allocate once at the most.
-    ai->fade.swap(ai->tail);
-    ai->tail.clear();
-    ai->tail.reserve(overlap);
-    ai->skip = skip;
-    ai->count = count;
-    ai->hold = true;
-    ai->overlap = overlap;
-    ai->fadeLength = std::min(ai->fade.size(), count);
-    ai->fadeAt = 0;
-    if (count == 0 && overlap == 0 && ai->stop) *ai->stop = TRUE;
+    if (ai) ai->hold = hold;
 }
 
 void HTS_Audio_clear(HTS_Audio* audio) {

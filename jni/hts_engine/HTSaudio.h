@@ -37,22 +37,10 @@ struct HTS_AudioInterface {
     size_t markName;
     std::vector<size_t> markAt;
     size_t markNext;
-    // The part of one engine call's samples that is heard: the first `skip`
-    // are dropped, then `count` are kept (SIZE_MAX: all), after which the
-    // engine is told to stop.  With `hold`, the engine's own flush at the end
-    // of its call keeps a partly filled chunk for the next call.
-    size_t skip;
-    size_t count;
+    // With `hold`, the engine's own flush at the end of its call keeps a
+    // partly filled chunk for the next call: a sentence's pieces fill whole
+    // chunks across their joins.
     bool hold;
-    // Joins inside a sentence: after its `count` heard samples a call makes
-    // `overlap` more into `tail`, and the next call's first heard samples
-    // fade from `fade` (the tail before) into their own, so the two
-    // renderings meet without a step.  Both buffers keep their storage.
-    size_t overlap;
-    std::vector<short> tail;
-    std::vector<short> fade;
-    size_t fadeLength;  // samples of fade mixed into this call's first ones
-    size_t fadeAt;      // of them, mixed so far
     // The word events waiting for their chunk (not owned; null: none).
     WordClock* words;
 };
@@ -80,18 +68,13 @@ HTS_AUDIO_API void HTS_Audio_clear(HTS_Audio* audio);
 // never makes them, so they carry this library's prefix and stay hidden.
 
 /* EttsAudio_bind: binds the record to driver (null: unbound) for a request that ends once stopCount (null: only
- * the driver can end it) differs from ticket, setting *stop then; the marks, window and joins of the request before
- * are forgotten */
+ * the driver can end it) differs from ticket, setting *stop then; the marks and the hold of the request before are
+ * forgotten */
 void EttsAudio_bind(HTS_Audio* audio, SoundDriver* driver, HTS_Boolean* stop,
                     const std::atomic<unsigned long>* stopCount, unsigned long ticket);
-/* EttsAudio_set_window: of the engine's next samples, drops the first skip, keeps count (SIZE_MAX: all) and then
- * stops the engine's call; with hold, a partly filled chunk stays for the next call instead of going out when the call
- * ends (HTS_Audio_flush with hold off sends it); any overlap kept before is forgotten */
-void EttsAudio_set_window(HTS_Audio* audio, size_t skip, size_t count, bool hold);
-/* EttsAudio_set_join: as EttsAudio_set_window, and then keeps the overlap samples after the heard ones (not heard)
- * before the call is stopped; the first heard samples of this window fade from the overlap kept by the window before
- * (as many as it kept, at most count) into this call's own at equal power; the number of samples heard is unchanged */
-void EttsAudio_set_join(HTS_Audio* audio, size_t skip, size_t count, size_t overlap);
+/* EttsAudio_set_hold: with hold, a partly filled chunk stays for the engine's next call instead of going out when a call
+ * ends (HTS_Audio_flush with hold off sends it) */
+void EttsAudio_set_hold(HTS_Audio* audio, bool hold);
 
 /* EttsAudio_request_over: true once the bound request ended (refused chunk or a stop since its ticket); sets the
  * stop flag then */

@@ -55,8 +55,11 @@ public:
         size_t context = 30;     // lines each call sees beyond its piece on either side
         size_t maxCallLines = 120;  // lines of one call at the most: a long piece gets less context
         // The first call's context after its piece, as a share of the piece
-        // (in percent): the first audio waits for all of it.
-        size_t firstContextShare = 50;
+        // (in percent): the first audio waits for all of it.  Less leaves the
+        // end of a short first piece audibly off the whole sentence's
+        // spectrum (bench_phrase_quality); more than this, a two-word
+        // sentence's first audio grows past 2 ms here (bench_first_audio).
+        size_t firstContextShare = 75;
         // Lines the F0 of a call is made over beyond the call on either side:
         // the engine scales F0 to its variance over the frames it sees.
         size_t pitchContext = 40;
