@@ -1,6 +1,5 @@
 #include "HTSaudio.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <new>

@@ -76,7 +76,8 @@ bool SentenceVocoder::speak(HTS_Engine& engine, size_t from, size_t count) {
     from = std::min(from, pss.total_frame);
     const size_t to = from + std::min(count, pss.total_frame - from);
     StreamCursor mgc(pss.pstream[0], from), lf0(pss.pstream[1], from);
-    StreamCursor lpf(pss.pstream[pss.nstream == 3 ? 2 : 0], from);
+    // Without a low-pass stream its cursor stands on the spectrum's, unread.
+    StreamCursor lpf(pss.pstream[nlpf > 0 ? 2 : 0], from);
     for (size_t f = from; f < to && !engine.condition.stop; ++f) {
         const double* s = mgc.next(f);
         for (size_t k = 0; k <= m; ++k) spectrum[k] = s ? s[k] : HTS_NODATA;
